@@ -1,0 +1,34 @@
+#include "core/directories.h"
+
+#include "core/error_report.h"
+#include "core/text.h"
+#include "platform/platform.h"
+
+namespace dirka {
+
+std::string getCurrentDirectory() {
+  const int drive = drives().currentDrive();
+  std::string result;
+  result += static_cast<char>('A' + drive);
+  result += ":\\";
+  std::string directory;
+  if (drives().currentDirectory(drive, directory) == 0) result += directory;
+  return result;
+}
+
+void changeDirectory(std::string_view path) {
+  if (path.empty()) return;
+  if (path.size() >= 2 && path[1] == ':') {
+    const int drive = upperCaseChar(path[0]) - 'A';
+    drives().selectDrive(drive);
+    if (drives().currentDrive() != drive) {
+      PendingIoError = 15;
+      return;
+    }
+    if (path.size() == 2) return;
+  }
+  const int error = drives().changeDirectory(path);
+  if (error != 0) PendingIoError = error;
+}
+
+}  // namespace dirka

@@ -1,0 +1,95 @@
+#pragma once
+// The persistent settings block (25 bytes inside the executable), the working settings of a run,
+// and the screen colours derived at start-up.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dirka {
+
+namespace SortKey {
+constexpr int16_t Name = 1, Size = 2, Date = 3, Extension = 4, None = 5, Attribute = 6, Time = 7;
+}
+
+namespace DisplayFormat {
+constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 4, FiveColumns = 5,
+                  SummaryStored = 6, SummaryOnly = 10;
+}
+
+// The block as stored: little-endian, no gaps, booleans one byte (0 false, other values true).
+#pragma pack(push, 1)
+struct SettingsRecord {
+  int16_t sortKey;
+  int16_t displayFormat;
+  uint8_t snowCheck;
+  uint8_t pauseEachScreen;
+  uint8_t showNotice;
+  uint8_t clearScreenFirst;
+  uint8_t forwardOrder;
+  uint8_t showSortType;
+  int16_t summaryColourOffset;
+  uint8_t upperCaseNames;
+  uint8_t initialCapital;
+  uint8_t upperCaseExtensions;
+  uint8_t includeHidden;
+  uint8_t includeDirectories;
+  int16_t directoryColourOffset;
+  int16_t wasteThreshold;
+  int16_t freeThreshold;
+  uint8_t alarmSound;
+  uint8_t dividerLines;
+};
+#pragma pack(pop)
+static_assert(sizeof(SettingsRecord) == 25, "the settings block is 25 bytes");
+
+constexpr size_t SettingsBlockSize = 25;
+extern const uint8_t DefaultSettingsBytes[SettingsBlockSize];
+
+/// The block in the running image. The menus edit it in place and write it back to the file.
+SettingsRecord& settingsBlock();
+uint8_t* settingsBlockBytes();
+/// Byte offsets of the 16-bit fields, for the prompts that edit them through the raw bytes.
+namespace SettingsOffset {
+constexpr size_t SortKey = 0, DisplayFormat = 2, SnowCheck = 4, PauseEachScreen = 5, ShowNotice = 6,
+                 ClearScreenFirst = 7, ForwardOrder = 8, ShowSortType = 9, SummaryColourOffset = 10,
+                 UpperCaseNames = 12, InitialCapital = 13, UpperCaseExtensions = 14, IncludeHidden = 15,
+                 IncludeDirectories = 16, DirectoryColourOffset = 17, WasteThreshold = 19,
+                 FreeThreshold = 21, AlarmSound = 23, DividerLines = 24;
+}
+
+struct WorkingSettingsRecord {
+  int16_t sortKey = 0;
+  int16_t displayFormat = 0;
+  bool pauseEachScreen = false;
+  bool showNotice = false;
+  bool clearScreenFirst = false;
+  bool forwardOrder = false;
+  bool showSortType = false;
+  int16_t summaryColourOffset = 0;
+  bool upperCaseNames = false;
+  bool upperCaseExtensions = false;
+  bool includeHidden = false;
+  bool includeDirectories = false;
+  uint8_t directoryColourOffset = 0;
+  int16_t wasteThreshold = 0;
+  int16_t freeThreshold = 0;
+  bool alarmSound = false;
+  bool dividerLines = false;
+};
+
+extern WorkingSettingsRecord WorkingSettings;
+extern bool SetupRequested;
+
+// Screen colours, set by loadWorkingSettings.
+extern uint8_t Foreground;
+extern uint8_t Background;
+extern uint8_t DirectoryColour;
+
+/// Reads the screen colours at the cursor, resets the run totals and copies the block into the
+/// working settings.
+void loadWorkingSettings();
+
+/// Restores the block in memory to the bytes the executable was built with (tests only).
+void restoreDefaultSettingsBlock();
+
+}  // namespace dirka

@@ -1,0 +1,33 @@
+#pragma once
+// The directory search: the entries of the current directory that match an 8.3 spec and a search
+// attribute, one at a time, in the order the directory stores them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace dirka {
+
+struct SearchRecord {
+  uint8_t attribute = 0;
+  uint32_t dateTime = 0;  // packed DOS date (high 16 bits) and time (low 16 bits)
+  int64_t size = 0;
+  std::string name;  // NAME.EXT, upper case, a dot only when there is an extension
+  /// When false, a search may fill only the name and the attribute bits it knows without asking the
+  /// file system for details; the caller is only counting.
+  bool detailsWanted = true;
+  std::shared_ptr<void> state;  // private to the search implementation
+};
+
+class DirectorySearch {
+public:
+  virtual ~DirectorySearch() = default;
+  /// Starts a search of the current directory. Returns 0 with the first entry in the record, or a DOS
+  /// error number (18 no more files, 2 or 3 when nothing matches or the directory is bad).
+  virtual int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) = 0;
+  /// The next entry of the search started on this record; 18 at the end.
+  virtual int findNext(SearchRecord& record) = 0;
+};
+
+}  // namespace dirka

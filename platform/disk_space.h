@@ -1,0 +1,23 @@
+#pragma once
+// Disk figures of the current drive.
+
+#include <cstdint>
+
+namespace dirka {
+
+struct DiskFreeSpace {
+  int error = 0;  // 0, or a DOS error number (15 invalid drive)
+  int64_t sectorsPerCluster = 0;
+  int64_t bytesPerSector = 0;
+  int64_t availableClusters = 0;  // free clusters the user may use
+  int64_t freeClusters = 0;       // all free clusters, reserved ones included
+  int64_t totalClusters = 0;
+};
+
+class DiskSpace {
+public:
+  virtual ~DiskSpace() = default;
+  virtual DiskFreeSpace diskFreeSpace() = 0;
+};
+
+}  // namespace dirka

@@ -1,0 +1,38 @@
+#pragma once
+// Drives mapped onto the Linux file system: C: is "/", more come from DIRKA_DRIVES
+// ("D=/srv/data;E=/media/usb"). Each drive keeps its own current directory for the run.
+
+#include <map>
+#include <string>
+
+#include "platform/drives.h"
+
+namespace dirka {
+
+class HostDrives : public Drives {
+public:
+  /// Reads the drive map and the working directory; a malformed map entry is ignored.
+  HostDrives(const char* driveMap, const std::string& workingDirectory);
+
+  int currentDrive() const override { return current_; }
+  void selectDrive(int drive) override;
+  int currentDirectory(int drive, std::string& path) const override;
+  int changeDirectory(std::string_view path) override;
+
+  /// The host path of the current directory of the current drive.
+  std::string currentHostDirectory() const;
+  /// The host path of a DOS path (drive optional, relative to that drive's current directory);
+  /// empty with the DOS error in `error` when it cannot be resolved.
+  std::string hostPathOf(std::string_view dosPath, int& error) const;
+
+private:
+  struct Drive {
+    std::string root;     // host path of the drive root, without trailing "/" ("" for "/")
+    std::string current;  // DOS form without leading backslash
+    std::string currentHost;
+  };
+  std::map<int, Drive> drives_;
+  int current_ = 2;
+};
+
+}  // namespace dirka

@@ -1,0 +1,83 @@
+#include "platform/host/host_platform.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/host/host_console.h"
+#include "platform/host/host_directory_search.h"
+#include "platform/host/host_drives.h"
+#include "platform/host/host_services.h"
+#include "platform/platform.h"
+
+namespace dirka {
+
+namespace {
+
+struct HostPlatform {
+  std::unique_ptr<HostDrives> drives;
+  std::unique_ptr<HostDirectorySearch> search;
+  std::unique_ptr<HostDiskSpace> disk;
+  std::unique_ptr<HostReportDevice> report;
+  std::unique_ptr<HostProcess> process;
+  std::unique_ptr<HostBios> bios;
+  std::unique_ptr<HostConsole> console;
+  std::unique_ptr<HostExecutableFile> executable;
+};
+
+HostPlatform& host() {
+  static HostPlatform platform;
+  return platform;
+}
+
+std::string workingDirectory() {
+  std::string path(4096, '\0');
+  while (::getcwd(path.data(), path.size()) == nullptr) {
+    if (path.size() > (1u << 20)) return "/";
+    path.resize(path.size() * 2);
+  }
+  path.resize(std::char_traits<char>::length(path.c_str()));
+  return path;
+}
+
+bool monochromeWanted() {
+  const char* term = std::getenv("TERM");
+  return std::getenv("NO_COLOR") != nullptr || (term != nullptr && std::string(term) == "dumb");
+}
+
+}  // namespace
+
+void installHostPlatform(int argc, char** argv) {
+  // A closed pipe is reported by write() instead of ending the process mid-run.
+  ::signal(SIGPIPE, SIG_IGN);
+  HostPlatform& h = host();
+  h.drives = std::make_unique<HostDrives>(std::getenv("DIRKA_DRIVES"), workingDirectory());
+  h.search = std::make_unique<HostDirectorySearch>(*h.drives);
+  h.disk = std::make_unique<HostDiskSpace>(*h.drives);
+  h.report = std::make_unique<HostReportDevice>(*h.drives);
+  h.process = std::make_unique<HostProcess>(argc, argv);
+  h.console = std::make_unique<HostConsole>();
+  h.bios = std::make_unique<HostBios>(monochromeWanted(), h.console->rows());
+  h.executable = std::make_unique<HostExecutableFile>(*h.process);
+  installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(),
+                           h.process.get(), h.bios.get(), h.console.get(), h.executable.get()});
+}
+
+int finishHostPlatform(int exitCode) {
+  HostPlatform& h = host();
+  h.console->finish();
+  h.report->close();
+  const std::string failure = h.report->failure();
+  if (h.report->readerGone() || h.console->outputFailed()) return exitCode;
+  if (!failure.empty()) {
+    std::fprintf(stderr, "dirka: %s\n", failure.c_str());
+    return exitCode == 0 ? 2 : exitCode;
+  }
+  return exitCode;
+}
+
+}  // namespace dirka

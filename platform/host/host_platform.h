@@ -1,0 +1,12 @@
+#pragma once
+// Installs the Linux host as the platform, and puts the terminal back at the end of the run.
+
+namespace dirka {
+
+/// Sets up every host service from the process's arguments and environment and installs them.
+void installHostPlatform(int argc, char** argv);
+/// Flushes the screen, restores the terminal and completes output; returns the exit code to use,
+/// which is `exitCode` unless an output failure must be reported (the message goes to stderr).
+int finishHostPlatform(int exitCode);
+
+}  // namespace dirka

@@ -1,0 +1,156 @@
+#include "platform/host/host_services.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <climits>
+#include <cstring>
+
+namespace dirka {
+
+DiskFreeSpace HostDiskSpace::diskFreeSpace() {
+  DiskFreeSpace figures;
+  struct statvfs info{};
+  if (::statvfs(drives_.currentHostDirectory().c_str(), &info) != 0) {
+    figures.error = 15;
+    return figures;
+  }
+  figures.sectorsPerCluster = 1;
+  figures.bytesPerSector = static_cast<int64_t>(info.f_frsize);
+  figures.availableClusters = static_cast<int64_t>(info.f_bavail);
+  figures.freeClusters = static_cast<int64_t>(info.f_bfree);
+  figures.totalClusters = static_cast<int64_t>(info.f_blocks);
+  return figures;
+}
+
+namespace {
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return result;
+}
+
+int dosErrorOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;
+  }
+}
+
+}  // namespace
+
+HostReportDevice::~HostReportDevice() {
+  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+}
+
+void HostReportDevice::fail(const std::string& why, int error) {
+  if (!failure_.empty()) return;
+  if (error == EPIPE) readerGone_ = true;
+  failure_ = "cannot write the report to " + (name_.empty() ? std::string("standard output") : name_) +
+             ": " + why;
+}
+
+int HostReportDevice::open(std::string_view name) {
+  name_ = name;
+  failure_.clear();
+  readerGone_ = false;
+  buffer_.clear();
+  const std::string device = upper(name);
+  if (name.empty()) {
+    fd_ = STDOUT_FILENO;
+    ownsFd_ = false;
+    return 0;
+  }
+  std::string path(name);
+  if (device == "NUL") {
+    path = "/dev/null";
+  } else if (device == "CON") {
+    fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
+    ownsFd_ = fd_ >= 0;
+    if (fd_ < 0) fd_ = STDOUT_FILENO;
+    return 0;
+  } else if (path.size() >= 2 && path[1] == ':') {
+    // A DOS path: its directory is resolved through the drive map.
+    const size_t cut = path.find_last_of("\\/");
+    const std::string directory = cut == std::string::npos ? path.substr(0, 2) : path.substr(0, cut + 1);
+    const std::string file = cut == std::string::npos ? path.substr(2) : path.substr(cut + 1);
+    int error = 0;
+    const std::string host = drives_.hostPathOf(directory, error);
+    if (error != 0) return error;
+    path = (host == "/" ? "" : host) + "/" + file;
+  }
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) return dosErrorOf(errno);
+  ownsFd_ = true;
+  return 0;
+}
+
+bool HostReportDevice::flushBuffer() {
+  size_t done = 0;
+  while (failure_.empty() && done < buffer_.size()) {
+    const ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (put > 0) {
+      done += static_cast<size_t>(put);
+    } else if (put < 0 && errno == EINTR) {
+      continue;
+    } else {
+      const int error = put < 0 ? errno : ENOSPC;
+      fail(std::strerror(error), error);
+    }
+  }
+  buffer_.clear();
+  return failure_.empty();
+}
+
+bool HostReportDevice::write(std::string_view bytes) {
+  if (!failure_.empty() || fd_ < 0) return false;
+  buffer_ += bytes;
+  return buffer_.size() < (1 << 16) || flushBuffer();
+}
+
+bool HostReportDevice::close() {
+  if (fd_ < 0) return failure_.empty();
+  flushBuffer();
+  if (ownsFd_) {
+    if (::close(fd_) != 0 && failure_.empty()) fail(std::strerror(errno), errno);
+  }
+  fd_ = -1;
+  ownsFd_ = false;
+  return failure_.empty();
+}
+
+HostProcess::HostProcess(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
+}
+
+std::string HostProcess::ownExePath() const {
+  char buffer[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return {};
+  return std::string(buffer, static_cast<size_t>(length));
+}
+
+void HostProcess::warn(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
+
+uint8_t HostBios::rowsByte() const {
+  const int rows = rows_ > 77 ? 77 : rows_;
+  return static_cast<uint8_t>(rows - 1);
+}
+
+uint8_t HostBios::printerStatus() { return 0x00; }
+
+int HostExecutableFile::writeSettingsBlock(const uint8_t*, size_t) { return 5; }
+
+}  // namespace dirka

@@ -1,0 +1,81 @@
+#pragma once
+// The small host services: disk figures, report devices, process data, BIOS facts and the
+// executable's settings block.
+
+#include <string>
+#include <vector>
+
+#include "platform/bios.h"
+#include "platform/disk_space.h"
+#include "platform/executable_file.h"
+#include "platform/host/host_drives.h"
+#include "platform/process.h"
+#include "platform/report_device.h"
+
+namespace dirka {
+
+class HostDiskSpace : public DiskSpace {
+public:
+  explicit HostDiskSpace(const HostDrives& drives) : drives_(drives) {}
+  DiskFreeSpace diskFreeSpace() override;
+
+private:
+  const HostDrives& drives_;
+};
+
+class HostReportDevice : public ReportDevice {
+public:
+  explicit HostReportDevice(const HostDrives& drives) : drives_(drives) {}
+  ~HostReportDevice() override;
+  int open(std::string_view name) override;
+  bool write(std::string_view bytes) override;
+  bool close() override;
+  std::string failure() const override { return failure_; }
+  bool readerGone() const override { return readerGone_; }
+
+private:
+  bool flushBuffer();
+  void fail(const std::string& why, int error);
+
+  const HostDrives& drives_;
+  int fd_ = -1;
+  bool ownsFd_ = false;
+  std::string name_;
+  std::string buffer_;
+  std::string failure_;
+  bool readerGone_ = false;
+};
+
+class HostProcess : public Process {
+public:
+  HostProcess(int argc, char** argv);
+  std::vector<std::string> arguments() const override { return arguments_; }
+  std::string ownExePath() const override;
+  void warn(const std::string& message) override;
+
+private:
+  std::vector<std::string> arguments_;
+};
+
+class HostBios : public Bios {
+public:
+  HostBios(bool monochrome, int screenRows) : monochrome_(monochrome), rows_(screenRows) {}
+  uint8_t videoMode() const override { return monochrome_ ? 7 : 3; }
+  uint8_t rowsByte() const override;
+  uint8_t printerStatus() override;
+
+private:
+  bool monochrome_;
+  int rows_;
+};
+
+class HostExecutableFile : public ExecutableFile {
+public:
+  explicit HostExecutableFile(const Process& process) : process_(process) {}
+  int writeSettingsBlock(const uint8_t* block, size_t size) override;
+
+private:
+  const Process& process_;
+};
+
+}  // namespace dirka

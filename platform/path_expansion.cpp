@@ -1,0 +1,54 @@
+#include "platform/path_expansion.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace dirka {
+
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
+std::string expandPath(std::string_view path) {
+  std::string text(path);
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  int drive = drives().currentDrive();
+  if (text.size() >= 2 && text[1] == ':') {
+    drive = upper(text[0]) - 'A';
+    text.erase(0, 2);
+  }
+  if (text.empty() || text[0] != '\\') {
+    std::string current;
+    drives().currentDirectory(drive, current);
+    text = current.empty() ? "\\" + text : "\\" + current + "\\" + text;
+  }
+  // Resolve "." and ".." component by component; a trailing backslash is kept.
+  std::vector<std::string> parts;
+  size_t start = 1;
+  const bool trailing = text.size() > 1 && text.back() == '\\';
+  while (start <= text.size()) {
+    size_t end = text.find('\\', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (part != "." && !part.empty()) {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result;
+  result += static_cast<char>('A' + drive);
+  result += ':';
+  for (const std::string& part : parts) result += "\\" + part;
+  if (parts.empty() || trailing) result += '\\';
+  for (char& c : result) c = upper(c);
+  return result;
+}
+
+}  // namespace dirka

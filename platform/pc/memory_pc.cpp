@@ -1,0 +1,169 @@
+#include "platform/pc/memory_pc.h"
+
+#include "platform/dos_match.h"
+#include "platform/path_expansion.h"
+
+namespace dirka {
+
+void MemoryConsole::pushKeys(std::string_view keys) {
+  for (char c : keys) keys_.push_back(static_cast<uint8_t>(c));
+}
+
+int MemoryConsole::readKey() {
+  ++keyReads;
+  if (keys_.empty()) return 13;  // an exhausted script answers Enter, so every run ends
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+std::string MemoryConsole::rowText(int y) const {
+  std::string text;
+  for (int x = 1; x <= CellGrid::Columns; ++x) text += static_cast<char>(grid().cell(x, y).character);
+  return text;
+}
+
+MemoryPc::MemoryPc(int screenRows) : console(screenRows), rows(static_cast<uint8_t>(screenRows - 1)) {
+  addDrive('C');
+}
+
+DiskFreeSpace MemoryPc::defaultFigures() {
+  DiskFreeSpace figures;
+  figures.sectorsPerCluster = 4;
+  figures.bytesPerSector = 512;
+  figures.availableClusters = 1000;
+  figures.freeClusters = 1000;
+  figures.totalClusters = 10000;
+  return figures;
+}
+
+void MemoryPc::addDrive(char letter, DiskFreeSpace figures) {
+  Drive& drive = drives_[letter - 'A'];
+  drive.figures = figures;
+  drive.directories[""];
+}
+
+namespace {
+std::pair<std::string, std::string> splitParent(const std::string& key) {
+  const size_t cut = key.rfind('\\');
+  if (cut == std::string::npos) return {"", key};
+  return {key.substr(0, cut), key.substr(cut + 1)};
+}
+}  // namespace
+
+void MemoryPc::addDirectory(const std::string& path, uint32_t dateTime, uint8_t attribute) {
+  const auto where = resolve(path);
+  if (!where) return;
+  Drive& drive = drives_[where->first];
+  const std::string& key = where->second;
+  if (drive.directories.count(key)) return;
+  const auto [parent, name] = splitParent(key);
+  drive.directories[parent].entries.push_back({name, attribute, dateTime, 0});
+  Directory& created = drive.directories[key];
+  created.entries.push_back({".", 0x10, dateTime, 0});
+  created.entries.push_back({"..", 0x10, dateTime, 0});
+}
+
+void MemoryPc::addFile(const std::string& path, int64_t size, uint32_t dateTime, uint8_t attribute) {
+  const auto where = resolve(path);
+  if (!where) return;
+  const auto [parent, name] = splitParent(where->second);
+  drives_[where->first].directories[parent].entries.push_back({name, attribute, dateTime, size});
+}
+
+void MemoryPc::setCurrent(char drive, const std::string& directory) {
+  current_ = drive - 'A';
+  drives_[current_].current = directory;
+}
+
+void MemoryPc::install() {
+  installPlatform(Platform{this, this, this, this, this, this, &console, this});
+}
+
+std::optional<std::pair<int, std::string>> MemoryPc::resolve(std::string_view path) const {
+  const std::string full = expandPath(path);
+  const int drive = full[0] - 'A';
+  if (!drives_.count(drive)) return std::nullopt;
+  std::string key = full.substr(3);
+  if (!key.empty() && key.back() == '\\') key.pop_back();
+  return std::make_pair(drive, key);
+}
+
+void MemoryPc::selectDrive(int drive) {
+  if (drives_.count(drive)) current_ = drive;
+}
+
+int MemoryPc::currentDirectory(int drive, std::string& path) const {
+  const auto found = drives_.find(drive);
+  if (found == drives_.end()) return 15;
+  path = found->second.current;
+  return 0;
+}
+
+int MemoryPc::changeDirectory(std::string_view path) {
+  const auto failure = changeFailures_.find(std::string(path));
+  if (failure != changeFailures_.end()) return failure->second;
+  const auto where = resolve(path);
+  if (!where) return 15;
+  Drive& drive = drives_[where->first];
+  if (!drive.directories.count(where->second)) return 3;
+  drive.current = where->second;
+  return 0;
+}
+
+int MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
+  searchSpec_ = spec;
+  searchAttribute_ = searchAttribute;
+  const Drive& drive = drives_.at(current_);
+  searchEntries_ = drive.directories.at(drive.current).entries;
+  searchNext_ = 0;
+  const int result = findNext(record);
+  return result == 18 ? 2 : result;
+}
+
+int MemoryPc::findNext(SearchRecord& record) {
+  while (searchNext_ < searchEntries_.size()) {
+    const MemoryEntry& entry = searchEntries_[searchNext_++];
+    if (!dosNameMatches(entry.name, searchSpec_)) continue;
+    if (!dosAttributeEligible(entry.attribute, searchAttribute_)) continue;
+    record.attribute = entry.attribute;
+    record.dateTime = entry.dateTime;
+    record.size = entry.size;
+    record.name = entry.name;
+    return 0;
+  }
+  return 18;
+}
+
+DiskFreeSpace MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
+
+int MemoryPc::open(std::string_view name) {
+  if (nextOpenError != 0) {
+    const int error = nextOpenError;
+    nextOpenError = 0;
+    return error;
+  }
+  lastReportName = name;
+  reports[lastReportName].clear();
+  reportClosed = false;
+  return 0;
+}
+
+bool MemoryPc::write(std::string_view bytes) {
+  if (failWrites) return false;
+  reports[lastReportName] += bytes;
+  return true;
+}
+
+bool MemoryPc::close() {
+  reportClosed = true;
+  return !failWrites;
+}
+
+int MemoryPc::writeSettingsBlock(const uint8_t* block, size_t size) {
+  if (writeBlockError != 0) return writeBlockError;
+  writtenBlocks.emplace_back(block, block + size);
+  return 0;
+}
+
+}  // namespace dirka

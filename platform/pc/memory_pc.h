@@ -1,0 +1,153 @@
+#pragma once
+// The in-memory PC that tests run the program on: a cell grid whose bytes tests read, a settable
+// video mode and rows byte, scripted keys, a log of tones and delays, in-memory drives whose entries
+// carry exact DOS names, attributes, date-times and sizes, report files kept in memory, and
+// injectable DOS errors.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace dirka {
+
+struct SoundEvent {
+  enum Kind { ToneOn, ToneOff, Delay } kind;
+  int value;  // hertz for ToneOn, milliseconds for Delay
+  bool operator==(const SoundEvent&) const = default;
+};
+
+class MemoryConsole : public Console {
+public:
+  explicit MemoryConsole(int rows) : Console(rows) {}
+  /// Queues keys; a key without a character code is queued as 0 followed by its second code.
+  void pushKeys(std::string_view keys);
+  void pushKey(int code) { keys_.push_back(code); }
+  size_t pendingKeys() const { return keys_.size(); }
+
+  int readKey() override;
+  void toneOn(int hertz) override { sounds.push_back({SoundEvent::ToneOn, hertz}); }
+  void toneOff() override { sounds.push_back({SoundEvent::ToneOff, 0}); }
+  void delay(int milliseconds) override { sounds.push_back({SoundEvent::Delay, milliseconds}); }
+
+  /// Row y as text (CP437 bytes), trailing blanks kept.
+  std::string rowText(int y) const;
+  /// Rows scrolled off the top so far, oldest first.
+  std::vector<std::string> scrolledOff;
+  std::vector<SoundEvent> sounds;
+  int keyReads = 0;
+
+protected:
+  void rowScrollingOff(int row) override { scrolledOff.push_back(rowText(row)); }
+
+private:
+  std::deque<int> keys_;
+};
+
+struct MemoryEntry {
+  std::string name;  // DOS name as the search returns it
+  uint8_t attribute = 0x20;
+  uint32_t dateTime = 0;
+  int64_t size = 0;
+};
+
+class MemoryPc final : public Drives,
+                       public DirectorySearch,
+                       public DiskSpace,
+                       public ReportDevice,
+                       public Process,
+                       public Bios,
+                       public ExecutableFile {
+public:
+  explicit MemoryPc(int rows = 25);
+
+  // Drives and their contents. Paths are DOS paths such as "C:\\WORK\\SUB".
+  void addDrive(char letter, DiskFreeSpace figures = defaultFigures());
+  void addDirectory(const std::string& path, uint32_t dateTime = 0, uint8_t attribute = 0x10);
+  void addFile(const std::string& path, int64_t size, uint32_t dateTime = 0, uint8_t attribute = 0x20);
+  void setCurrent(char drive, const std::string& directory);
+  /// A change of directory to this path (upper case, as given to the change) fails with the error.
+  void failChangeDirectory(const std::string& path, int error) { changeFailures_[path] = error; }
+  static DiskFreeSpace defaultFigures();
+
+  /// Installs this PC as the platform.
+  void install();
+
+  MemoryConsole console;
+  uint8_t mode = 3;
+  uint8_t rows = 24;
+  uint8_t printer = 0x90;
+  std::vector<std::string> args;
+  std::string exePath = "C:\\UTIL\\DIRKA.EXE";
+  std::vector<std::string> warnings;
+
+  // Report devices: what was written to each name, and an error for the next open.
+  std::map<std::string, std::string> reports;
+  int nextOpenError = 0;
+  bool failWrites = false;
+  std::string lastReportName;
+  bool reportClosed = false;
+
+  // Settings write-back.
+  std::vector<std::vector<uint8_t>> writtenBlocks;
+  int writeBlockError = 0;
+
+  // Drives
+  int currentDrive() const override { return current_; }
+  void selectDrive(int drive) override;
+  int currentDirectory(int drive, std::string& path) const override;
+  int changeDirectory(std::string_view path) override;
+  // DirectorySearch
+  int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
+  int findNext(SearchRecord& record) override;
+  // DiskSpace
+  DiskFreeSpace diskFreeSpace() override;
+  // ReportDevice
+  int open(std::string_view name) override;
+  bool write(std::string_view bytes) override;
+  bool close() override;
+  std::string failure() const override { return failWrites ? "write failed" : ""; }
+  bool readerGone() const override { return false; }
+  // Process
+  std::vector<std::string> arguments() const override { return args; }
+  std::string ownExePath() const override { return exePath; }
+  void warn(const std::string& message) override { warnings.push_back(message); }
+  // Bios
+  uint8_t videoMode() const override { return mode; }
+  uint8_t rowsByte() const override { return rows; }
+  uint8_t printerStatus() override { return printer; }
+  // ExecutableFile
+  int writeSettingsBlock(const uint8_t* block, size_t size) override;
+
+private:
+  struct Directory {
+    std::vector<MemoryEntry> entries;
+  };
+  struct Drive {
+    DiskFreeSpace figures;
+    std::string current;  // without leading backslash
+    std::map<std::string, Directory> directories;  // key: path without drive, "" for the root
+  };
+  /// Drive index and directory key of a DOS path relative to the drive's current directory.
+  std::optional<std::pair<int, std::string>> resolve(std::string_view path) const;
+
+  std::map<int, Drive> drives_;
+  std::map<std::string, int> changeFailures_;
+  int current_ = 2;
+  std::string searchSpec_;
+  uint8_t searchAttribute_ = 0;
+  std::vector<MemoryEntry> searchEntries_;
+  size_t searchNext_ = 0;
+};
+
+/// Packs a DOS date and time.
+constexpr uint32_t dosDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  return (static_cast<uint32_t>(((year - 1980) << 9) | (month << 5) | day) << 16) |
+         static_cast<uint32_t>((hour << 11) | (minute << 5) | (second / 2));
+}
+
+}  // namespace dirka

@@ -1,0 +1,13 @@
+#include "screen/self_update.h"
+
+#include "platform/platform.h"
+
+namespace dirka {
+
+std::string findOwnExePath() { return process().ownExePath(); }
+
+int writeSettingsBlock(const uint8_t* block, size_t size) {
+  return executableFile().writeSettingsBlock(block, size);
+}
+
+}  // namespace dirka

@@ -1,0 +1,95 @@
+#include "screen/text_screen.h"
+
+#include "core/run_end.h"
+#include "platform/platform.h"
+
+namespace dirka {
+
+uint16_t VideoSegment = 0xB800;
+bool ColourAdapter = true;
+uint8_t LastRow = 24;
+
+namespace {
+int linearIndex(int x, int y) { return (y - 1) * CellGrid::Columns + (x - 1); }
+}  // namespace
+
+void detectVideo() {
+  const bool monochrome = bios().videoMode() == 7;
+  ColourAdapter = !monochrome;
+  VideoSegment = monochrome ? 0xB000 : 0xB800;
+  const uint8_t rows = bios().rowsByte();
+  LastRow = (rows > 76 || rows < 5) ? 24 : rows;
+}
+
+void beep() {
+  Console& c = console();
+  c.toneOff();
+  c.toneOn(440);
+  c.delay(100);
+  c.toneOff();
+}
+
+void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background) {
+  Console& c = console();
+  const uint8_t attribute = makeAttribute(foreground, background);
+  const int start = linearIndex(x, y);
+  for (size_t i = 0; i < text.size(); ++i) {
+    c.grid().setLinear(start + static_cast<int>(i), TextCell{static_cast<uint8_t>(text[i]), attribute});
+  }
+  c.moveCursor(x + static_cast<int>(text.size()), c.cursorRow());
+}
+
+void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background) {
+  const int n = static_cast<int>(text.size());
+  const int x = (n % 2 == 0) ? 41 - n / 2 : 40 - (n - 1) / 2;
+  writeAt(x, y, text, foreground, background);
+}
+
+void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {
+  const TextCell value{character, makeAttribute(foreground, background)};
+  const int start = linearIndex(x, y);
+  for (int i = 0; i < count; ++i) console().grid().setLinear(start + i, value);
+}
+
+void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {
+  if (x < 1 || y < 1 || y > LastRow + 4) endRun(3);
+  const TextCell value{character, makeAttribute(foreground, background)};
+  for (int i = 0; i < count; ++i) console().grid().setLinear(linearIndex(x, y + i), value);
+}
+
+void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background) {
+  if (left < 1 || right > 80 || top < 1 || bottom > LastRow + 5 || right - left < 2 ||
+      bottom - top < 2) {
+    return;
+  }
+  const uint8_t attribute = makeAttribute(foreground, background);
+  CellGrid& grid = console().grid();
+  grid.setLinear(linearIndex(left, top), TextCell{201, attribute});
+  grid.setLinear(linearIndex(right, top), TextCell{187, attribute});
+  grid.setLinear(linearIndex(left, bottom), TextCell{200, attribute});
+  grid.setLinear(linearIndex(right, bottom), TextCell{188, attribute});
+  fillDown(left, top + 1, bottom - top - 1, foreground, background, 186);
+  fillDown(right, top + 1, bottom - top - 1, foreground, background, 186);
+  fillAcross(left + 1, top, right - left - 1, foreground, background, 205);
+  fillAcross(left + 1, bottom, right - left - 1, foreground, background, 205);
+}
+
+void invertField(int count) {
+  Console& c = console();
+  const int start = linearIndex(c.cursorColumn(), c.cursorRow());
+  const int cells = c.rows() * CellGrid::Columns;
+  for (int i = 0; i < count && start + i < cells; ++i) {
+    const int at = start + i;
+    TextCell cell = c.grid().cell(at % CellGrid::Columns + 1, at / CellGrid::Columns + 1);
+    cell.attribute ^= 0x80;
+    c.grid().setLinear(at, cell);
+  }
+}
+
+int readKeyCode() {
+  Console& c = console();
+  const int first = c.readKey();
+  return first == 0 ? c.readKey() : first;
+}
+
+}  // namespace dirka

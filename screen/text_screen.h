@@ -1,0 +1,32 @@
+#pragma once
+// Direct writes into the cells of the text screen, the screen geometry found at start-up, the
+// warning beep and the key read.
+
+#include <cstdint>
+#include <string_view>
+
+namespace dirka {
+
+extern uint16_t VideoSegment;
+extern bool ColourAdapter;
+/// The last screen row counted from 0 after detectVideo; from start-up on, the page length.
+extern uint8_t LastRow;
+
+void detectVideo();
+void beep();
+/// Writes the text from cell (x, y) rightwards, then moves the cursor to column x + length of the
+/// cursor's own row (it stays when that is beyond column 80).
+void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background);
+void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background);
+void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
+/// Ends the program with exit code 3 when the start cell is off the screen's top or bottom.
+void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
+void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background);
+void invertField(int count);
+int readKeyCode();
+
+inline uint8_t makeAttribute(uint8_t foreground, uint8_t background) {
+  return static_cast<uint8_t>(foreground + 16 * background);
+}
+
+}  // namespace dirka

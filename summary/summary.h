@@ -1,0 +1,16 @@
+#pragma once
+// The summary that closes every run: figures, percentages, the bar and the alarms.
+
+#include <cstdint>
+
+namespace dirka {
+
+void printSummary();
+void paintSummaryBar(int c, int w);
+void soundAlarm();
+
+int64_t usedPercent(int64_t totalFileBytes, int64_t allocatedBytes);
+int64_t freePercent(int64_t freeBytes, int64_t totalBytes);
+int64_t storageEfficiency(int64_t totalFileBytes, int64_t allocatedBytes);
+
+}  // namespace dirka
