@@ -123,7 +123,8 @@ public:
 
   std::string aliasFor(const Basis& basis) {
     const std::string dotExtension = basis.extension.empty() ? "" : "." + basis.extension;
-    size_t& digits = firstWidth_.try_emplace(basis.name.substr(0, 6) + dotExtension, 1).first->second;
+    const std::string group = basis.name.substr(0, 6) + dotExtension;
+    size_t& digits = firstWidth_.try_emplace(group, 1).first->second;
     for (; digits <= 7; ++digits) {
       const std::string prefix = basis.name.substr(0, 7 - digits);
       const std::string key = prefix + '/' + dotExtension + '/' + std::to_string(digits);
