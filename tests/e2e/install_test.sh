@@ -14,8 +14,9 @@ export LC_ALL=C MANWIDTH=80
 # The version on the page is the project's.
 project_version=$(sed -n 's/^project(dirka VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 page_version=$(sed -n 's/^\.TH DIRKA 1 [^ ]* "dirka \([0-9.]*\)".*/\1/p' "$root/docs/dirka.1")
-[ -n "$project_version" ] && [ "$project_version" = "$page_version" ] ||
+if [ -z "$project_version" ] || [ "$project_version" != "$page_version" ]; then
   fail "the page says version '$page_version', the project '$project_version'"
+fi
 
 # --- cmake --install into a temporary prefix ---------------------------------------------------
 prefix=$work/prefix
@@ -30,7 +31,7 @@ cmp -s "$prefix/bin/dirka-across" "${DIRKA_ACROSS:-$build/dirka-across}" ||
   fail "bin/dirka-across differs from the built program"
 
 man1=$prefix/share/man/man1
-[ -f "$man1/dirka.1" ] && [ ! -L "$man1/dirka.1" ] || fail "share/man/man1/dirka.1 is not a file"
+if [ ! -f "$man1/dirka.1" ] || [ -L "$man1/dirka.1" ]; then fail "share/man/man1/dirka.1 is not a file"; fi
 cmp -s "$man1/dirka.1" "$root/docs/dirka.1" || fail "the installed dirka.1 differs from docs/dirka.1"
 if [ -L "$man1/dirka-across.1" ]; then
   [ "$(readlink "$man1/dirka-across.1")" = dirka.1 ] || fail "dirka-across.1 links to $(readlink "$man1/dirka-across.1")"
@@ -54,7 +55,7 @@ else
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack -G DEB failed"; exit 1; }
   deb=$(find "$work/deb" -maxdepth 1 -name 'dirka_*.deb')
-  [ "$(wc -l <<<"$deb")" -eq 1 ] && [ -f "$deb" ] || { fail "cpack did not produce one dirka_*.deb"; exit 1; }
+  if [ "$(wc -l <<<"$deb")" -ne 1 ] || [ ! -f "$deb" ]; then fail "cpack did not produce one dirka_*.deb"; exit 1; fi
 
   listing=$(dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
   expected=(
@@ -83,9 +84,11 @@ else
   dpkg-deb -x "$deb" "$tree"
   # gzip -9n: no file name and no time stamp in the header, and the page as written.
   gz=$tree/usr/share/man/man1/dirka.1.gz
-  header=$( [ -f "$gz" ] && od -An -tx1 -N8 "$gz" | tr -d ' \n' || true)
-  [ "${header:0:6}" = 1f8b08 ] && [ $((0x${header:6:2} & 0x08)) -eq 0 ] && [ "${header:8:8}" = 00000000 ] ||
+  header=00000000000000000000
+  if [ -f "$gz" ]; then header=$(od -An -tx1 -N8 "$gz" | tr -d ' \n'); fi
+  if [ "${header:0:6}" != 1f8b08 ] || [ $((0x${header:6:2} & 0x08)) -ne 0 ] || [ "${header:8:8}" != 00000000 ]; then
     fail "dirka.1.gz was not compressed with gzip -n (header $header)"
+  fi
   gzip -dc "$gz" 2>/dev/null | cmp -s - "$root/docs/dirka.1" || fail "dirka.1.gz is not docs/dirka.1"
   # The packaged (stripped) programs still run.
   for program in dirka dirka-across; do

@@ -37,11 +37,11 @@ compare() {
   local missing extra
   missing=$(comm -23 <(echo "$expected") <(echo "$documented"))
   extra=$(comm -13 <(echo "$expected") <(echo "$documented"))
-  [ -z "$missing" ] || fail "$what accepted but without an entry in the page: $(echo $missing)"
-  [ -z "$extra" ] || fail "$what documented but not accepted: $(echo $extra)"
+  [ -z "$missing" ] || fail "$what accepted but without an entry in the page: ${missing//$'\n'/ }"
+  [ -z "$extra" ] || fail "$what documented but not accepted: ${extra//$'\n'/ }"
 }
 compare "option letters" "$letters" "$(entries /)"
-compare "device names" "$devices" "$(entries })"
+compare "device names" "$devices" "$(entries '}')"
 
 # What a reader must find in the formatted page (wide, so that no phrase is broken across lines).
 text=$(LC_ALL=C MANWIDTH=1000 man -l "$page" 2>/dev/null | col -b)
@@ -67,4 +67,4 @@ status=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on && /^ +[0-9
 [ "$status" = "0 1 2 3 " ] || fail "EXIT STATUS lists '$status', expected '0 1 2 3 '"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "manual page: no warnings, $(echo $letters | wc -w) option letters and $(echo $devices | wc -w) devices documented"
+echo "manual page: no warnings, $(wc -l <<<"$letters") option letters and $(wc -l <<<"$devices") devices documented"
