@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The manual page formats without warnings, and its option and device entries are exactly the
+# letters and device names the program accepts, so the two cannot drift apart.
+set -euo pipefail
+
+root=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
+page=$root/docs/dirka.1
+header=$root/core/option_letters.h
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for tool in groff man; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
+done
+export LC_ALL=C.UTF-8 MANWIDTH=80
+
+# -wall leaves out the undefined-macro warnings, so -ww (every warning) runs as well.
+for level in -wall -ww; do
+  warnings=$(groff -man "$level" -z "$page" 2>&1) || fail "groff -man $level -z exited with $?"
+  [ -z "$warnings" ] || fail "groff $level warnings:"$'\n'"$warnings"
+done
+warnings=$(man --warnings -l "$page" 2>&1 >/dev/null) || fail "man --warnings -l exited with $?"
+[ -z "$warnings" ] || fail "man warnings:"$'\n'"$warnings"
+
+# The names after ".TP" / ".B <lead>" lines: the entries of the option and device lists.
+entries() {
+  awk -v lead="$1" 'prev == ".TP" && index($0, ".B " lead) == 1 { print substr($0, 4 + length(lead)) }
+                    { prev = $0 }' "$page" | grep -v '^$' | sort -u
+}
+letters=$(sed -n 's/.*OptionLetters = "\([^"]*\)".*/\1/p' "$header" | grep -o . | sort -u)
+devices=$(sed -n 's/.*DeviceNames = {\(.*\)}.*/\1/p' "$header" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
+[ -n "$letters" ] || fail "no OptionLetters found in $header"
+[ -n "$devices" ] || fail "no DeviceNames found in $header"
+
+compare() {
+  local what=$1 expected=$2 documented=$3
+  local missing extra
+  missing=$(comm -23 <(echo "$expected") <(echo "$documented"))
+  extra=$(comm -13 <(echo "$expected") <(echo "$documented"))
+  [ -z "$missing" ] || fail "$what accepted but without an entry in the page: ${missing//$'\n'/ }"
+  [ -z "$extra" ] || fail "$what documented but not accepted: ${extra//$'\n'/ }"
+}
+compare "option letters" "$letters" "$(entries /)"
+compare "device names" "$devices" "$(entries '}')"
+
+# What a reader must find in the formatted page (wide, so that no phrase is broken across lines).
+text=$(LC_ALL=C MANWIDTH=1000 man -l "$page" 2>/dev/null | col -b)
+required=(
+  "dirka, dirka-across"
+  "dirka [path\\filespec] [/options] [}device]"
+  "dirka-across [path\\filespec] [/options] [}device]"
+  'DIRKA_DRIVES="D=/srv/data;E=/media/usb"'
+  "C:/home/me"
+  "*ABC*"
+  "8.3"
+  "Error writing to Executable File!"
+  "Printer fault"
+  "NO_COLOR"
+  "TERM"
+  "TZ"
+  "EXIT STATUS"
+)
+for phrase in "${required[@]}"; do
+  grep -qF -- "$phrase" <<<"$text" || fail "the formatted page does not contain: $phrase"
+done
+status=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on && /^ +[0-9] / { print $1 }' <<<"$text" | tr '\n' ' ')
+[ "$status" = "0 1 2 3 " ] || fail "EXIT STATUS lists '$status', expected '0 1 2 3 '"
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+echo "manual page: no warnings, $(wc -l <<<"$letters") option letters and $(wc -l <<<"$devices") devices documented"
