@@ -84,8 +84,7 @@ TEST_F(MenusTest, SetupHeadingShowsTitlesAndTheExecutablePath) {
   EXPECT_EQ(characterAt(28, 1), ' ');
   EXPECT_EQ(row(3).substr(31, 17), "C:\\UTIL\\DIRKA.EXE");
   EXPECT_EQ(attributeAt(32, 3), 12);
-  EXPECT_EQ(row(5).substr(4, 71),
-            " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ");
+  EXPECT_EQ(row(5).substr(4, 71), " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ");
   EXPECT_EQ(attributeAt(5, 5), title);
   EXPECT_EQ(attributeAt(75, 5), title);
   // The first question starts on row 8, after one empty line.
@@ -123,19 +122,39 @@ struct SetupCase {
 TEST_F(MenusTest, AnswersAndConditionalQuestions) {
   namespace O = SettingsOffset;
   const SetupCase cases[] = {
-      {"sort none skips the sort order", "\r5n", {{O::SortKey, 5}, {O::PauseEachScreen, 0}},
+      {"sort none skips the sort order",
+       "\r5n",
+       {{O::SortKey, 5}, {O::PauseEachScreen, 0}},
        " Forward Sort Order"},
-      {"no directories skips their colour", "\r\r\r\r\r\r\rn0",
-       {{O::IncludeDirectories, 0}, {O::SummaryColourOffset, 0}}, " Directory Color Offset"},
-      {"upper-case names skip the initial capital", "\r\r\r\r\r\r\r\r\r\ryn",
-       {{O::UpperCaseNames, 1}, {O::UpperCaseExtensions, 0}}, " Initial Letter UPCASE"},
+      {"no directories skips their colour",
+       "\r\r\r\r\r\r\rn0",
+       {{O::IncludeDirectories, 0}, {O::SummaryColourOffset, 0}},
+       " Directory Color Offset"},
+      {"upper-case names skip the initial capital",
+       "\r\r\r\r\r\r\r\r\r\ryn",
+       {{O::UpperCaseNames, 1}, {O::UpperCaseExtensions, 0}},
+       " Initial Letter UPCASE"},
       {"sort type 0 is stored", "\r0", {{O::SortKey, 0}}, nullptr},
       {"display format 0 is refused", "0", {}, nullptr},
       {"display format 6 is stored", "6", {{O::DisplayFormat, 6}}, nullptr},
-      {"every field in turn", "12nyyyyy0" "1" "y" "n" "n" "y" "y",
-       {{O::DisplayFormat, 1}, {O::SortKey, 2}, {O::ForwardOrder, 0}, {O::ShowNotice, 1},
-        {O::DirectoryColourOffset, 0}, {O::SummaryColourOffset, 1}, {O::UpperCaseNames, 1},
-        {O::UpperCaseExtensions, 0}, {O::DividerLines, 0}, {O::ShowSortType, 1}},
+      {"every field in turn",
+       "12nyyyyy0"
+       "1"
+       "y"
+       "n"
+       "n"
+       "y"
+       "y",
+       {{O::DisplayFormat, 1},
+        {O::SortKey, 2},
+        {O::ForwardOrder, 0},
+        {O::ShowNotice, 1},
+        {O::DirectoryColourOffset, 0},
+        {O::SummaryColourOffset, 1},
+        {O::UpperCaseNames, 1},
+        {O::UpperCaseExtensions, 0},
+        {O::DividerLines, 0},
+        {O::ShowSortType, 1}},
        " Initial Letter UPCASE"},
   };
   for (const SetupCase& c : cases) {

@@ -30,9 +30,7 @@ protected:
     settingsBlockBytes()[offset] = static_cast<uint8_t>(value & 0xFF);
     settingsBlockBytes()[offset + 1] = static_cast<uint8_t>(value >> 8);
   }
-  int number(size_t offset) const {
-    return static_cast<int16_t>(byteAt(offset) | (byteAt(offset + 1) << 8));
-  }
+  int number(size_t offset) const { return static_cast<int16_t>(byteAt(offset) | (byteAt(offset + 1) << 8)); }
   std::string cells(int fromColumn, int count, int y) const {
     std::string text;
     for (int x = fromColumn; x < fromColumn + count; ++x) {

@@ -77,7 +77,7 @@ private:
 int readWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.get() < 0) return errorCodeOf(errno);
-  struct stat info{};
+  struct stat info {};
   if (::fstat(file.get(), &info) != 0) return errorCodeOf(errno);
   if (!S_ISREG(info.st_mode)) return AccessDenied;
   mode = info.st_mode & 07777;
