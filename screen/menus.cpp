@@ -1,11 +1,135 @@
 #include "screen/menus.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/run_end.h"
 #include "core/settings.h"
+#include "listing/channels.h"
+#include "platform/platform.h"
+#include "screen/prompts.h"
+#include "screen/self_update.h"
+#include "screen/text_screen.h"
 
 namespace dirka {
 
-// Placeholders until the menus land.
-void runSetupMenu() { loadWorkingSettings(); }
-void runAlarmMenu() { loadWorkingSettings(); }
+namespace {
+
+// Row 3 holds at most one screen row; a longer path keeps its end, where the program's name is.
+constexpr size_t PathRowWidth = 80;
+
+namespace Offset = SettingsOffset;
+
+void newLine() { console().writeText("\r\n"); }
+
+// The titles use the screen's own colours reversed.
+void centreTitle(int y, std::string_view text) { centreText(y, text, Background, Foreground & 7); }
+
+void yesNo(size_t offset, std::string_view text) {
+  YesNoTarget = offset;
+  promptYesNo(text);
+}
+
+void number(size_t offset, std::string_view text, int digits, int column, int bound) {
+  NumberTarget = offset;
+  promptNumber(text, digits, column, bound);
+}
+
+std::string pathForRow(const std::string& path) {
+  return path.size() > PathRowWidth ? path.substr(path.size() - PathRowWidth) : path;
+}
+
+void saveSettingsBlock() {
+  if (writeSettingsBlock(settingsBlockBytes(), SettingsBlockSize) != 0) {
+    writeScreenLine("Error writing to Executable File!");
+    endRun(1);
+  }
+}
+
+void showSetupHeading() {
+  console().clearScreen();
+  const std::string path = findOwnExePath();
+  centreTitle(1, " DIRKA-QX  REROD  SETUP ");
+  newLine();
+  newLine();
+  centreText(console().cursorRow(), pathForRow(path), 12, 0);
+  newLine();
+  newLine();
+  centreTitle(console().cursorRow(),
+              " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ");
+  newLine();
+  newLine();
+}
+
+// Each conditional question reads the value the question before it has just stored.
+void askSetupQuestions() {
+  const SettingsRecord& block = settingsBlock();
+  number(Offset::DisplayFormat,
+         " Display   .......... (1  2  3  or  5)   (4 = AUTO)   (6 = Summary only)\r\n"
+         " Your choice ?  ",
+         1, 17, 6);
+  number(Offset::SortKey,
+         " Sort Type .......... (1-name 2-size 3-date 4-extn 5-none 6-attr 7-time)\r\n"
+         " Your choice ?  ",
+         1, 17, 7);
+  if (block.sortKey != SortKey::None) yesNo(Offset::ForwardOrder, " Forward Sort Order      [Y/N]  ?   ");
+  yesNo(Offset::PauseEachScreen, " Pause Automatically     [Y/N]  ?   ");
+  yesNo(Offset::ShowNotice, " Show Copyright Notice   [Y/N]  ?   ");
+  yesNo(Offset::ClearScreenFirst, " Clear Screen First      [Y/N]  ?   ");
+  yesNo(Offset::IncludeHidden, " Include Hidden Files    [Y/N]  ?   ");
+  yesNo(Offset::IncludeDirectories, " Include Directories     [Y/N]  ?   ");
+  if (block.includeDirectories != 0) {
+    number(Offset::DirectoryColourOffset, " Directory Color Offset  [0..8] ?   ", 1, 37, 8);
+  }
+  number(Offset::SummaryColourOffset, " Summary Color Offset    [0..7] ?   ", 1, 37, 7);
+  yesNo(Offset::UpperCaseNames, " UPPER Case File NAMES   [Y/N]  ?   ");
+  if (block.upperCaseNames == 0) yesNo(Offset::InitialCapital, " Initial Letter UPCASE   [Y/N]  ?   ");
+  yesNo(Offset::UpperCaseExtensions, " UPPER Case  EXTENSIONS  [Y/N]  ?   ");
+  yesNo(Offset::DividerLines, " Visible Divider Lines   [Y/N]  ?   ");
+  yesNo(Offset::ShowSortType, " Show SORT Type          [Y/N]  ?   ");
+}
+
+void soundSavedTone() {
+  Console& c = console();
+  c.toneOff();
+  c.toneOn(300);
+  c.delay(600);
+  c.toneOff();
+}
+
+// Drawn over whatever the screen shows there: only the frame and its three texts are written.
+void showReviewBox() {
+  drawBox(44, 15, 66, 19, 2, 8);
+  writeAt(45, 16, " Review your choices ", 15, 0);
+  writeAt(45, 17, "  Type  N  to  REDO  ", 12, 0);
+  writeAt(45, 18, " Any  other key ends ", 15, 0);
+}
+
+}  // namespace
+
+void runSetupMenu() {
+  do {
+    showSetupHeading();
+    askSetupQuestions();
+    saveSettingsBlock();
+    soundSavedTone();
+    showReviewBox();
+  } while (readAnswer(AnswerYesNo) == 'N');
+  loadWorkingSettings();
+}
+
+void runAlarmMenu() {
+  console().clearScreen();
+  centreTitle(1, " ALARM Setup Options ");
+  newLine();
+  newLine();
+  number(Offset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
+  number(Offset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
+  yesNo(Offset::AlarmSound, " Alarm SOUND ON            Y/N ?    ");
+  yesNo(Offset::SnowCheck, " SNOW CHECKING for Video   Y/N ?    ");
+  saveSettingsBlock();
+  loadWorkingSettings();
+}
 
 }  // namespace dirka

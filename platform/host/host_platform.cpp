@@ -11,6 +11,7 @@
 #include "platform/host/host_console.h"
 #include "platform/host/host_directory_search.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/host_executable_file.h"
 #include "platform/host/host_services.h"
 #include "platform/platform.h"
 

@@ -131,15 +131,19 @@ bool HostReportDevice::close() {
   return failure_.empty();
 }
 
-HostProcess::HostProcess(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
-}
+namespace {
 
-std::string HostProcess::ownExePath() const {
+std::string runningExecutablePath() {
   char buffer[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (length <= 0) return {};
   return std::string(buffer, static_cast<size_t>(length));
+}
+
+}  // namespace
+
+HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutablePath()) {
+  for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
 }
 
 void HostProcess::warn(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
@@ -150,7 +154,5 @@ uint8_t HostBios::rowsByte() const {
 }
 
 uint8_t HostBios::printerStatus() { return 0x00; }
-
-int HostExecutableFile::writeSettingsBlock(const uint8_t*, size_t) { return 5; }
 
 }  // namespace dirka

@@ -1,13 +1,11 @@
 #pragma once
-// The small host services: disk figures, report devices, process data, BIOS facts and the
-// executable's settings block.
+// The small host services: disk figures, report devices, process data and BIOS facts.
 
 #include <string>
 #include <vector>
 
 #include "platform/bios.h"
 #include "platform/disk_space.h"
-#include "platform/executable_file.h"
 #include "platform/host/host_drives.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
@@ -50,11 +48,14 @@ class HostProcess : public Process {
 public:
   HostProcess(int argc, char** argv);
   std::vector<std::string> arguments() const override { return arguments_; }
-  std::string ownExePath() const override;
+  std::string ownExePath() const override { return ownExePath_; }
   void warn(const std::string& message) override;
 
 private:
   std::vector<std::string> arguments_;
+  // Found once at start-up: after the settings are written back the running image's link names
+  // the replaced file, while this path names the new one.
+  std::string ownExePath_;
 };
 
 class HostBios : public Bios {
@@ -67,15 +68,6 @@ public:
 private:
   bool monochrome_;
   int rows_;
-};
-
-class HostExecutableFile : public ExecutableFile {
-public:
-  explicit HostExecutableFile(const Process& process) : process_(process) {}
-  int writeSettingsBlock(const uint8_t* block, size_t size) override;
-
-private:
-  const Process& process_;
 };
 
 }  // namespace dirka

@@ -1,0 +1,30 @@
+#pragma once
+// Rewriting the settings block inside the program's own executable on a Linux host. A running
+// executable cannot be opened for writing, so the patched file is written as a copy beside it and
+// renamed over it: the path then names either the old file or the new one, never a partial one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/executable_file.h"
+#include "platform/process.h"
+
+namespace dirka {
+
+class HostExecutableFile : public ExecutableFile {
+public:
+  explicit HostExecutableFile(const Process& process) : process_(process) {}
+  /// 0 on success. Otherwise a DOS-style error code (2 no file, 5 access denied, 13 the block
+  /// cannot be found exactly once, 29 a write or flush failed) and the file and its directory are
+  /// as they were.
+  int writeSettingsBlock(const uint8_t* block, size_t size) override;
+
+private:
+  const Process& process_;
+};
+
+/// Patches the block that follows the marker in the file at `path`, as above.
+int patchSettingsBlock(const std::string& path, const uint8_t* block, size_t size);
+
+}  // namespace dirka

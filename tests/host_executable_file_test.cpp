@@ -1,0 +1,140 @@
+#include "platform/host/host_executable_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "core/settings.h"
+#include "core/settings_marker.h"
+
+namespace dirka {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t PaddingBefore = 1000;
+constexpr size_t PaddingAfter = 300;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string image(const std::string& middle) {
+  return std::string(PaddingBefore, 'a') + middle + std::string(PaddingAfter, 'z');
+}
+
+std::string blockText(const uint8_t* bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes), SettingsBlockSize);
+}
+
+class FakeProcess : public Process {
+public:
+  explicit FakeProcess(std::string path) : path_(std::move(path)) {}
+  std::vector<std::string> arguments() const override { return {}; }
+  std::string ownExePath() const override { return path_; }
+  void warn(const std::string&) override {}
+
+private:
+  std::string path_;
+};
+
+class HostExecutableFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::random_device seed;
+    directory = fs::temp_directory_path() / ("dirka-exe-test-" + std::to_string(seed()));
+    fs::create_directory(directory);
+    exe = directory / "dirka";
+    original = image(settingsMarker() + blockText(DefaultSettingsBytes));
+    writeFile(exe, original);
+    for (size_t i = 0; i < SettingsBlockSize; ++i) changed[i] = static_cast<uint8_t>(0xA0 + i);
+  }
+  void TearDown() override {
+    fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(directory);
+  }
+  size_t filesInDirectory() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
+  }
+  int write() {
+    const FakeProcess process(exe.string());
+    HostExecutableFile file(process);
+    return file.writeSettingsBlock(changed, SettingsBlockSize);
+  }
+
+  fs::path directory;
+  fs::path exe;
+  std::string original;
+  uint8_t changed[SettingsBlockSize] = {};
+};
+
+TEST_F(HostExecutableFileTest, PatchesExactlyTheBytesAfterTheMarker) {
+  ASSERT_EQ(write(), 0);
+  const std::string now = readFile(exe);
+  EXPECT_EQ(now, image(settingsMarker() + blockText(changed)));
+  EXPECT_EQ(now.size(), original.size());
+  EXPECT_EQ(filesInDirectory(), 1u);
+}
+
+TEST_F(HostExecutableFileTest, KeepsTheModeBits) {
+  const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec |
+                         fs::perms::group_read | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(exe, mode);
+  ASSERT_EQ(write(), 0);
+  EXPECT_EQ(fs::status(exe).permissions() & fs::perms::mask, mode);
+}
+
+TEST_F(HostExecutableFileTest, RefusesAFileWithoutExactlyOneMarkerAndLeavesItUnchanged) {
+  const std::string block = blockText(DefaultSettingsBytes);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"no marker", image(block)},
+      {"two markers", image(settingsMarker() + block + settingsMarker() + block)},
+      {"marker too near the end", std::string(PaddingBefore, 'a') + settingsMarker() + "short"},
+      {"empty file", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(exe, c.bytes);
+    EXPECT_NE(write(), 0);
+    EXPECT_EQ(readFile(exe), c.bytes);
+    EXPECT_EQ(filesInDirectory(), 1u);
+  }
+}
+
+TEST_F(HostExecutableFileTest, MissingFileOrPathFails) {
+  fs::remove(exe);
+  EXPECT_NE(write(), 0);
+  const FakeProcess noPath("");
+  HostExecutableFile file(noPath);
+  EXPECT_NE(file.writeSettingsBlock(changed, SettingsBlockSize), 0);
+  EXPECT_EQ(filesInDirectory(), 0u);
+}
+
+TEST_F(HostExecutableFileTest, ReadOnlyDirectoryFailsAndLeavesNoCopy) {
+  fs::permissions(directory, fs::perms::owner_read | fs::perms::owner_exec);
+  {
+    std::ofstream probe(directory / "probe");
+    if (probe) {
+      fs::remove(directory / "probe");
+      GTEST_SKIP() << "this user may write into a read-only directory";
+    }
+  }
+  EXPECT_NE(write(), 0);
+  EXPECT_EQ(readFile(exe), original);
+  EXPECT_EQ(filesInDirectory(), 1u);
+}
+
+}  // namespace
+}  // namespace dirka

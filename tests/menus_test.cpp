@@ -1,0 +1,275 @@
+#include "screen/menus.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/run_end.h"
+#include "core/settings.h"
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+using Block = std::vector<uint8_t>;
+
+Block defaults() { return Block(DefaultSettingsBytes, DefaultSettingsBytes + SettingsBlockSize); }
+Block currentBlock() { return Block(settingsBlockBytes(), settingsBlockBytes() + SettingsBlockSize); }
+
+// A screen tall enough that a whole setup pass stays on it.
+class MenusTest : public PcTest {
+protected:
+  MenusTest() : PcTest(50) {}
+
+  /// Runs a menu as the program would and returns the exit code it ends with (0 when it returns).
+  template <typename Menu>
+  int runMenu(Menu menu) {
+    try {
+      menu();
+    } catch (const RunEnded& end) {
+      return end.exitCode;
+    }
+    return 0;
+  }
+
+  int rowWith(const std::string& text) const {
+    for (int y = 1; y <= pc.console.rows(); ++y) {
+      if (row(y).find(text) != std::string::npos) return y;
+    }
+    return 0;
+  }
+
+  bool toneSounded() const {
+    const std::vector<SoundEvent> tone = {{SoundEvent::ToneOff, 0},
+                                          {SoundEvent::ToneOn, 300},
+                                          {SoundEvent::Delay, 600},
+                                          {SoundEvent::ToneOff, 0}};
+    return pc.console.sounds == tone;
+  }
+};
+
+TEST_F(MenusTest, EnterEverywhereWritesTheUnchangedBlockSoundsAndShowsTheReview) {
+  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+  EXPECT_EQ(pc.writtenBlocks[0], defaults());
+  EXPECT_EQ(currentBlock(), defaults());
+  EXPECT_TRUE(toneSounded());
+  // 15 questions and the review key.
+  EXPECT_EQ(pc.console.keyReads, 16);
+
+  const char* const review[] = {" Review your choices ", "  Type  N  to  REDO  ", " Any  other key ends "};
+  const uint8_t reviewAttribute[] = {15, 12, 15};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(review[i]);
+    EXPECT_EQ(row(16 + i).substr(44, 21), review[i]);
+    for (int x = 45; x <= 65; ++x) EXPECT_EQ(attributeAt(x, 16 + i), reviewAttribute[i]);
+    EXPECT_EQ(characterAt(44, 16 + i), 186);
+    EXPECT_EQ(characterAt(66, 16 + i), 186);
+  }
+  EXPECT_EQ(characterAt(44, 15), 201);
+  EXPECT_EQ(characterAt(66, 19), 188);
+  EXPECT_EQ(characterAt(50, 15), 205);
+  EXPECT_EQ(attributeAt(44, 15), 130);
+}
+
+TEST_F(MenusTest, SetupHeadingShowsTitlesAndTheExecutablePath) {
+  Foreground = 14;
+  Background = 1;
+  pc.exePath = "C:\\UTIL\\DIRKA.EXE";
+  runMenu(runSetupMenu);
+  const uint8_t title = 1 + 16 * 6;  // the screen's yellow on blue reversed, background masked to 0-7
+  EXPECT_EQ(row(1).substr(28, 24), " DIRKA-QX  REROD  SETUP ");
+  EXPECT_EQ(attributeAt(29, 1), title);
+  EXPECT_EQ(attributeAt(52, 1), title);
+  EXPECT_EQ(characterAt(28, 1), ' ');
+  EXPECT_EQ(row(3).substr(31, 17), "C:\\UTIL\\DIRKA.EXE");
+  EXPECT_EQ(attributeAt(32, 3), 12);
+  EXPECT_EQ(row(5).substr(4, 71), " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ");
+  EXPECT_EQ(attributeAt(5, 5), title);
+  EXPECT_EQ(attributeAt(75, 5), title);
+  // The first question starts on row 8, after one empty line.
+  EXPECT_EQ(row(8).substr(0, 10), " Display  ");
+  EXPECT_EQ(row(9).substr(0, 16), " Your choice ?  ");
+  EXPECT_EQ(row(11).substr(0, 10), " Sort Type");
+  EXPECT_EQ(row(14).substr(0, 19), " Forward Sort Order");
+}
+
+TEST_F(MenusTest, LongExecutablePathShowsItsLastEightyCharacters) {
+  const std::string tail = std::string(70, 'D') + "\\DIRKA.EXE";  // 80 characters
+  pc.exePath = "C:\\" + std::string(30, 'P') + "\\" + tail;
+  runMenu(runSetupMenu);
+  EXPECT_EQ(row(3), tail);
+  EXPECT_EQ(attributeAt(1, 3), 12);
+  EXPECT_EQ(attributeAt(80, 3), 12);
+  EXPECT_EQ(row(5).substr(4, 6), " Enter");
+}
+
+TEST_F(MenusTest, EmptyExecutablePathLeavesRowThreeEmpty) {
+  pc.exePath.clear();
+  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  EXPECT_EQ(row(3), std::string(80, ' '));
+  EXPECT_EQ(row(5).substr(4, 6), " Enter");
+  EXPECT_EQ(pc.writtenBlocks.size(), 1u);
+}
+
+struct SetupCase {
+  const char* name;
+  const char* keys;
+  std::map<size_t, uint8_t> changed;  // block offsets whose bytes differ from the defaults
+  const char* skipped;                // a question that must not be asked, or nullptr
+};
+
+TEST_F(MenusTest, AnswersAndConditionalQuestions) {
+  namespace O = SettingsOffset;
+  const SetupCase cases[] = {
+      {"sort none skips the sort order",
+       "\r5n",
+       {{O::SortKey, 5}, {O::PauseEachScreen, 0}},
+       " Forward Sort Order"},
+      {"no directories skips their colour",
+       "\r\r\r\r\r\r\rn0",
+       {{O::IncludeDirectories, 0}, {O::SummaryColourOffset, 0}},
+       " Directory Color Offset"},
+      {"upper-case names skip the initial capital",
+       "\r\r\r\r\r\r\r\r\r\ryn",
+       {{O::UpperCaseNames, 1}, {O::UpperCaseExtensions, 0}},
+       " Initial Letter UPCASE"},
+      {"sort type 0 is stored", "\r0", {{O::SortKey, 0}}, nullptr},
+      {"display format 0 is refused", "0", {}, nullptr},
+      {"display format 6 is stored", "6", {{O::DisplayFormat, 6}}, nullptr},
+      {"every field in turn",
+       "12nyyyyy0"
+       "1"
+       "y"
+       "n"
+       "n"
+       "y"
+       "y",
+       {{O::DisplayFormat, 1},
+        {O::SortKey, 2},
+        {O::ForwardOrder, 0},
+        {O::ShowNotice, 1},
+        {O::DirectoryColourOffset, 0},
+        {O::SummaryColourOffset, 1},
+        {O::UpperCaseNames, 1},
+        {O::UpperCaseExtensions, 0},
+        {O::DividerLines, 0},
+        {O::ShowSortType, 1}},
+       " Initial Letter UPCASE"},
+  };
+  for (const SetupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRunState();
+    pc.writtenBlocks.clear();
+    pc.console.pushKeys(c.keys);
+    EXPECT_EQ(runMenu(runSetupMenu), 0);
+    Block expected = defaults();
+    for (const auto& [offset, value] : c.changed) expected[offset] = value;
+    ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+    EXPECT_EQ(pc.writtenBlocks[0], expected);
+    EXPECT_EQ(currentBlock(), expected);
+    if (c.skipped != nullptr) {
+      EXPECT_EQ(rowWith(c.skipped), 0);
+    }
+  }
+}
+
+TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {
+  pc.console.pushKeys(std::string(15, '\r') + "n" + "1");
+  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  ASSERT_EQ(pc.writtenBlocks.size(), 2u);
+  EXPECT_EQ(pc.writtenBlocks[0], defaults());
+  Block second = defaults();
+  second[SettingsOffset::DisplayFormat] = 1;
+  EXPECT_EQ(pc.writtenBlocks[1], second);
+  EXPECT_EQ(WorkingSettings.displayFormat, 1);
+  EXPECT_EQ(pc.console.keyReads, 32);
+}
+
+TEST_F(MenusTest, ReviewKeysOtherThanNEndTheMenu) {
+  for (const char* key : {"y", "\r", "x", " "}) {
+    SCOPED_TRACE(key);
+    pc.writtenBlocks.clear();
+    pc.console.pushKeys(std::string(15, '\r') + key + "1");
+    runMenu(runSetupMenu);
+    EXPECT_EQ(pc.writtenBlocks.size(), 1u);
+    EXPECT_EQ(pc.console.pendingKeys(), 1u);
+    while (pc.console.pendingKeys() > 0) pc.console.readKey();
+  }
+}
+
+TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
+  for (auto menu : {runSetupMenu, runAlarmMenu}) {
+    pc.console.clearScreen();
+    pc.console.sounds.clear();
+    pc.writeBlockError = 5;
+    WorkingSettings.sortKey = 99;
+    EXPECT_EQ(runMenu(menu), 1);
+    const int y = rowWith("Error writing to Executable File!");
+    ASSERT_NE(y, 0);
+    EXPECT_EQ(row(y).substr(0, 34), "Error writing to Executable File! ");
+    EXPECT_TRUE(pc.console.sounds.empty());
+    EXPECT_EQ(rowWith("Review your choices"), 0);
+    EXPECT_EQ(WorkingSettings.sortKey, 99);  // the settings were not reloaded
+  }
+}
+
+TEST_F(MenusTest, AlarmMenuStoresTwoDigitThresholds) {
+  pc.console.pushKeys("25\r08\rnn");
+  EXPECT_EQ(runMenu(runAlarmMenu), 0);
+  Block expected = defaults();
+  expected[SettingsOffset::WasteThreshold] = 25;
+  expected[SettingsOffset::FreeThreshold] = 8;
+  expected[SettingsOffset::AlarmSound] = 0;
+  ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+  EXPECT_EQ(pc.writtenBlocks[0], expected);
+  EXPECT_EQ(row(1).substr(29, 21), " ALARM Setup Options ");
+  EXPECT_EQ(attributeAt(30, 1), 0x70);
+  EXPECT_EQ(row(4).substr(0, 36), " Input  WASTE  Warning Threshold %  ");
+  EXPECT_EQ(row(4).substr(35, 4), " 25 ");
+  EXPECT_EQ(row(6).substr(35, 4), "  8 ");
+  for (int x = 36; x <= 39; ++x) EXPECT_EQ(attributeAt(x, 6), 12);
+  EXPECT_EQ(row(8).substr(0, 38), " Alarm SOUND ON            Y/N ?    N ");
+  EXPECT_EQ(row(10).substr(0, 38), " SNOW CHECKING for Video   Y/N ?    N ");
+  EXPECT_TRUE(pc.console.sounds.empty());
+  EXPECT_EQ(WorkingSettings.wasteThreshold, 25);
+  EXPECT_FALSE(WorkingSettings.alarmSound);
+}
+
+TEST_F(MenusTest, OptionKRunsTheSetupAfterTheArguments) {
+  pc.console.pushKeys("6");
+  EXPECT_EQ(run({"/K1"}), 0);
+  ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+  EXPECT_EQ(pc.writtenBlocks[0][SettingsOffset::DisplayFormat], 6);
+  // The reload after the menu replaces the 1 given on the command line.
+  EXPECT_EQ(WorkingSettings.displayFormat, 6);
+}
+
+TEST_F(MenusTest, OptionXRunsTheAlarmMenuAtOnce) {
+  struct Case {
+    const char* name;
+    const char* options;
+    int16_t sortKey;
+  } cases[] = {{"letters before X no longer count", "/SX", SortKey::Extension},
+               {"letters after X count", "/XS", SortKey::Size}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRunState();
+    pc.writtenBlocks.clear();
+    pc.console.pushKeys("15\r");
+    EXPECT_EQ(run({c.options}), 0);
+    ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+    EXPECT_EQ(pc.writtenBlocks[0][SettingsOffset::WasteThreshold], 15);
+    EXPECT_EQ(WorkingSettings.sortKey, c.sortKey);
+  }
+}
+
+TEST_F(MenusTest, FailedWriteEndsTheProgramWithCodeOne) {
+  pc.writeBlockError = 5;
+  EXPECT_EQ(run({"/K"}), 1);
+  EXPECT_EQ(run({"/X"}), 1);
+  EXPECT_TRUE(pc.writtenBlocks.empty());
+}
+
+}  // namespace
+}  // namespace dirka
