@@ -9,6 +9,7 @@
 #include "platform/disk_space.h"
 #include "platform/executable_file.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/host_printer.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
 
@@ -44,6 +45,8 @@ private:
   std::string buffer_;
   std::string failure_;
   bool readerGone_ = false;
+  bool printing_ = false;
+  HostPrinterJob printerJob_;
 };
 
 class HostProcess : public Process {
