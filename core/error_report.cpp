@@ -6,6 +6,7 @@
 #include "core/run_end.h"
 #include "core/run_sequence.h"
 #include "core/settings.h"
+#include "core/visible_text.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
 #include "platform/platform.h"
@@ -86,10 +87,10 @@ void reportError() {
   endScreenLine();
   screenWrite(" Error # " + std::to_string(ErrorCode));
   endScreenLine();
-  writeScreenLine(" " + std::string(errorText(ErrorCode)) + ExpandedPath);
+  writeScreenLine(" " + std::string(errorText(ErrorCode)) + visibleText(ExpandedPath));
   writeScreenLine(" Program halted");
   endScreenLine();
-  const std::string n = programName(findOwnExePath());
+  const std::string n = visibleText(programName(findOwnExePath()));
   endScreenLine();
   writeScreenLine(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
   if (!TargetDriveDirectory.empty()) changeDirectory(TargetDriveDirectory);

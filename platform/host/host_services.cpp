@@ -68,6 +68,11 @@ int HostReportDevice::open(std::string_view name) {
   readerGone_ = false;
   buffer_.clear();
   const std::string device = upper(name);
+  if (isPrinterDeviceName(name)) {
+    printing_ = true;
+    printerJob_.start();
+    return 0;
+  }
   if (name.empty()) {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
@@ -115,12 +120,22 @@ bool HostReportDevice::flushBuffer() {
 }
 
 bool HostReportDevice::write(std::string_view bytes) {
+  if (printing_) {
+    printerJob_.add(bytes);
+    return true;
+  }
   if (!failure_.empty() || fd_ < 0) return false;
   buffer_ += bytes;
   return buffer_.size() < (1 << 16) || flushBuffer();
 }
 
 bool HostReportDevice::close() {
+  if (printing_) {
+    printing_ = false;
+    std::string why;
+    if (!printerJob_.submit(why)) failure_ = "cannot print the report on " + name_ + ": " + why;
+    return failure_.empty();
+  }
   if (fd_ < 0) return failure_.empty();
   flushBuffer();
   if (ownsFd_) {
@@ -153,6 +168,6 @@ uint8_t HostBios::rowsByte() const {
   return static_cast<uint8_t>(rows - 1);
 }
 
-uint8_t HostBios::printerStatus() { return 0x00; }
+uint8_t HostBios::printerStatus() { return defaultPrinterStatus(); }
 
 }  // namespace dirka

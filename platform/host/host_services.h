@@ -7,6 +7,7 @@
 #include "platform/bios.h"
 #include "platform/disk_space.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/host_printer.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
 
@@ -42,6 +43,8 @@ private:
   std::string buffer_;
   std::string failure_;
   bool readerGone_ = false;
+  bool printing_ = false;
+  HostPrinterJob printerJob_;
 };
 
 class HostProcess : public Process {

@@ -1,0 +1,176 @@
+// The error report: its texts, its lines on the screen, the directories it restores and its exit code.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/directories.h"
+#include "core/error_report.h"
+#include "core/settings.h"
+#include "dirdata/path_analysis.h"
+#include "platform/platform.h"
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+class ErrorReportTest : public PcTest {
+protected:
+  // The program starts with the cursor in column 1 of the row below the prompt (row 1).
+  void SetUp() override {
+    PcTest::SetUp();
+    pc.console.moveCursor(1, 2);
+  }
+  void freshPc() {
+    resetRunState();
+    pc = MemoryPc();
+    pc.install();
+    pc.console.moveCursor(1, 2);
+  }
+  // Three empty lines from the cursor's row, the error number, the text and path, the halt line,
+  // two empty lines and the hint at the help screen.
+  void expectReport(int code, const std::string& text, const std::string& name = "DIRKA") {
+    for (int y : {1, 2, 3, 4, 8, 9, 11}) {
+      SCOPED_TRACE(y);
+      EXPECT_EQ(trimmed(row(y)), "");
+    }
+    EXPECT_EQ(trimmed(row(5)), " Error # " + std::to_string(code));
+    EXPECT_EQ(trimmed(row(6)), trimmed(" " + text + ExpandedPath));
+    EXPECT_EQ(trimmed(row(7)), " Program halted");
+    EXPECT_EQ(row(10), " Type " + name + "/?  or " + name + " -?  for HELP SCREEN " +
+                           std::string(80 - 34 - 2 * name.size(), ' '));
+  }
+};
+
+TEST(ErrorTexts, EachNumberHasItsExactText) {
+  struct Case {
+    int code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {3, "Path not found -   "},   {15, "Invalid drive  -   "},   {100, "Disk read error -  "},
+      {152, "Drive not ready -  "}, {161, "Device read fault -"},   {162, "Hardware failure - "},
+      {300, "Printer fault - "},    {200, "Invalid option (Sort)"}, {2, "Undefined error - "},
+      {5, "Undefined error - "},    {0, "Undefined error - "},      {301, "Undefined error - "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(errorText(c.code), c.text);
+  }
+}
+
+TEST_F(ErrorReportTest, MissingDirectoryShowsPathNotFoundAndRestoresTheDirectories) {
+  pc.addDirectory("C:\\WORK");
+  pc.addDrive('D');
+  pc.addDirectory("D:\\DATA");
+  pc.setCurrent('D', "DATA");
+  pc.setCurrent('C', "WORK");
+
+  EXPECT_EQ(run({"D:\\MISSING"}), 0);
+
+  EXPECT_EQ(ErrorCode, 3);
+  EXPECT_EQ(ExpandedPath.rfind("D:\\MISSING", 0), 0u);
+  expectReport(3, "Path not found -   ");
+  EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");
+  std::string onD;
+  drives().currentDirectory(3, onD);
+  EXPECT_EQ(onD, "DATA");
+}
+
+TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
+  pc.addDirectory("C:\\WORK");
+  pc.setCurrent('C', "WORK");
+
+  EXPECT_EQ(run({"Q:\\X"}), 0);
+
+  expectReport(15, "Invalid drive  -   ");
+  EXPECT_EQ(ExpandedPath.rfind("Q:\\X", 0), 0u);
+  EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");
+}
+
+TEST_F(ErrorReportTest, SortKeyZeroIsFollowedDirectlyByThePath) {
+  settingsBlock().sortKey = 0;
+
+  EXPECT_EQ(run({}), 0);
+
+  expectReport(200, "Invalid option (Sort)");
+  EXPECT_EQ(trimmed(row(6)), " Invalid option (Sort)C:\\");
+}
+
+TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
+  struct Case {
+    int error;
+    std::string text;
+  };
+  const Case cases[] = {
+      {152, "Drive not ready -  "}, {161, "Device read fault -"}, {162, "Hardware failure - "},
+      {100, "Disk read error -  "}, {5, "Undefined error - "},   {999, "Undefined error - "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    freshPc();
+    pc.addDirectory("C:\\SUB");
+    pc.failChangeDirectory("C:\\SUB", c.error);
+    EXPECT_EQ(run({"C:\\SUB"}), 0);
+    expectReport(c.error, c.text);
+  }
+}
+
+TEST_F(ErrorReportTest, ReportBeepsFirst) {
+  run({"C:\\NOPE"});
+  ASSERT_GE(pc.console.sounds.size(), 2u);
+  const std::vector<SoundEvent> beep(pc.console.sounds.begin(), pc.console.sounds.end());
+  EXPECT_NE(std::find(beep.begin(), beep.end(), SoundEvent{SoundEvent::ToneOn, 440}), beep.end());
+  EXPECT_NE(std::find(beep.begin(), beep.end(), SoundEvent{SoundEvent::Delay, 100}), beep.end());
+}
+
+TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsClosed) {
+  EXPECT_EQ(run({"C:\\NOPE", "}R.TXT"}), 0);
+
+  expectReport(3, "Path not found -   ");
+  EXPECT_EQ(pc.reports["R.TXT"], "");
+  EXPECT_TRUE(pc.reportClosed);
+}
+
+TEST_F(ErrorReportTest, ProgramNameComesFromTheOwnPath) {
+  struct Case {
+    std::string path;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"C:\\TOOLS\\LIST.EXE", "LIST"},
+      {"C:LIST.EXE", "LIST"},
+      {"/usr/local/bin/dirka-across", "dirka-ac"},
+      {"/opt/x.y/dirka", "dirka"},
+      {"C:\\VERYLONGNAME.EXE", "VERYLONG"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    freshPc();
+    pc.exePath = c.path;
+    EXPECT_EQ(run({"C:\\NOPE"}), 0);
+    expectReport(3, "Path not found -   ", c.name);
+  }
+}
+
+TEST_F(ErrorReportTest, ControlCharactersOfThePathAreShownAsQuestionMarks) {
+  EXPECT_EQ(run({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), 0);
+
+  EXPECT_EQ(row(6).substr(0, 35), " Path not found -   C:\\A?B?[2J?C??D");
+  for (int y = 1; y <= 25; ++y) {
+    for (char c : row(y)) {
+      SCOPED_TRACE(y);
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127);
+    }
+  }
+  EXPECT_EQ(row(7).substr(0, 15), " Program halted");
+}
+
+}  // namespace
+}  // namespace dirka

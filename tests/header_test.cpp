@@ -1,0 +1,173 @@
+// The listing header: the title bar on the screen, the banner and directory line on a report, and
+// the printer check before either.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/command_line.h"
+#include "core/error_report.h"
+#include "core/run_sequence.h"
+#include "core/settings.h"
+#include "dirdata/path_analysis.h"
+#include "listing/channels.h"
+#include "listing/header.h"
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+const std::string Title = " DIRKA-QX  -" + std::string(BuiltInNotice);
+const std::string Banner = "DIRKA-QX directory utility - " + std::string(BannerNotice);
+
+class HeaderTest : public PcTest {
+protected:
+  // Writes the header alone to a report file, as the run does after the layout choice.
+  std::string headerOnReport(int16_t format, bool notice) {
+    NoticeText = BuiltInNotice;
+    DisplayPath = "C:\\WORK\\*.TXT";
+    WorkingSettings.displayFormat = format;
+    WorkingSettings.showNotice = notice;
+    Redirected = true;
+    DeviceName = "R.TXT";
+    openReportChannel();
+    writeListingHeader();
+    return pc.reports["R.TXT"];
+  }
+};
+
+TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    uint8_t attribute;
+  };
+  // DirectoryColour 8 on background 0: the notice gives colour 9, no notice the invisible 0 on 0.
+  const Case cases[] = {{"notice on", {"/1I"}, 0x09}, {"notice off", {"/1"}, 0x00}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRunState();
+    pc = MemoryPc();
+    pc.install();
+    EXPECT_EQ(run(c.args), 0);
+    EXPECT_EQ(row(1).substr(13, 53), Title);
+    for (int x = 14; x <= 66; ++x) {
+      SCOPED_TRACE(x);
+      ASSERT_EQ(attributeAt(x, 1), c.attribute);
+    }
+    EXPECT_EQ(characterAt(13, 1), ' ');
+    EXPECT_EQ(attributeAt(13, 1), 0x07);
+    EXPECT_EQ(attributeAt(67, 1), 0x07);
+  }
+}
+
+TEST_F(HeaderTest, TitleStandsOnTheCursorRowAndTheCursorGoesBelowIt) {
+  pc.console.writeText("one\r\ntwo\r\nthree");
+  NoticeText = BuiltInNotice;
+  writeListingHeader();
+  EXPECT_EQ(row(3).substr(0, 5), "three");
+  EXPECT_EQ(row(3).substr(13, 53), Title);
+  EXPECT_EQ(pc.console.cursorRow(), 4);
+  EXPECT_EQ(pc.console.cursorColumn(), 1);
+}
+
+TEST_F(HeaderTest, ReportHeaderForEveryDisplayFormat) {
+  struct Case {
+    int16_t format;
+    bool notice;
+    std::string expected;
+  };
+  const std::string directory = "Directory of  C:\\WORK\\*.TXT\r\n";
+  const Case cases[] = {
+      {1, false, " " + directory},
+      {2, false, " " + directory},
+      {3, false, "  " + directory},
+      {5, false, "  " + directory},
+      {4, false, "\r\n"},
+      {6, false, "\r\n"},
+      {10, false, "\r\n"},
+      {1, true, " " + Banner + "\r\n\r\n " + directory},
+      {2, true, " " + Banner + "\r\n\r\n " + directory},
+      {3, true, "  " + Banner + "\r\n\r\n  " + directory},
+      {5, true, "  " + Banner + "\r\n\r\n  " + directory},
+      {4, true, "  " + Banner + "\r\n\r\n\r\n"},
+      {6, true, " " + Banner + "\r\n\r\n\r\n"},
+      {10, true, " " + Banner + "\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + (c.notice ? " with notice" : ""));
+    resetRunState();
+    pc.reports.clear();
+    EXPECT_EQ(headerOnReport(c.format, c.notice), c.expected);
+  }
+}
+
+TEST_F(HeaderTest, ReportOfARunStartsWithTheHeaderAndABlankLine) {
+  EXPECT_EQ(run({"/1", "}R.TXT"}), 0);
+  const std::string expected = " Directory of  " + DisplayPath + "\r\n\r\n";
+  EXPECT_EQ(pc.reports["R.TXT"].substr(0, expected.size()), expected);
+}
+
+TEST_F(HeaderTest, ControlCharactersOfTheDisplayPathAreShownAsQuestionMarks) {
+  NoticeText = BuiltInNotice;
+  Redirected = true;
+  DeviceName = "R.TXT";
+  DisplayPath = "C:\\A\x1b[2J\r\n*.*";
+  WorkingSettings.displayFormat = 1;
+  openReportChannel();
+  writeListingHeader();
+  EXPECT_EQ(pc.reports["R.TXT"], " Directory of  C:\\A?[2J??*.*\r\n");
+}
+
+TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
+  struct Case {
+    uint8_t status;
+    bool ready;
+  };
+  const Case cases[] = {{0x90, true},  {0xD0, true},  {0x98, true},  {0xDF, true},
+                        {0x10, false}, {0xB0, false}, {0x80, false}, {0x00, false},
+                        {0xF0, false}, {0x50, false}, {0x08, false}, {0x30, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    resetRunState();
+    pc = MemoryPc();
+    pc.install();
+    pc.console.moveCursor(1, 2);
+    pc.printer = c.status;
+    EXPECT_EQ(run({"/1", "}PRN"}), 0);
+    const std::string& printed = pc.reports["PRN"];
+    if (c.ready) {
+      EXPECT_EQ(ErrorCode, 0);
+      EXPECT_EQ(printed.substr(0, 15), " Directory of  ");
+    } else {
+      EXPECT_EQ(ErrorCode, 300);
+      EXPECT_EQ(printed, "");
+      EXPECT_EQ(row(5).substr(0, 12), " Error # 300");
+      EXPECT_EQ(row(6).substr(0, 17 + ExpandedPath.size()), " Printer fault - " + ExpandedPath);
+      EXPECT_TRUE(pc.reportClosed);
+    }
+  }
+}
+
+TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
+  struct Case {
+    std::string device;
+    bool checked;
+  };
+  const Case cases[] = {{"PRN", true},   {"prn", true},  {"Prn", false},
+                        {"LPT1", false}, {"lpt2", false}, {"R.TXT", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    resetRunState();
+    pc = MemoryPc();
+    pc.install();
+    pc.printer = 0x10;
+    EXPECT_EQ(run({"/1", "}" + c.device}), 0);
+    EXPECT_EQ(ErrorCode, c.checked ? 300 : 0);
+    EXPECT_EQ(pc.reports[c.device].empty(), c.checked);
+  }
+}
+
+}  // namespace
+}  // namespace dirka
