@@ -1,8 +1,9 @@
 #include "summary/summary.h"
 
+#include "core/command_line.h"
 #include "core/truncated_arith.h"
 #include "dirdata/entries.h"
-#include "listing/channels.h"
+#include "summary/summary_forms.h"
 
 namespace dirka {
 
@@ -18,13 +19,34 @@ int64_t storageEfficiency(int64_t totalFileBytes, int64_t allocatedBytes) {
   return truncatedScale(totalFileBytes, allocatedBytes, 100, 1);
 }
 
-// Placeholder until the summary lands.
-void paintSummaryBar(int, int) {}
-void soundAlarm() {}
+namespace {
+struct SortLabels {
+  const char* shortLabel;
+  const char* longLabel;
+};
+
+// Indexed by the sort key; position 0 stands for any key outside 1 to 7.
+constexpr SortLabels SortLabelTable[] = {
+    {"", ""},       {"na", "Name"},      {"sz", "Size"},     {"dt", "Date/time"},
+    {"ex", "Extension"}, {"no", "Physical"}, {"at", "Attribute"}, {"tm", "Time"},
+};
+
+const SortLabels& sortLabels(int16_t sortKey) {
+  return SortLabelTable[(sortKey >= 1 && sortKey <= 7) ? sortKey : 0];
+}
+}  // namespace
+
+std::string shortSortLabel(int16_t sortKey) { return sortLabels(sortKey).shortLabel; }
+std::string longSortLabel(int16_t sortKey) { return sortLabels(sortKey).longLabel; }
+
 void printSummary() {
-  endReportLine();
-  reportWrite(" " + decimal(FileCount) + " entries");
-  endReportLine();
+  // The scan counted directories among the entries; the summary counts files.
+  if (FileCount != 0) FileCount -= DirCount;
+  if (Redirected) {
+    printReportSummary();
+  } else {
+    printScreenSummary();
+  }
 }
 
 }  // namespace dirka
