@@ -8,9 +8,7 @@ namespace dirka {
 
 int rightFigureColumn(int w, int length) { return std::min(w - 3, w + 10 - length); }
 
-int middleColumn(int length, int leftFigureEnd) {
-  return std::max(centredColumn(length), leftFigureEnd + 2);
-}
+int middleColumn(int length, int leftFigureEnd) { return std::max(centredColumn(length), leftFigureEnd + 2); }
 
 bool fitsBefore(int start, int length, int rightFigureStart) {
   return start + length - 1 <= rightFigureStart - 2;

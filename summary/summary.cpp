@@ -27,8 +27,8 @@ struct SortLabels {
 
 // Indexed by the sort key; position 0 stands for any key outside 1 to 7.
 constexpr SortLabels SortLabelTable[] = {
-    {"", ""},       {"na", "Name"},      {"sz", "Size"},     {"dt", "Date/time"},
-    {"ex", "Extension"}, {"no", "Physical"}, {"at", "Attribute"}, {"tm", "Time"},
+    {"", ""},           {"na", "Name"},      {"sz", "Size"}, {"dt", "Date/time"}, {"ex", "Extension"},
+    {"no", "Physical"}, {"at", "Attribute"}, {"tm", "Time"},
 };
 
 const SortLabels& sortLabels(int16_t sortKey) {

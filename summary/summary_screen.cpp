@@ -75,8 +75,7 @@ void printScreenSummary() {
     writeAt(79, con.cursorRow() - 1, " ", Background, Background);
   }
   if (s.showSortType && s.displayFormat < 6) {
-    writeAt(w + 11, con.cursorRow() - 1, " " + shortSortLabel(s.sortKey) + " ", Background,
-            Foreground & 7);
+    writeAt(w + 11, con.cursorRow() - 1, " " + shortSortLabel(s.sortKey) + " ", Background, Foreground & 7);
   }
   con.setAttribute(makeAttribute(Foreground, Background));
 

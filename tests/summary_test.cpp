@@ -17,8 +17,8 @@ namespace dirka {
 namespace {
 
 const std::vector<SoundEvent> AlarmTones = {
-    {SoundEvent::ToneOff, 0}, {SoundEvent::ToneOn, 660}, {SoundEvent::Delay, 10},
-    {SoundEvent::ToneOn, 880}, {SoundEvent::Delay, 15}, {SoundEvent::ToneOff, 0},
+    {SoundEvent::ToneOff, 0},  {SoundEvent::ToneOn, 660}, {SoundEvent::Delay, 10},
+    {SoundEvent::ToneOn, 880}, {SoundEvent::Delay, 15},   {SoundEvent::ToneOff, 0},
 };
 
 const std::string Rule = " " + std::string(78, static_cast<char>(196));
@@ -68,7 +68,9 @@ protected:
     DirCount = directories;
   }
 
-  std::string textAt(int x, int y, size_t length) const { return row(y).substr(static_cast<size_t>(x - 1), length); }
+  std::string textAt(int x, int y, size_t length) const {
+    return row(y).substr(static_cast<size_t>(x - 1), length);
+  }
 
   /// How many complete two-tone alarms the speaker log holds; -1 when it holds anything else.
   int alarmCount() const {
@@ -171,16 +173,23 @@ TEST_F(HandComputedSummaryTest, ScreenFormShowsFiguresLabelsPathAndCount) {
 }
 
 TEST_F(HandComputedSummaryTest, ReportFormShowsTheEfficiency) {
-  const std::string expected = "\r\n"
-                               " Directory is  C:\\WORK\r\n"
-                               " FileSpec  is  (*.*)\r\n"
-                               " Bytes used in     4    Files " + spaces(10) + "4,098\r\n"
-                               " Bytes allocated in  Clusters " + spaces(10) + "8,192\r\n"
-                               " Efficiency of Storage is    " + spaces(13) + "50%\r\n"
-                               "\r\n"
-                               " Files sorted by Name\r\n"
-                               "\r\n"
-                               "\r\n";
+  const std::string expected =
+      "\r\n"
+      " Directory is  C:\\WORK\r\n"
+      " FileSpec  is  (*.*)\r\n"
+      " Bytes used in     4    Files " +
+      spaces(10) +
+      "4,098\r\n"
+      " Bytes allocated in  Clusters " +
+      spaces(10) +
+      "8,192\r\n"
+      " Efficiency of Storage is    " +
+      spaces(13) +
+      "50%\r\n"
+      "\r\n"
+      " Files sorted by Name\r\n"
+      "\r\n"
+      "\r\n";
   EXPECT_EQ(printReport(), expected);
 }
 
@@ -460,7 +469,7 @@ TEST_F(SummaryTest, MonochromeBarIsReverseVideo) {
   printSummary();
   EXPECT_EQ(attributeAt(2, 10), 0x70);
   EXPECT_EQ(attributeAt(79, 11), 0x70);
-  EXPECT_EQ(attributeAt(8, 11), 0xF0);  // blink bit unchanged
+  EXPECT_EQ(attributeAt(8, 11), 0xF0);   // blink bit unchanged
   EXPECT_EQ(attributeAt(33, 10), 0x0C);  // the path keeps its own colours
 }
 
@@ -473,10 +482,8 @@ struct SortLabelRow {
 
 TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
   const SortLabelRow rows[] = {
-      {"layout 3, name", 3, SortKey::Name, 75},
-      {"layout 5, time", 5, SortKey::Time, 75},
-      {"layout 1, size", 1, SortKey::Size, 76},
-      {"layout 2, date", 2, SortKey::Date, 76},
+      {"layout 3, name", 3, SortKey::Name, 75}, {"layout 5, time", 5, SortKey::Time, 75},
+      {"layout 1, size", 1, SortKey::Size, 76}, {"layout 2, date", 2, SortKey::Date, 76},
       {"summary only", 6, SortKey::Name, 0},
   };
   const char* const shortLabels[] = {"", "na", "sz", "dt", "ex", "no", "at", "tm"};
@@ -572,7 +579,8 @@ TEST_F(SummaryTest, ReportFormLines) {
 }
 
 TEST_F(SummaryTest, ReportNamesEverySortOrder) {
-  const char* const labels[] = {"", "Name", "Size", "Date/time", "Extension", "Physical", "Attribute", "Time"};
+  const char* const labels[] = {"",          "Name",     "Size",      "Date/time",
+                                "Extension", "Physical", "Attribute", "Time"};
   for (int16_t key = 1; key <= 7; ++key) {
     SCOPED_TRACE(labels[key]);
     freshRun();
