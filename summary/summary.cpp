@@ -25,10 +25,16 @@ struct SortLabels {
   const char* longLabel;
 };
 
-// Indexed by the sort key; position 0 stands for any key outside 1 to 7.
+// Indexed by the sort key.
 constexpr SortLabels SortLabelTable[] = {
-    {"", ""},           {"na", "Name"},      {"sz", "Size"}, {"dt", "Date/time"}, {"ex", "Extension"},
-    {"no", "Physical"}, {"at", "Attribute"}, {"tm", "Time"},
+    {"", ""},             // outside 1 to 7
+    {"na", "Name"},       // 1
+    {"sz", "Size"},       // 2
+    {"dt", "Date/time"},  // 3
+    {"ex", "Extension"},  // 4
+    {"no", "Physical"},   // 5
+    {"at", "Attribute"},  // 6
+    {"tm", "Time"},       // 7
 };
 
 const SortLabels& sortLabels(int16_t sortKey) {
