@@ -39,10 +39,10 @@ void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t ba
   c.moveCursor(x + static_cast<int>(text.size()), c.cursorRow());
 }
 
+int centredColumn(int length) { return (length % 2 == 0) ? 41 - length / 2 : 40 - (length - 1) / 2; }
+
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background) {
-  const int n = static_cast<int>(text.size());
-  const int x = (n % 2 == 0) ? 41 - n / 2 : 40 - (n - 1) / 2;
-  writeAt(x, y, text, foreground, background);
+  writeAt(centredColumn(static_cast<int>(text.size())), y, text, foreground, background);
 }
 
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {

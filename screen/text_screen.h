@@ -18,6 +18,8 @@ void beep();
 /// cursor's own row (it stays when that is beyond column 80).
 void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background);
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background);
+/// The column where centreText starts a text of this length.
+int centredColumn(int length);
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
 /// Ends the program with exit code 3 when the start cell is off the screen's top or bottom.
 void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
