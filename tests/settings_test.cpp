@@ -29,13 +29,18 @@ TEST(SettingsBlockTest, DefaultsAreTheFreshBytes) {
   EXPECT_EQ(reinterpret_cast<uint8_t*>(&settingsBlock()), settingsBlockBytes());
 }
 
-TEST(SettingsBlockTest, TheImageStartsWithTheBytesTheProgramWasBuiltWith) {
-  // Another test may have changed the block in memory; the built-in bytes are the defaults.
+TEST(SettingsBlockTest, SixteenBitFieldsReadLittleEndian) {
   SettingsRecord copy{};
   std::memcpy(&copy, DefaultSettingsBytes, SettingsBlockSize);
-  EXPECT_EQ(copy.directoryColourOffset, 8);
-  EXPECT_EQ(copy.wasteThreshold, 50);
-  EXPECT_EQ(copy.freeThreshold, 10);
+  // Packed fields are read by value: a reference to one may be misaligned.
+  const int16_t sortKey = copy.sortKey, summary = copy.summaryColourOffset,
+                directory = copy.directoryColourOffset, waste = copy.wasteThreshold,
+                free = copy.freeThreshold;
+  EXPECT_EQ(sortKey, 4);
+  EXPECT_EQ(summary, 3);
+  EXPECT_EQ(directory, 8);
+  EXPECT_EQ(waste, 50);
+  EXPECT_EQ(free, 10);
 }
 
 TEST(SettingsBlockTest, FieldOffsetsArePacked) {
