@@ -229,10 +229,14 @@ TEST_F(TextScreenTest, DrawBoxRefusesBadRectanglesSilently) {
     int left, top, right, bottom;
   };
   const Case cases[] = {
-      {"right - left = 1", 44, 15, 45, 19},   {"bottom - top = 1", 44, 15, 66, 16},
-      {"right = 81", 60, 15, 81, 19},         {"left = 0", 0, 15, 20, 19},
-      {"top = 0", 44, 0, 66, 4},              {"bottom below the screen", 44, 20, 66, 26},
-      {"right left of left", 66, 15, 44, 19}, {"bottom above top", 44, 19, 66, 15},
+      {"right - left = 1", 44, 15, 45, 19},
+      {"bottom - top = 1", 44, 15, 66, 16},
+      {"right = 81", 60, 15, 81, 19},
+      {"left = 0", 0, 15, 20, 19},
+      {"top = 0", 44, 0, 66, 4},
+      {"bottom below the screen", 44, 20, 66, 26},
+      {"right left of left", 66, 15, 44, 19},
+      {"bottom above top", 44, 19, 66, 15},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
