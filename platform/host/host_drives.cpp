@@ -16,7 +16,7 @@ std::string withoutTrailingSlash(std::string path) {
 }
 
 bool isDirectory(const std::string& hostPath) {
-  struct stat info {};
+  struct stat info{};
   return ::stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
