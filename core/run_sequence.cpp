@@ -50,7 +50,9 @@ void startUp() {
 }
 
 void enterTargetDirectory() {
-  StartDirectory = bounded(getCurrentDirectory(), 64);
+  // Kept whole: a host directory may be deeper than the DOS bound, and a cut path could name
+  // another directory when it is restored.
+  StartDirectory = getCurrentDirectory();
   TargetDrive = bounded(ExpandedPath, 2);
   changeDirectory(TargetDrive);
   checkIoResult();

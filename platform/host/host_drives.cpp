@@ -41,7 +41,8 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       start = end + 1;
       if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
       const char letter = static_cast<char>(item[0] & ~0x20);
-      if (letter < 'A' || letter > 'Z') continue;
+      // C: stays the host root, so that every working directory lies on some drive.
+      if (letter < 'A' || letter > 'Z' || letter == 'C') continue;
       drives_[letter - 'A'] = Drive{withoutTrailingSlash(item.substr(2)), "", ""};
     }
   }

@@ -1,0 +1,182 @@
+// Drives mapped onto the host file system, on directories made for the test.
+
+#include "platform/host/host_drives.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace dirka {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostDrivesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    // Lower-case letters and digits only, so that every name is a short name as it stands.
+    std::random_device random;
+    const char* digits = "0123456789abcdef";
+    for (int attempt = 0; attempt < 20 && root.empty(); ++attempt) {
+      std::string name = "dk";
+      for (int i = 0; i < 6; ++i) name += digits[random() % 16];
+      const fs::path candidate = fs::temp_directory_path() / name;
+      if (fs::create_directory(candidate)) root = candidate.string();
+    }
+    ASSERT_FALSE(root.empty());
+    fs::create_directories(root + "/x/sub");
+    fs::create_directories(root + "/y");
+  }
+  void TearDown() override {
+    installPlatform(Platform{});
+    fs::remove_all(root);
+  }
+
+  /// Makes the drives and installs them, since path expansion asks the installed drives.
+  HostDrives& make(const std::string& map, const std::string& workingDirectory) {
+    drives.emplace(map.c_str(), workingDirectory);
+    Platform platform;
+    platform.drives = &*drives;
+    installPlatform(platform);
+    return *drives;
+  }
+  std::string currentOf(int drive) const {
+    std::string path;
+    EXPECT_EQ(drives->currentDirectory(drive, path), 0);
+    return path;
+  }
+
+  static constexpr int C = 2, D = 3, E = 4, F = 5, G = 6;
+  std::string root;
+  std::optional<HostDrives> drives;
+};
+
+TEST_F(HostDrivesTest, MappedDrivesAndTheirCurrentDirectories) {
+  HostDrives& d = make("D=" + root + "/x;E=" + root + "/y", root + "/x/sub");
+  EXPECT_EQ(d.currentDrive(), D);
+  EXPECT_EQ(currentOf(D), "SUB");
+  EXPECT_EQ(currentOf(E), "");
+  EXPECT_EQ(d.currentHostDirectory(), root + "/x/sub");
+
+  d.selectDrive(E);
+  EXPECT_EQ(d.currentDrive(), E);
+  EXPECT_EQ(d.currentHostDirectory(), root + "/y");
+  EXPECT_EQ(currentOf(D), "SUB");
+}
+
+TEST_F(HostDrivesTest, DriveCIsTheHostRoot) {
+  HostDrives& d = make("", root + "/x/sub");
+  EXPECT_EQ(d.currentDrive(), C);
+  EXPECT_EQ(d.changeDirectory("C:\\"), 0);
+  EXPECT_EQ(currentOf(C), "");
+  EXPECT_EQ(d.currentHostDirectory(), "/");
+}
+
+TEST_F(HostDrivesTest, MalformedMapEntriesAreIgnored) {
+  struct Case {
+    const char* name;
+    std::string map;
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"separators only", ";;;"},
+      {"no root", "D="},
+      {"no equals sign", "D" + root},
+      {"no letter", "=" + root},
+      {"two letters", "DD=" + root},
+      {"a digit", "1=" + root},
+      {"a relative root", "D=x/y"},
+      {"a stray equals sign", ";=;D;=/"},
+      {"drive C", "C=" + root + "/x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostDrives& d = make(c.map + ";G=" + root + "/y", "/");
+    EXPECT_EQ(d.currentDrive(), C);
+    for (int drive = 0; drive < 26; ++drive) {
+      std::string path;
+      const int expected = (drive == C || drive == G) ? 0 : 15;
+      EXPECT_EQ(d.currentDirectory(drive, path), expected) << "drive " << static_cast<char>('A' + drive);
+    }
+    EXPECT_EQ(d.changeDirectory("G:\\"), 0);
+    EXPECT_EQ(d.changeDirectory("C:\\"), 0);
+    EXPECT_EQ(d.currentHostDirectory(), "/");
+  }
+}
+
+TEST_F(HostDrivesTest, LowerCaseLettersAndTrailingSlashesAreAccepted) {
+  HostDrives& d = make("d=" + root + "/x/;e=" + root + "/y", root + "/x/sub");
+  EXPECT_EQ(d.currentDrive(), D);
+  EXPECT_EQ(currentOf(D), "SUB");
+  EXPECT_EQ(d.changeDirectory("e:\\"), 0);
+  d.selectDrive(E);
+  EXPECT_EQ(d.currentHostDirectory(), root + "/y");
+}
+
+TEST_F(HostDrivesTest, TheCurrentDriveHasTheLongestRootThatIsAPrefix) {
+  struct Case {
+    const char* name;
+    std::string workingDirectory;
+    int drive;
+    std::string current;
+  };
+  const std::vector<Case> cases = {
+      {"inside the deeper root", root + "/x/sub", E, "SUB"},
+      {"the deeper root itself", root + "/x", E, ""},
+      {"only under the shallower root", root + "/y", D, "Y"},
+      {"a name that only starts like a root", root + "xy", C, ""},
+      {"outside every mapped root", "/", C, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostDrives& d = make("E=" + root + "/x;D=" + root, c.workingDirectory);
+    EXPECT_EQ(d.currentDrive(), c.drive);
+    if (c.drive != C) {
+      EXPECT_EQ(currentOf(c.drive), c.current);
+    }
+  }
+}
+
+TEST_F(HostDrivesTest, ChangingDirectoriesOnAMappedDrive) {
+  HostDrives& d = make("D=" + root, "/");
+  EXPECT_EQ(d.changeDirectory("D:\\X\\SUB"), 0);
+  EXPECT_EQ(currentOf(D), "X\\SUB");
+  EXPECT_EQ(d.currentDrive(), C);
+  d.selectDrive(D);
+  EXPECT_EQ(d.currentHostDirectory(), root + "/x/sub");
+  EXPECT_EQ(d.changeDirectory(".."), 0);
+  EXPECT_EQ(currentOf(D), "X");
+  EXPECT_EQ(d.changeDirectory("D:/Y"), 0);
+  EXPECT_EQ(currentOf(D), "Y");
+  EXPECT_EQ(d.changeDirectory("D:\\NOPE"), 3);
+  EXPECT_EQ(currentOf(D), "Y");
+}
+
+TEST_F(HostDrivesTest, AMissingMappedRootIsPathNotFound) {
+  HostDrives& d = make("D=" + root + "/missing", "/");
+  d.selectDrive(D);
+  EXPECT_EQ(d.currentDrive(), D);
+  EXPECT_EQ(d.changeDirectory("D:\\"), 3);
+  EXPECT_EQ(d.changeDirectory("D:\\X"), 3);
+}
+
+TEST_F(HostDrivesTest, AnUnmappedLetterIsAnInvalidDrive) {
+  HostDrives& d = make("D=" + root, "/");
+  EXPECT_EQ(d.changeDirectory("Q:\\"), 15);
+  EXPECT_EQ(d.changeDirectory("q:\\x"), 15);
+  std::string path;
+  EXPECT_EQ(d.currentDirectory(16, path), 15);
+  d.selectDrive(16);
+  EXPECT_EQ(d.currentDrive(), C);
+  int error = 0;
+  EXPECT_EQ(d.hostPathOf("Q:\\", error), "");
+  EXPECT_EQ(error, 15);
+}
+
+}  // namespace
+}  // namespace dirka
