@@ -332,7 +332,8 @@ TEST_F(RunSequenceTest, DirectoriesCountAsEntriesForTheLayout) {
   pc.addDirectory("C:\\SUB");
   pc.addDirectory("C:\\SUB2");
   EXPECT_EQ(run({}), 0);
-  EXPECT_EQ(FileCount, 20);
+  // The summary leaves FileCount counting files only.
+  EXPECT_EQ(FileCount + DirCount, 20);
   EXPECT_EQ(WorkingSettings.displayFormat, DisplayFormat::TwoColumns);
 }
 
