@@ -62,8 +62,7 @@ void TerminalRenderer::replayScrolls(std::string& out, int scrolls, int rows) {
   // A line feed on the bottom row scrolls the terminal; the new row takes the current background.
   useLook(out, look_[PlainLook]);
   moveTo(out, 1, rows);
-  out.append(static_cast<size_t>(scrolls), '\n');
-  cursorColumn_ = 0;
+  out.append(static_cast<size_t>(scrolls), '\n');  // the cursor stays at column 1 of the bottom row
   const size_t moved = static_cast<size_t>(std::min(scrolls, rows)) * CellGrid::Columns;
   std::move(shown_.begin() + static_cast<std::ptrdiff_t>(moved), shown_.end(), shown_.begin());
   std::fill(shown_.end() - static_cast<std::ptrdiff_t>(moved), shown_.end(), Shown{' ', look_[PlainLook]});
