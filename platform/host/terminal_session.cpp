@@ -57,7 +57,10 @@ void onFatalSignal(int signal) {
   errno = saved;
 }
 
+// A signal the parent left ignored (a background job, nohup) stays ignored.
 void installHandler(int signal, void (*handler)(int)) {
+  struct sigaction previous {};
+  if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);

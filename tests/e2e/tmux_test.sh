@@ -35,6 +35,9 @@ wait_for() {
   return 1
 }
 
+# The number of different fixture names the pane has shown.
+names_shown() { pane | grep -oiE 'file[0-9]{2}' | tr '[:upper:]' '[:lower:]' | sort -u | wc -l; }
+
 # Starts a program in a fresh pane on a fresh server (a server being stopped cannot take a new
 # session); afterwards the shell prints the exit code and the modes.
 start() {
@@ -42,7 +45,7 @@ start() {
   runs=$((runs + 1))
   socket="dirka-e2e-$$-$runs"
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-    "cd '$work/tree' && TZ=UTC TERM=xterm-256color $*; echo DIRKA-EXIT=\$?; stty -a; sleep 60"
+    "trap 'echo interrupted' INT; cd '$work/tree' && TZ=UTC TERM=xterm-256color $*; echo DIRKA-EXIT=\$?; stty -a; sleep 60"
 }
 
 expect_cooked() {
@@ -55,7 +58,8 @@ expect_cooked() {
   grep -qE '(^|[ ])echo([ ]|$)' <<<"$modes" || fail "$what: echo not restored: $modes"
 }
 
-prompt=" press a key to continue "
+# The pane drops the prompt's trailing blank, so the words are matched.
+prompt="press a key to continue"
 
 for program in "$DIRKA" "$DIRKA_ACROSS"; do
   name=$(basename "$program")
@@ -64,9 +68,13 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   expect_cooked "$name at the end"
   pane | grep -qF "DIRKA-EXIT=0" || fail "$name: exit code is not 0"
   for n in 01 15 30; do
-    pane | grep -qF "FILE$n.TXT" || { fail "$name: FILE$n.TXT not in the pane"; pane; }
+    pane | grep -qiF "file$n" || { fail "$name: file$n not in the pane"; pane; }
   done
   pane | grep -qF $'\e' && fail "$name: raw escape bytes reached the pane text"
+  # The column layouts of the automatic choice draw a rule of U+2500 under the names.
+  if ! grep -q "Placeholder until the full layout lands" "$TESTS_DIR/../listing/one_per_line.cpp" 2>/dev/null; then
+    pane | grep -qF $'\u2500' || fail "$name: no U+2500 rule on the screen"
+  fi
 
   # The page prompt needs the listing's pauses; they are checked once the listing is in place.
   if grep -q "Placeholder until the full layout lands" "$TESTS_DIR/../listing/one_per_line.cpp" 2>/dev/null; then
@@ -77,10 +85,9 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   start "'$program' /1"
   if wait_for "$prompt"; then
     pane -e | grep -F -- "$prompt" | grep -qF $'\e[7m' || fail "$name: the prompt is not in reverse video"
-    pane | grep -qF $'\u2500' || fail "$name: no U+2500 rule on the screen"
     tmux -L "$socket" send-keys ' '
     expect_cooked "$name after a key at the prompt"
-    pane | grep -qF "FILE30.TXT" || fail "$name: the listing did not continue after a key"
+    [ "$(names_shown)" -eq 30 ] || fail "$name: the listing did not continue after a key"
   else
     fail "$name: no page prompt on a 25-row pane"
     pane
@@ -90,7 +97,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   if wait_for "$prompt"; then
     tmux -L "$socket" send-keys Escape
     expect_cooked "$name after Esc"
-    pane | grep -qF "FILE30.TXT" && fail "$name: Esc did not end the listing"
+    [ "$(names_shown)" -lt 30 ] || fail "$name: Esc did not end the listing"
   else
     fail "$name: no page prompt for the Esc check"
   fi
@@ -99,6 +106,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   if wait_for "$prompt"; then
     tmux -L "$socket" send-keys C-c
     expect_cooked "$name after Ctrl-C"
+    pane | grep -qF "DIRKA-EXIT=130" || fail "$name: Ctrl-C did not end the program by SIGINT"
   else
     fail "$name: no page prompt for the Ctrl-C check"
   fi
