@@ -2,16 +2,53 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/host/key_decoder.h"
+#include "platform/host/terminal_session.h"
 
 namespace dirka {
 
-HostConsole::HostConsole() : Console(25) {}
+namespace {
+// Taller terminals use only their bottom rows: the screen layer knows at most 77.
+constexpr int MaximumRows = 77;
+// How long the bytes of one key sequence may take to arrive after Esc.
+constexpr int EscapeWaitMilliseconds = 50;
+}  // namespace
+
+HostConsole::HostConsole(bool colour) : Console(25) {
+  if (outputIsTerminal()) startOnTerminal(colour);
+}
+
+void HostConsole::startOnTerminal(bool colour) {
+  const TerminalSize size = terminalSize();
+  const int rows = std::min(size.rows, MaximumRows);
+  const int top = size.rows - rows + 1;
+  std::string restore = "\x1b[0m\x1b[?25h";
+  if (top > 1) {
+    // Setting a scroll region homes the cursor, so the cursor is saved around it.
+    scrollRegion_ = "\x1b" "7\x1b[" + std::to_string(top) + ";" + std::to_string(size.rows) + "r\x1b" "8";
+    restore += "\x1b" "7\x1b[r\x1b" "8";
+  }
+  keysFromTerminal_ = inputIsTerminal();
+  beginTerminalSession(keysFromTerminal_, restore);
+  const int startRow = std::clamp(queryCursorRow(size.rows, typed_) - top + 1, 1, rows);
+  writeOut(scrollRegion_);
+
+  grid().resize(rows);
+  // The rows above the cursor hold the shell's text: blank light grey to the program, but not
+  // known to the renderer, so anything drawn there replaces that text.
+  for (int y = 1; y < startRow; ++y) grid().fillRow(y, TextCell{0, 0x07});
+  moveCursor(1, startRow);
+  renderer_ = std::make_unique<TerminalRenderer>(top, size.columns, colour);
+  renderer_->adopt(grid(), startRow);
+}
 
 int HostConsole::readKey() {
   flush();
+  if (keysFromTerminal_) return readTerminalKey();
   if (inputEnded_) return 13;
   unsigned char byte = 0;
   for (;;) {
@@ -24,9 +61,51 @@ int HostConsole::readKey() {
   return byte == '\n' ? 13 : byte;
 }
 
-void HostConsole::toneOn(int) {}
+// Appends one byte from the terminal to `typed_`; false at the end of input.
+bool HostConsole::readTerminalByte() {
+  char byte = 0;
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got == 1) {
+      typed_ += byte;
+      return true;
+    }
+    if (got < 0 && errno == EINTR) {
+      flush();  // redraws when the program was continued after a stop
+      continue;
+    }
+    return false;
+  }
+}
 
-void HostConsole::delay(int) { flush(); }
+int HostConsole::readTerminalKey() {
+  while (keys_.empty()) {
+    if (inputEnded_) return 13;
+    if (typed_.empty() && !readTerminalByte()) {
+      inputEnded_ = true;
+      return 13;
+    }
+    DecodedKey key = decodeKey(typed_, false);
+    while (key.consumed == 0) {
+      const bool more = inputReady(EscapeWaitMilliseconds) && readTerminalByte();
+      key = decodeKey(typed_, !more);
+    }
+    typed_.erase(0, key.consumed);
+    keys_.insert(keys_.end(), key.codes.begin(), key.codes.end());
+  }
+  const int code = keys_.front();
+  keys_.pop_front();
+  return code;
+}
+
+void HostConsole::toneOn(int) {
+  if (renderer_) pending_ += '\a';
+}
+
+void HostConsole::delay(int milliseconds) {
+  flush();
+  if (renderer_) sleepMilliseconds(milliseconds);
+}
 
 void HostConsole::writeRowAsText(int row) {
   std::string line;
@@ -44,7 +123,22 @@ void HostConsole::writeRowAsText(int row) {
   if (pending_.size() >= 1 << 16) flush();
 }
 
-void HostConsole::rowScrollingOff(int row) { writeRowAsText(row); }
+void HostConsole::renderToPending() {
+  pending_ += renderer_->render(grid(), cursorColumn(), cursorRow());
+}
+
+void HostConsole::rowScrollingOff(int row) {
+  if (!renderer_) {
+    writeRowAsText(row);
+    return;
+  }
+  // The row must be on the terminal before the scroll moves it into the scrollback.
+  renderToPending();
+  if (pending_.size() >= 1 << 16) {
+    writeOut(pending_);
+    pending_.clear();
+  }
+}
 
 void HostConsole::writeOut(const std::string& bytes) {
   size_t done = 0;
@@ -61,12 +155,38 @@ void HostConsole::writeOut(const std::string& bytes) {
 }
 
 void HostConsole::flush() {
+  if (renderer_) {
+    if (takeRedrawRequest()) {
+      pending_ += scrollRegion_;
+      renderer_->invalidate();
+    }
+    renderToPending();
+  }
   if (pending_.empty()) return;
   writeOut(pending_);
   pending_.clear();
 }
 
+int HostConsole::lastUsedRow() const {
+  int last = cursorRow() - 1;
+  for (int y = rows(); y > last; --y) {
+    bool blank = true;
+    for (int x = 1; x <= CellGrid::Columns && blank; ++x) blank = renderer_->looksBlank(grid().cell(x, y));
+    if (!blank) last = y;
+  }
+  return last;
+}
+
 void HostConsole::finish() {
+  if (renderer_) {
+    renderToPending();
+    pending_ += renderer_->leave(lastUsedRow(), rows());
+    writeOut(pending_);
+    pending_.clear();
+    endTerminalSession();
+    renderer_.reset();
+    return;
+  }
   int last = cursorRow() - 1;
   for (int y = rows(); y > last; --y) {
     bool blank = true;

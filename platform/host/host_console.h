@@ -1,16 +1,22 @@
 #pragma once
-// The console on a Linux host. When standard output is not a terminal the grid is written as
-// plain UTF-8 lines as rows scroll off and at the end; keys come from standard input bytes.
+// The console on a Linux host. On a terminal the grid is the bottom of the terminal's window and
+// every change is drawn there (see TerminalRenderer); keys are read in raw mode and decoded to PC
+// key codes. When standard output is not a terminal the grid is written as plain UTF-8 lines as
+// rows scroll off and at the end. When standard input is not a terminal keys come from its bytes.
 
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/host/terminal_renderer.h"
 
 namespace dirka {
 
 class HostConsole : public Console {
 public:
-  HostConsole();
+  /// `colour` false draws the terminal output in monochrome.
+  explicit HostConsole(bool colour = true);
   int readKey() override;
   void toneOn(int hertz) override;
   void toneOff() override {}
@@ -25,12 +31,23 @@ protected:
   void rowScrollingOff(int row) override;
 
 private:
+  void startOnTerminal(bool colour);
+  void renderToPending();
+  int readTerminalKey();
+  bool readTerminalByte();
+  int lastUsedRow() const;
   void writeRowAsText(int row);
   void writeOut(const std::string& bytes);
 
   std::string pending_;
   bool outputFailed_ = false;
   bool inputEnded_ = false;
+  // Drawing on a terminal; null when standard output is not one.
+  std::unique_ptr<TerminalRenderer> renderer_;
+  std::string scrollRegion_;
+  bool keysFromTerminal_ = false;
+  std::string typed_;
+  std::deque<int> keys_;
 };
 
 }  // namespace dirka

@@ -13,6 +13,8 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_executable_file.h"
 #include "platform/host/host_services.h"
+#include "platform/host/terminal_colours.h"
+#include "platform/host/terminal_session.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -47,7 +49,8 @@ std::string workingDirectory() {
 
 bool monochromeWanted() {
   const char* term = std::getenv("TERM");
-  return std::getenv("NO_COLOR") != nullptr || (term != nullptr && std::string(term) == "dumb");
+  if (std::getenv("NO_COLOR") != nullptr || (term != nullptr && std::string(term) == "dumb")) return true;
+  return outputIsTerminal() && !terminalHasColours(term);
 }
 
 }  // namespace
@@ -61,8 +64,9 @@ void installHostPlatform(int argc, char** argv) {
   h.disk = std::make_unique<HostDiskSpace>(*h.drives);
   h.report = std::make_unique<HostReportDevice>(*h.drives);
   h.process = std::make_unique<HostProcess>(argc, argv);
-  h.console = std::make_unique<HostConsole>();
-  h.bios = std::make_unique<HostBios>(monochromeWanted(), h.console->rows());
+  const bool monochrome = monochromeWanted();
+  h.console = std::make_unique<HostConsole>(!monochrome);
+  h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
   installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(),
                            h.process.get(), h.bios.get(), h.console.get(), h.executable.get()});

@@ -1,0 +1,132 @@
+#include "platform/host/key_decoder.h"
+
+#include <cstdint>
+
+#include "platform/cp437.h"
+
+namespace dirka {
+
+namespace {
+
+constexpr char Esc = 0x1b;
+
+// PC scan codes of the keys without a character code.
+enum Scan : int {
+  Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81,
+  Insert = 82, Delete = 83, F1 = 59, F11 = 133, F12 = 134, ShiftTab = 15,
+};
+
+int functionKey(int number) { return number <= 10 ? F1 + number - 1 : F11 + number - 11; }
+
+// The scan code that Alt gives with a character, or 0.
+int altScan(char c) {
+  static constexpr std::string_view Rows[] = {"qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
+  static constexpr int RowStarts[] = {16, 30, 43};
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (int r = 0; r < 3; ++r) {
+    const size_t at = Rows[r].find(c);
+    if (at != std::string_view::npos) return RowStarts[r] + static_cast<int>(at);
+  }
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  return 0;
+}
+
+// The key of a CSI sequence "ESC [ params final"; 0 for none.
+int csiKey(std::string_view params, char final) {
+  switch (final) {
+    case 'A': return Up;
+    case 'B': return Down;
+    case 'C': return Right;
+    case 'D': return Left;
+    case 'H': return Home;
+    case 'F': return End;
+    case 'P': return F1;
+    case 'Q': return F1 + 1;
+    case 'R': return F1 + 2;
+    case 'S': return F1 + 3;
+    case 'Z': return ShiftTab;
+    case '~': break;
+    default: return 0;
+  }
+  int number = 0;
+  for (char c : params) {
+    if (c == ';') break;
+    number = number * 10 + (c - '0');
+  }
+  switch (number) {
+    case 1: case 7: return Home;
+    case 2: return Insert;
+    case 3: return Delete;
+    case 4: case 8: return End;
+    case 5: return PageUp;
+    case 6: return PageDown;
+    case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
+    case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
+    case 23: case 24: return functionKey(number - 12);
+    default: return 0;
+  }
+}
+
+DecodedKey scanKey(size_t consumed, int scan) {
+  if (scan == 0) return DecodedKey{consumed, {}};
+  return DecodedKey{consumed, {0, scan}};
+}
+
+DecodedKey decodeEscape(std::string_view bytes, bool final) {
+  const DecodedKey lone{1, {27}};
+  if (bytes.size() < 2) return final ? lone : DecodedKey{};
+  const char second = bytes[1];
+  if (second == 'O') {
+    if (bytes.size() < 3) return final ? scanKey(2, altScan('O')) : DecodedKey{};
+    return scanKey(3, csiKey({}, bytes[2]));
+  }
+  if (second != '[') {
+    const int scan = altScan(second);
+    return scan != 0 ? scanKey(2, scan) : lone;
+  }
+  // The Linux console sends F1..F5 as ESC [ [ A..E.
+  if (bytes.size() >= 3 && bytes[2] == '[') {
+    if (bytes.size() < 4) return final ? lone : DecodedKey{};
+    const char letter = bytes[3];
+    return scanKey(4, letter >= 'A' && letter <= 'E' ? F1 + (letter - 'A') : 0);
+  }
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    if (c >= 0x40 && c <= 0x7e) return scanKey(i + 1, csiKey(bytes.substr(2, i - 2), bytes[i]));
+    if (c < 0x20 || c > 0x3f) return lone;  // not a sequence after all
+  }
+  return final ? lone : DecodedKey{};
+}
+
+// A UTF-8 character typed on the terminal, as its code page 437 code when it has one.
+DecodedKey decodeUtf8(std::string_view bytes, bool final) {
+  const auto lead = static_cast<uint8_t>(bytes[0]);
+  const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+  char32_t code = length == 1 ? 0 : lead & (0x7f >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return final ? DecodedKey{bytes.size(), {}} : DecodedKey{};
+    const auto next = static_cast<uint8_t>(bytes[i]);
+    if ((next & 0xc0) != 0x80) return DecodedKey{i, {}};
+    code = (code << 6) | (next & 0x3f);
+  }
+  const int pc = length == 1 ? -1 : unicodeToCp437(code);
+  if (pc < 0) return DecodedKey{length, {}};
+  return DecodedKey{length, {pc}};
+}
+
+}  // namespace
+
+DecodedKey decodeKey(std::string_view bytes, bool final) {
+  const auto first = static_cast<uint8_t>(bytes[0]);
+  if (first == Esc) return decodeEscape(bytes, final);
+  if (first == '\r' || first == '\n') return DecodedKey{1, {13}};
+  if (first == 0x7f) return DecodedKey{1, {8}};  // Backspace
+  if (first >= 0x80) return decodeUtf8(bytes, final);
+  if (first == 0) return scanKey(1, 3);  // Ctrl+@, as the PC keyboard gives it
+  return DecodedKey{1, {first}};
+}
+
+}  // namespace dirka

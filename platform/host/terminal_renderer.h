@@ -1,0 +1,59 @@
+#pragma once
+// Brings an ANSI terminal up to date with the cell grid. The grid is the bottom part of the
+// terminal (from terminal row `top` down), the program runs inline: scrolls of the grid are
+// replayed as real scrolls so that finished rows stay in the scrollback, then only the cells that
+// differ from what the terminal shows are sent, with cursor moves and SGR only where needed.
+// A terminal narrower than the grid gets each row clipped, never wrapped.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/cell_grid.h"
+
+namespace dirka {
+
+class TerminalRenderer {
+public:
+  /// `top` is the terminal row of grid row 1, `width` the terminal's columns; `colour` false
+  /// draws attributes only as normal, reverse, bold and blink.
+  TerminalRenderer(int top, int width, bool colour);
+
+  /// Takes the grid from row `firstKnownRow` down as what the terminal already shows (the rows
+  /// above hold text the grid does not know), and clears the grid's damage.
+  void adopt(CellGrid& grid, int firstKnownRow = 1);
+  /// The bytes that bring the terminal up to date with the grid and put the terminal cursor at
+  /// (cursorColumn, cursorRow); clears the grid's damage.
+  std::string render(CellGrid& grid, int cursorColumn, int cursorRow);
+  /// Forgets what the terminal shows, so the next render draws every cell.
+  void invalidate() { redrawAll_ = true; }
+  /// True when the grid cell would be drawn as a default blank (nothing the user can see).
+  bool looksBlank(const TextCell& cell) const;
+  /// The bytes that leave the cursor at column 1 of the row after grid row `lastRow` (scrolling
+  /// when that is the bottom row) with colours reset; the grid has `rows` rows.
+  std::string leave(int lastRow, int rows);
+
+private:
+  struct Shown {
+    uint8_t glyph;  // 0: unknown, never drawn as such
+    uint8_t look;  // the lowest attribute drawn with the same SGR
+    bool operator==(const Shown&) const = default;
+  };
+  Shown shownFor(const TextCell& cell) const;
+  void replayScrolls(std::string& out, int scrolls, int rows);
+  void moveTo(std::string& out, int column, int row);
+  void useLook(std::string& out, uint8_t look);
+
+  int top_;
+  int width_;
+  std::array<std::string, 256> sgr_;
+  std::array<uint8_t, 256> look_{};
+  std::vector<Shown> shown_;
+  bool redrawAll_ = false;
+  int currentLook_ = -1;  // unknown
+  int cursorColumn_ = 0;  // 0: unknown
+  int cursorRow_ = 0;
+};
+
+}  // namespace dirka
