@@ -1,8 +1,10 @@
 #include "dirdata/entries.h"
 
 #include <deque>
+#include <string_view>
 
 #include "core/settings.h"
+#include "core/text.h"
 #include "dirdata/path_analysis.h"
 #include "platform/platform.h"
 
@@ -21,6 +23,9 @@ SearchRecord FoundEntry;
 std::string FoundExtensionKey;
 
 namespace {
+
+constexpr uint8_t DirectoryBit = 0x10;
+
 // Records are created once each and kept until the end of the run.
 std::deque<FileEntry>& entryRecords() {
   static std::deque<FileEntry> records;
@@ -38,48 +43,103 @@ void clearEntries() {
 
 void readDiskFigures() {
   const DiskFreeSpace figures = diskSpace().diskFreeSpace();
+  // A failed query leaves no cluster size; addToTotals then takes each size as it is.
+  if (figures.error != 0) {
+    ClusterSize = 0;
+    UsedDiskBytes = 0;
+    return;
+  }
   ClusterSize = figures.sectorsPerCluster * figures.bytesPerSector;
-  UsedDiskBytes = (figures.totalClusters - figures.freeClusters) * ClusterSize;
+  UsedDiskBytes = figures.totalClusters * ClusterSize - figures.freeClusters * ClusterSize;
 }
 
-void buildExtensionKey() { FoundExtensionKey = " " + FoundEntry.name; }
+void buildExtensionKey() {
+  const std::string& name = FoundEntry.name;
+  const size_t dot = name.find('.');
+  std::string extension = " ";
+  std::string base = name;
+  if (dot != std::string::npos && (FoundEntry.attribute & DirectoryBit) == 0) {
+    extension = name.substr(dot + 1);
+    base = name.substr(0, dot + 1);
+    if (!extension.empty() && extension.size() <= 3) extension.resize(4, ' ');
+  }
+  FoundExtensionKey = bounded(extension + base, 12);
+}
 
 void addToTotals() {
-  TotalFileBytes += FoundEntry.size;
-  if (ClusterSize > 0) {
-    int64_t allocation = (FoundEntry.size / ClusterSize + 1) * ClusterSize;
-    if (FoundEntry.size % ClusterSize == 0) allocation -= ClusterSize;
-    AllocatedBytes += allocation;
+  const int64_t size = FoundEntry.size;
+  TotalFileBytes += size;
+  if (ClusterSize <= 0) {
+    AllocatedBytes += size;
+    return;
   }
+  int64_t allocation = (size / ClusterSize + 1) * ClusterSize;
+  if (size % ClusterSize == 0) allocation -= ClusterSize;
+  AllocatedBytes += allocation;
 }
 
 void collectEntries() {
   uint8_t x = 0x08;
-  if (!WorkingSettings.includeDirectories) x |= 0x10;
+  if (!WorkingSettings.includeDirectories) x |= DirectoryBit;
   if (!WorkingSettings.includeHidden) x |= 0x02;
   AttributeMask = x ^ 0x3F;
   scanDirectory();
 }
 
+namespace {
+
+// Whether the entry in the search record passes the substring filter.
+bool patternKeeps() {
+  if (!PatternFilterOn) return true;
+  std::string_view text = FoundEntry.name;
+  if (PatternNameOnly) text = text.substr(0, text.find('.'));
+  return text.find(PatternText) != std::string_view::npos;
+}
+
+void storeFoundEntry() {
+  buildExtensionKey();
+  if (FoundEntry.attribute & DirectoryBit) ++DirCount;
+  ++FileCount;
+  addToTotals();
+  FileEntry& record = entryRecords().emplace_back();
+  record = FileEntry{FoundEntry.attribute, FoundEntry.dateTime, FoundEntry.size, FoundEntry.name,
+                     FoundExtensionKey};
+  EntryTable[static_cast<size_t>(FileCount)] = &record;
+}
+
+void warnOfUnlistedEntries() {
+  if (UnlistedCount == 0) return;
+  const std::string count = std::to_string(UnlistedCount);
+  process().warn(UnlistedCount == 1
+                     ? "dirka: 1 more matching entry was not listed (the table holds 520)"
+                     : "dirka: " + count + " more matching entries were not listed (the table holds 520)");
+}
+
+}  // namespace
+
 void scanDirectory() {
   DirCount = 0;
+  UnlistedCount = 0;
   AttributeMask |= PlainFileMark;
+  FoundEntry.detailsWanted = true;
   int result = directorySearch().findFirst(FileSpec, AttributeMask, FoundEntry);
   while (result == 0) {
+    const bool keep = patternKeeps();
     if (FoundEntry.attribute == 0) FoundEntry.attribute = PlainFileMark;
-    if ((FoundEntry.attribute & AttributeMask) != 0 && !FoundEntry.name.empty() &&
-        FoundEntry.name[0] != '.' && FileCount < EntryTableSize) {
-      buildExtensionKey();
-      if (FoundEntry.attribute & 0x10) ++DirCount;
-      ++FileCount;
-      addToTotals();
-      FileEntry& record = entryRecords().emplace_back();
-      record = FileEntry{FoundEntry.attribute, FoundEntry.dateTime, FoundEntry.size, FoundEntry.name,
-                         FoundExtensionKey};
-      EntryTable[static_cast<size_t>(FileCount)] = &record;
+    if ((FoundEntry.attribute & AttributeMask) != 0 && keep && !FoundEntry.name.empty() &&
+        FoundEntry.name[0] != '.') {
+      if (FileCount < EntryTableSize) {
+        storeFoundEntry();
+      } else {
+        ++UnlistedCount;
+      }
+      // Once the table is full the rest is only counted, so the search need not stat anything.
+      FoundEntry.detailsWanted = FileCount < EntryTableSize;
     }
     result = directorySearch().findNext(FoundEntry);
   }
+  FoundEntry.detailsWanted = true;
+  warnOfUnlistedEntries();
 }
 
 int64_t diskFreeBytes() {

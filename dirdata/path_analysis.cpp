@@ -1,5 +1,6 @@
 #include "dirdata/path_analysis.h"
 
+#include "core/text.h"
 #include "platform/path_expansion.h"
 
 namespace dirka {
@@ -15,17 +16,55 @@ bool PatternFilterOn = false;
 bool PatternNameOnly = false;
 std::string PatternText;
 
-// Placeholder until the full analysis lands: the argument names a directory to list with "*.*".
-void analysePath() {
-  ExpandedPath = expandPath(PathArgument);
-  TargetDirectory = ExpandedPath;
-  if (TargetDirectory.size() > 3 && TargetDirectory.back() == '\\') TargetDirectory.pop_back();
-  SpecName = "*";
-  SpecExt = ".*";
-  FileSpec = "*.*";
-  DisplayPath = TargetDirectory + (TargetDirectory.back() == '\\' ? "" : "\\") + "*.*";
+namespace {
+
+// The substring filter hidden in a spec such as *ABC*.TXT: on when a character stands between the
+// first star and the first dot.
+void analysePattern() {
   PatternFilterOn = false;
-  PatternNameOnly = true;
+  const size_t s = positionOf(FileSpec, '*');
+  const size_t d = positionOf(FileSpec, '.');
+  PatternNameOnly = s == 0 || d == 0 || (d >= 2 && FileSpec[d - 2] == '*');
+  if (s == 0 || d == 0 || d <= s + 1) return;
+  PatternFilterOn = true;
+  std::string text = FileSpec;
+  if (PatternNameOnly) text.erase(d - 1, 4);
+  text.erase(s - 1, 1);
+  const size_t star = text.find('*');
+  if (star != std::string::npos) text.erase(star, 1);
+  PatternText = bounded(text, 16);
+}
+
+}  // namespace
+
+void analysePath() {
+  // The expanded path and the directory keep their full length: a host path may be longer than a
+  // DOS path, and cutting it could name a different directory. Only the displayed path is cut.
+  ExpandedPath = expandPath(PathArgument);
+  if (!endsWith(ExpandedPath, "\\") && ExpandedPath.find_first_of(".*") == std::string::npos) {
+    ExpandedPath += '\\';
+  }
+
+  const size_t cut = ExpandedPath.find_last_of("\\:") + 1;
+  TargetDirectory = ExpandedPath.substr(0, cut);
+  const std::string rest = ExpandedPath.substr(cut);
+  const size_t dot = rest.find('.');
+  SpecName = bounded(rest.substr(0, dot), 8);
+  SpecExt = dot == std::string::npos ? std::string() : bounded(rest.substr(dot), 4);
+
+  FileSpec = SpecExt.find('.') != std::string::npos ? SpecName + SpecExt : SpecName + ".*";
+  if (TargetDirectory.size() >= 2 && endsWith(TargetDirectory, "\\") &&
+      TargetDirectory[TargetDirectory.size() - 2] != ':') {
+    TargetDirectory.pop_back();
+  }
+  if (SpecName.empty() && SpecExt.empty()) {
+    FileSpec = "*.*";
+    SpecName = "*";
+    SpecExt = ".*";
+  }
+  const std::string separator = endsWith(TargetDirectory, "\\") ? "" : "\\";
+  DisplayPath = bounded(TargetDirectory + separator + SpecName + SpecExt, 64);
+  analysePattern();
 }
 
 }  // namespace dirka

@@ -12,19 +12,21 @@ char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) :
 
 }  // namespace
 
-std::string expandPath(std::string_view path) {
+std::string expandPath(std::string_view path) { return expandPath(path, drives()); }
+
+std::string expandPath(std::string_view path, const Drives& drives) {
   std::string text(path);
   for (char& c : text) {
     if (c == '/') c = '\\';
   }
-  int drive = drives().currentDrive();
+  int drive = drives.currentDrive();
   if (text.size() >= 2 && text[1] == ':') {
     drive = upper(text[0]) - 'A';
     text.erase(0, 2);
   }
   if (text.empty() || text[0] != '\\') {
     std::string current;
-    drives().currentDirectory(drive, current);
+    drives.currentDirectory(drive, current);
     text = current.empty() ? "\\" + text : "\\" + current + "\\" + text;
   }
   // Resolve "." and ".." component by component; a trailing backslash is kept.

@@ -1,6 +1,8 @@
 #pragma once
 // The directory search on a Linux directory: one readdir pass, each entry seen as DOS would see it.
 
+#include <cstddef>
+
 #include "platform/directory_search.h"
 #include "platform/host/host_drives.h"
 
@@ -9,11 +11,16 @@ namespace dirka {
 class HostDirectorySearch : public DirectorySearch {
 public:
   explicit HostDirectorySearch(const HostDrives& drives) : drives_(drives) {}
+  /// Returns 5 when the directory cannot be read.
   int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
   int findNext(SearchRecord& record) override;
 
+  /// How many times the file system was asked for an entry's details (for tests).
+  size_t detailQueries() const { return detailQueries_; }
+
 private:
   const HostDrives& drives_;
+  size_t detailQueries_ = 0;
 };
 
 }  // namespace dirka

@@ -1,9 +1,10 @@
 #include "platform/host/host_drives.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <vector>
-
+#include "platform/host/host_directory_reader.h"
+#include "platform/host/short_names.h"
 #include "platform/path_expansion.h"
 
 namespace dirka {
@@ -20,11 +21,37 @@ bool isDirectory(const std::string& hostPath) {
   return ::stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+bool equalIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (upper(a[i]) != upper(b[i])) return false;
   }
-  return text;
+  return true;
+}
+
+struct Component {
+  bool found = false;
+  std::string name;   // the host name
+  std::string alias;  // its DOS alias
+};
+
+// The host entry a DOS path component names: a name equal to it ignoring case (the exact byte match
+// if there are several, else the first in byte order), else the name whose alias it is.
+Component findComponent(const HostDirectoryListing& listing, const std::string& part) {
+  Component best;
+  for (size_t i = 0; i < listing.names.size(); ++i) {
+    const std::string& name = listing.names[i];
+    if (!equalIgnoringCase(name, part)) continue;
+    if (name == part) return {true, name, listing.aliases[i]};
+    if (!best.found || name < best.name) best = {true, name, listing.aliases[i]};
+  }
+  if (best.found) return best;
+  for (size_t i = 0; i < listing.names.size(); ++i) {
+    if (listing.aliases[i] == part) return {true, listing.names[i], listing.aliases[i]};
+  }
+  return best;
 }
 
 }  // namespace
@@ -32,7 +59,7 @@ std::string upper(std::string text) {
 HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory) {
   drives_[2] = Drive{"", "", ""};
   if (driveMap != nullptr) {
-    std::string map(driveMap);
+    const std::string map(driveMap);
     size_t start = 0;
     while (start <= map.size()) {
       size_t end = map.find(';', start);
@@ -40,15 +67,20 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       const std::string item = map.substr(start, end - start);
       start = end + 1;
       if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
-      const char letter = static_cast<char>(item[0] & ~0x20);
+      const char letter = upper(item[0]);
       // C: stays the host root, so that every working directory lies on some drive.
       if (letter < 'A' || letter > 'Z' || letter == 'C') continue;
       drives_[letter - 'A'] = Drive{withoutTrailingSlash(item.substr(2)), "", ""};
     }
   }
-  // The current drive is the one whose root is the longest prefix of the working directory.
+  enterWorkingDirectory(workingDirectory);
+}
+
+// The current drive is the one whose root is the longest prefix of the working directory; its
+// current directory is the rest, shown in aliases.
+void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   size_t best = 0;
-  for (auto& [index, drive] : drives_) {
+  for (const auto& [index, drive] : drives_) {
     const std::string& root = drive.root;
     const bool prefix = workingDirectory.compare(0, root.size(), root) == 0 &&
                         (workingDirectory.size() == root.size() || workingDirectory[root.size()] == '/');
@@ -58,13 +90,28 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
     }
   }
   Drive& drive = drives_[current_];
-  drive.currentHost = withoutTrailingSlash(workingDirectory.substr(drive.root.size()));
-  std::string dos = drive.currentHost;
-  if (!dos.empty() && dos[0] == '/') dos.erase(0, 1);
-  for (char& c : dos) {
-    if (c == '/') c = '\\';
+  const std::string below = withoutTrailingSlash(workingDirectory.substr(drive.root.size()));
+  std::string host;
+  std::string dos;
+  size_t start = 1;
+  while (start < below.size()) {
+    size_t end = below.find('/', start);
+    if (end == std::string::npos) end = below.size();
+    const std::string name = below.substr(start, end - start);
+    start = end + 1;
+    if (name.empty()) continue;
+    const HostDirectoryListing listing = readHostDirectory(drive.root + host);
+    std::string alias;
+    for (size_t i = 0; i < listing.names.size(); ++i) {
+      if (listing.names[i] == name) alias = listing.aliases[i];
+    }
+    // An unreadable parent gives no alias; the name stands alone then, as a directory of its own.
+    if (alias.empty()) alias = makeShortNames({name}).front();
+    host += "/" + name;
+    dos += (dos.empty() ? "" : "\\") + alias;
   }
-  drive.current = upper(dos);
+  drive.currentHost = host;
+  drive.current = dos;
 }
 
 void HostDrives::selectDrive(int drive) {
@@ -84,15 +131,21 @@ std::string HostDrives::currentHostDirectory() const {
   return path.empty() ? "/" : path;
 }
 
-std::string HostDrives::hostPathOf(std::string_view dosPath, int& error) const {
-  const std::string full = expandPath(dosPath);
+bool HostDrives::atDriveRoot() const { return drives_.at(current_).currentHost.empty(); }
+
+HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
+  Resolved result;
+  const std::string full = expandPath(dosPath, *this);
   const auto found = drives_.find(full[0] - 'A');
   if (found == drives_.end()) {
-    error = 15;
-    return {};
+    result.error = 15;
+    return result;
   }
-  // Case-blind lookup of each component below the drive root.
-  std::string host = found->second.root;
+  const std::string& root = found->second.root;
+  if (!isDirectory(root)) {
+    result.error = 3;
+    return result;
+  }
   size_t start = 3;
   while (start < full.size()) {
     size_t end = full.find('\\', start);
@@ -100,35 +153,35 @@ std::string HostDrives::hostPathOf(std::string_view dosPath, int& error) const {
     const std::string part = full.substr(start, end - start);
     start = end + 1;
     if (part.empty()) continue;
-    host += "/" + part;
-    if (!isDirectory(host)) {
-      std::string lower = part;
-      for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      }
-      host.resize(host.size() - part.size());
-      host += lower;
+    const HostDirectoryListing listing = readHostDirectory(root + result.host);
+    const Component component = findComponent(listing, part);
+    if (!component.found || !isDirectory(root + result.host + "/" + component.name)) {
+      result.error = listing.error != 0 && !component.found ? 5 : 3;
+      return result;
     }
+    result.host += "/" + component.name;
+    result.dos += (result.dos.empty() ? "" : "\\") + component.alias;
   }
-  if (!isDirectory(host)) {
-    error = 3;
-    return {};
-  }
-  error = 0;
+  return result;
+}
+
+std::string HostDrives::hostPathOf(std::string_view dosPath, int& error) const {
+  const Resolved resolved = resolve(dosPath);
+  error = resolved.error;
+  if (error != 0) return {};
+  const std::string host = drives_.at(expandPath(dosPath, *this)[0] - 'A').root + resolved.host;
   return host.empty() ? "/" : host;
 }
 
 int HostDrives::changeDirectory(std::string_view path) {
-  int error = 0;
-  const std::string host = hostPathOf(path, error);
-  if (error != 0) return error;
-  const std::string full = expandPath(path);
-  Drive& drive = drives_[full[0] - 'A'];
-  std::string dos = full.substr(3);
-  if (!dos.empty() && dos.back() == '\\') dos.pop_back();
-  drive.current = dos;
-  drive.currentHost = host.substr(drive.root.size());
-  if (drive.currentHost == "/") drive.currentHost.clear();
+  const Resolved resolved = resolve(path);
+  if (resolved.error != 0) return resolved.error;
+  Drive& drive = drives_[expandPath(path, *this)[0] - 'A'];
+  const std::string host = drive.root + resolved.host;
+  // A directory that cannot be read or searched would list nothing; refuse it instead.
+  if (::access(host.empty() ? "/" : host.c_str(), R_OK | X_OK) != 0) return 5;
+  drive.current = resolved.dos;
+  drive.currentHost = resolved.host;
   return 0;
 }
 

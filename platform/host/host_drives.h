@@ -17,20 +17,31 @@ public:
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
   int currentDirectory(int drive, std::string& path) const override;
+  /// Fails with 3 when the directory does not exist and with 5 when it cannot be read.
   int changeDirectory(std::string_view path) override;
 
   /// The host path of the current directory of the current drive.
   std::string currentHostDirectory() const;
-  /// The host path of a DOS path (drive optional, relative to that drive's current directory);
-  /// empty with the DOS error in `error` when it cannot be resolved.
+  /// Whether the current directory of the current drive is that drive's root.
+  bool atDriveRoot() const;
+  /// The host path of a DOS directory path (drive optional, relative to that drive's current
+  /// directory), never shortened; empty with the DOS error in `error` when it cannot be resolved.
   std::string hostPathOf(std::string_view dosPath, int& error) const;
 
 private:
   struct Drive {
-    std::string root;     // host path of the drive root, without trailing "/" ("" for "/")
-    std::string current;  // DOS form without leading backslash
-    std::string currentHost;
+    std::string root;         // host path of the drive root, without trailing "/" ("" for "/")
+    std::string current;      // DOS form without leading backslash, in aliases
+    std::string currentHost;  // host path below the root, with a leading "/" ("" at the root)
   };
+  struct Resolved {
+    int error = 0;
+    std::string host;  // below the drive root
+    std::string dos;   // the same directory in aliases
+  };
+  Resolved resolve(std::string_view dosPath) const;
+  void enterWorkingDirectory(const std::string& workingDirectory);
+
   std::map<int, Drive> drives_;
   int current_ = 2;
 };

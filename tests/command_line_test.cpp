@@ -1,0 +1,169 @@
+#include "core/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "core/run_end.h"
+#include "core/run_sequence.h"
+#include "core/settings.h"
+#include "dirdata/path_analysis.h"
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+class CommandLineTest : public PcTest {
+protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    pc.addDirectory("C:\\WORK");
+    pc.setCurrent('C', "WORK");
+  }
+  // Starts up as a run does and reads this command line; `saved` keeps the settings it began with.
+  void parse(std::vector<std::string> args) {
+    pc.args = std::move(args);
+    startUp();
+    saved = WorkingSettings;
+    parseCommandLine();
+  }
+  WorkingSettingsRecord saved;
+};
+
+TEST_F(CommandLineTest, NoArgumentsListTheCurrentDirectoryOnTheConsole) {
+  parse({});
+  EXPECT_FALSE(Redirected);
+  EXPECT_EQ(DeviceName, "");
+  EXPECT_TRUE(pc.reports.empty());
+  EXPECT_EQ(ExpandedPath, "C:\\WORK\\");
+  EXPECT_EQ(FileSpec, "*.*");
+  EXPECT_EQ(WorkingSettings.sortKey, saved.sortKey);
+}
+
+TEST_F(CommandLineTest, DeviceArguments) {
+  struct Row {
+    std::vector<std::string> args;
+    bool redirected;
+    const char* deviceName;
+    bool opened;
+  };
+  const Row rows[] = {
+      {{"}prn"}, true, "prn", true},
+      {{"}prn", "/W"}, false, "prn", false},
+      {{"}"}, true, "", true},
+      {{"}a:list.txt"}, true, "a:list.txt", true},
+      {{"}one", "sub", "}two"}, true, "two", true},
+      {{"/N}prn"}, false, "", false},
+      {{"x}prn"}, false, "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.back());
+    resetRunState();
+    pc.reports.clear();
+    pc.lastReportName = "(none)";
+    parse(row.args);
+    EXPECT_EQ(Redirected, row.redirected);
+    EXPECT_EQ(DeviceName, row.deviceName);
+    EXPECT_EQ(pc.lastReportName, row.opened ? row.deviceName : "(none)");
+  }
+}
+
+TEST_F(CommandLineTest, OptionLetters) {
+  struct Row {
+    std::vector<std::string> args;
+    int16_t sortKey;
+    bool reversed;  // forwardOrder differs from the saved setting
+    bool pauseFlipped;
+    int16_t displayFormat;  // 0: as saved
+  };
+  const Row rows[] = {
+      {{"/nr"}, SortKey::Name, true, false, 0},
+      {{"/N}prn"}, SortKey::Name, true, true, 0},
+      {{"/6"}, 0, false, false, DisplayFormat::SummaryOnly},
+      {{"/S", "-R3"}, SortKey::Size, true, false, DisplayFormat::ThreeColumns},
+      {{"/PP"}, 0, false, false, 0},
+      {{"/RR/R"}, 0, true, false, 0},
+      {{"/dq7z"}, SortKey::Date, false, false, 0},
+      {{"-t", "/A", "-o"}, SortKey::None, false, false, 0},
+      {{"/E12345"}, SortKey::Extension, false, false, DisplayFormat::FiveColumns},
+      {{"/"}, 0, false, false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    resetRunState();
+    parse(row.args);
+    EXPECT_EQ(WorkingSettings.sortKey, row.sortKey == 0 ? saved.sortKey : row.sortKey);
+    EXPECT_EQ(WorkingSettings.forwardOrder, saved.forwardOrder != row.reversed);
+    EXPECT_EQ(WorkingSettings.pauseEachScreen, saved.pauseEachScreen != row.pauseFlipped);
+    EXPECT_EQ(WorkingSettings.displayFormat, row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
+    EXPECT_EQ(ExpandedPath, "C:\\WORK\\") << "an option argument is no path";
+  }
+}
+
+TEST_F(CommandLineTest, TogglesFlipOncePerLetter) {
+  parse({"/cic"});
+  EXPECT_EQ(WorkingSettings.clearScreenFirst, saved.clearScreenFirst);
+  EXPECT_NE(WorkingSettings.showNotice, saved.showNotice);
+}
+
+TEST_F(CommandLineTest, LastPathArgumentCounts) {
+  pc.addDirectory("C:\\WORK\\ONE");
+  pc.addDirectory("C:\\WORK\\TWO");
+  parse({"one", "/n", "two\\*.txt"});
+  EXPECT_EQ(TargetDirectory, "C:\\WORK\\TWO");
+  EXPECT_EQ(FileSpec, "*.TXT");
+}
+
+TEST_F(CommandLineTest, ArgumentsAreCutTo64Characters) {
+  const std::string longName(70, 'A');
+  parse({longName});
+  EXPECT_EQ(PathArgument, longName.substr(0, 64));
+  resetRunState();
+  parse({"}" + longName});
+  EXPECT_EQ(DeviceName, longName.substr(0, 63));
+}
+
+// The menus end by reloading the saved settings, which also empties ExpandedPath: after the walk,
+// an empty ExpandedPath tells that the setup menu ran after the path was analysed.
+TEST_F(CommandLineTest, SetupMenuRunsAfterTheWalkUnlessAnAlarmMenuClearedTheRequest) {
+  struct Row {
+    const char* argument;
+    bool setupRan;
+  };
+  const Row rows[] = {{"/K", true}, {"/XK", true}, {"/KX", false}, {"/X", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    resetRunState();
+    parse({row.argument});
+    EXPECT_FALSE(SetupRequested);
+    EXPECT_EQ(ExpandedPath.empty(), row.setupRan);
+  }
+}
+
+TEST_F(CommandLineTest, OptionLettersAfterTheSetupRequestStopCounting) {
+  parse({"/KS"});
+  EXPECT_EQ(WorkingSettings.sortKey, saved.sortKey);
+}
+
+TEST_F(CommandLineTest, AlarmMenuReloadsTheSettingsAtOnce) {
+  parse({"/NX"});
+  EXPECT_EQ(WorkingSettings.sortKey, saved.sortKey);
+  resetRunState();
+  parse({"/XN"});
+  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Name);
+}
+
+TEST_F(CommandLineTest, PathBeforeAlarmMenuLosesItsExpansion) {
+  parse({"sub", "/X"});
+  EXPECT_EQ(ExpandedPath, "");
+  EXPECT_EQ(TargetDirectory, "C:\\WORK\\SUB") << "only the expanded path is emptied";
+}
+
+TEST_F(CommandLineTest, HelpEndsTheRunAndLaterArgumentsAreNotRead) {
+  pc.args = {"/S", "/n?", "}prn"};
+  EXPECT_EQ(runProgram(), 1);
+  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Name);
+  EXPECT_EQ(DeviceName, "");
+  EXPECT_TRUE(pc.reports.empty());
+}
+
+}  // namespace
+}  // namespace dirka

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "dirdata/entries.h"
+#include "dirdata/path_analysis.h"
+#include "platform/host/host_directory_search.h"
+#include "platform/host/host_drives.h"
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t AllEntries = 0xB7;
+
+struct Found {
+  uint8_t attribute;
+  int64_t size;
+  uint32_t dateTime;
+};
+
+// A fresh directory under the system's temporary directory, removed at the end of the test.
+class TempTree {
+public:
+  TempTree() {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("dirka-host-" + std::to_string(random()) + std::to_string(random()));
+    fs::create_directories(root_);
+  }
+  ~TempTree() {
+    std::error_code ignored;
+    fs::permissions(root_ / "locked", fs::perms::owner_all, ignored);
+    fs::remove_all(root_, ignored);
+  }
+  fs::path path(const std::string& relative = "") const { return relative.empty() ? root_ : root_ / relative; }
+  void file(const std::string& relative, const std::string& content = "") const {
+    std::ofstream(path(relative), std::ios::binary) << content;
+  }
+  void directory(const std::string& relative) const { fs::create_directories(path(relative)); }
+  /// Drive T: mapped onto the tree, with the working directory given below it.
+  HostDrives drives(const std::string& working = "") const {
+    const std::string map = "T=" + root_.string();
+    return HostDrives(map.c_str(), working.empty() ? root_.string() : path(working).string());
+  }
+
+private:
+  fs::path root_;
+};
+
+std::map<std::string, Found> searchAll(HostDrives& drives, const std::string& spec = "*.*",
+                                       uint8_t attribute = AllEntries) {
+  HostDirectorySearch search(drives);
+  std::map<std::string, Found> found;
+  SearchRecord record;
+  for (int result = search.findFirst(spec, attribute, record); result == 0; result = search.findNext(record)) {
+    EXPECT_EQ(found.count(record.name), 0u) << "alias returned twice: " << record.name;
+    found[record.name] = {record.attribute, record.size, record.dateTime};
+  }
+  return found;
+}
+
+std::vector<std::string> namesOf(const std::map<std::string, Found>& found) {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : found) names.push_back(name);
+  return names;
+}
+
+TEST(HostSearch, ShortNamesDoNotDependOnCreationOrder) {
+  const std::vector<std::string> names = {"Long File Name.txt", "long file name.text", "LongFileName.TXT",
+                                          "longfi~1.txt", "readme.md", "README.MD", "x.tar.gz"};
+  std::map<std::string, Found> results[2];
+  for (int order = 0; order < 2; ++order) {
+    TempTree tree;
+    std::vector<size_t> indices(names.size());
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = i;
+    if (order == 1) std::reverse(indices.begin(), indices.end());
+    for (size_t i : indices) tree.file(names[i], std::string(i + 1, 'x'));
+    HostDrives drives = tree.drives();
+    results[order] = searchAll(drives);
+  }
+  ASSERT_EQ(results[0].size(), names.size());
+  for (const auto& [alias, entry] : results[0]) {
+    SCOPED_TRACE(alias);
+    ASSERT_EQ(results[1].count(alias), 1u);
+    EXPECT_EQ(results[1][alias].size, entry.size) << "the alias names the same host file";
+  }
+  EXPECT_EQ(results[0].count("README.MD"), 1u);
+  EXPECT_EQ(results[0]["README.MD"].size, 6) << "the byte-smallest of names equal in upper case keeps the plain form";
+}
+
+TEST(HostSearch, AttributesSizesAndLinks) {
+  TempTree tree;
+  tree.directory("sub");
+  tree.file("plain.txt", "12345");
+  tree.file("locked.txt", "1");
+  fs::permissions(tree.path("locked.txt"), fs::perms::owner_read | fs::perms::group_read);
+  tree.file(".profile", "ab");
+  ASSERT_EQ(std::system(("mkfifo '" + tree.path("pipe").string() + "'").c_str()), 0);
+  fs::create_symlink("plain.txt", tree.path("tofile"));
+  fs::create_symlink("sub", tree.path("todir"));
+  fs::create_symlink("missing", tree.path("dangling"));
+  tree.file("zlast.txt", "z");
+  {
+    std::ofstream(tree.path("huge.bin"));
+  }
+  fs::resize_file(tree.path("huge.bin"), 5LL << 30);
+  const auto when = std::chrono::time_point_cast<std::chrono::seconds>(
+      std::chrono::sys_days{std::chrono::year{2001} / 2 / 3} + std::chrono::hours{12} + std::chrono::seconds{11});
+  fs::last_write_time(tree.path("plain.txt"), std::chrono::file_clock::from_sys(when));
+
+  HostDrives drives = tree.drives();
+  const auto found = searchAll(drives);
+  struct Row {
+    const char* name;
+    uint8_t attribute;
+    int64_t size;
+  };
+  const Row rows[] = {
+      {"SUB", 0x10, 0},       {"PLAIN.TXT", 0x20, 5}, {"LOCKED.TXT", 0x21, 1},  {"PROFIL~1", 0x22, 2},
+      {"PIPE", 0x04, 0},      {"TOFILE", 0x20, 5},    {"TODIR", 0x10, 0},       {"DANGLING", 0x20, 0},
+      {"ZLAST.TXT", 0x20, 1}, {"HUGE.BIN", 0x20, 5LL << 30},
+  };
+  EXPECT_EQ(found.size(), std::size(rows)) << "no dot entries at a drive root";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_EQ(found.count(row.name), 1u);
+    EXPECT_EQ(found.at(row.name).attribute, row.attribute);
+    EXPECT_EQ(found.at(row.name).size, row.size);
+  }
+  // The date holds in every time zone within a day of UTC; the seconds are rounded down to even.
+  const uint32_t stamp = found.at("PLAIN.TXT").dateTime;
+  EXPECT_EQ(stamp >> 16, ((2001u - 1980) << 9) | (2u << 5) | 3u);
+  EXPECT_EQ(stamp & 0x1F, 5u);
+}
+
+TEST(HostSearch, SearchAttributeAndSpecSelectEntries) {
+  TempTree tree;
+  tree.directory("sub");
+  tree.file("a.txt");
+  tree.file("b.doc");
+  tree.file(".hidden.txt");
+  HostDrives drives = tree.drives();
+  EXPECT_EQ(namesOf(searchAll(drives, "*.TXT", AllEntries)), (std::vector<std::string>{"A.TXT", "HIDDEN~1.TXT"}));
+  EXPECT_EQ(namesOf(searchAll(drives, "*.*", 0xA5)), (std::vector<std::string>{"A.TXT", "B.DOC"}));
+  EXPECT_EQ(namesOf(searchAll(drives, "*.*", 0xB5)), (std::vector<std::string>{"A.TXT", "B.DOC", "SUB"}));
+  HostDirectorySearch search(drives);
+  SearchRecord record;
+  EXPECT_EQ(search.findFirst("*.XYZ", AllEntries, record), 2);
+}
+
+TEST(HostSearch, SubdirectoriesHaveDotEntries) {
+  TempTree tree;
+  tree.directory("sub");
+  tree.file("sub/inner.txt");
+  HostDrives drives = tree.drives();
+  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  const auto found = searchAll(drives);
+  EXPECT_EQ(namesOf(found), (std::vector<std::string>{".", "..", "INNER.TXT"}));
+  EXPECT_EQ(found.at("..").attribute, 0x10);
+}
+
+TEST(HostSearch, OddBytesInNamesNeverReachTheAliases) {
+  TempTree tree;
+  const std::vector<std::string> names = {std::string("ctl\x01name.txt"), "tab\there", "bad\xff\xfe.dat",
+                                          "caf\xc3\xa9.txt", "new\nline"};
+  for (const std::string& name : names) tree.file(name, "x");
+  HostDrives drives = tree.drives();
+  const auto found = searchAll(drives);
+  EXPECT_EQ(found.size(), names.size());
+  for (const auto& [alias, entry] : found) {
+    SCOPED_TRACE(alias);
+    EXPECT_TRUE(std::none_of(alias.begin(), alias.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }));
+    EXPECT_EQ(entry.size, 1);
+  }
+}
+
+TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
+  TempTree tree;
+  for (const char* name : {"Docs", "docs", "Notes", "NOTES", "My Long Folder", "plain"}) tree.directory(name);
+  tree.file("afile");
+  HostDrives drives = tree.drives();
+  const std::string root = tree.path().string();
+  struct Row {
+    const char* dosPath;
+    int error;
+    const char* hostName;
+    const char* dosForm;
+  };
+  const Row rows[] = {
+      {"T:\\DOCS", 0, "Docs", "DOCS"},          {"T:\\NOTES", 0, "NOTES", "NOTES"},
+      {"T:\\notes", 0, "NOTES", "NOTES"},       {"T:\\MYLONG~1", 0, "My Long Folder", "MYLONG~1"},
+      {"T:\\my long folder", 0, "My Long Folder", "MYLONG~1"}, {"T:/plain/", 0, "plain", "PLAIN"},
+      {"T:\\MISSING", 3, "", ""},               {"T:\\AFILE", 3, "", ""},
+      {"Q:\\", 15, "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dosPath);
+    int error = -1;
+    const std::string host = drives.hostPathOf(row.dosPath, error);
+    EXPECT_EQ(error, row.error);
+    if (row.error != 0) continue;
+    EXPECT_EQ(host, root + "/" + row.hostName);
+    ASSERT_EQ(drives.changeDirectory(row.dosPath), 0);
+    std::string current;
+    drives.currentDirectory(drives.currentDrive(), current);
+    EXPECT_EQ(current, row.dosForm);
+    EXPECT_EQ(drives.currentHostDirectory(), host);
+    ASSERT_EQ(drives.changeDirectory("T:\\"), 0);
+  }
+}
+
+TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
+  TempTree tree;
+  tree.directory("Project Files/src");
+  HostDrives drives = tree.drives("Project Files/src");
+  std::string current;
+  ASSERT_EQ(drives.currentDirectory(drives.currentDrive(), current), 0);
+  EXPECT_EQ(current, "PROJEC~1\\SRC");
+  EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files/src").string());
+  EXPECT_EQ(drives.changeDirectory(".."), 0);
+  EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
+}
+
+// A directory whose path is longer than DOS allows is still the one listed, never an ancestor.
+TEST(HostDriveResolutionTest, LongPathsAreKeptWhole) {
+  TempTree tree;
+  std::string relative;
+  std::string dos = "T:";
+  for (int level = 0; level < 12; ++level) {
+    relative += (relative.empty() ? "" : "/") + std::string("level") + std::to_string(level);
+    dos += "\\LEVEL" + std::to_string(level);
+  }
+  tree.directory(relative);
+  tree.file(relative + "/deep.txt");
+  ASSERT_GT(dos.size(), 79u);
+  HostDrives drives = tree.drives();
+  ASSERT_EQ(drives.changeDirectory(dos), 0);
+  EXPECT_EQ(drives.currentHostDirectory(), tree.path(relative).string());
+  EXPECT_EQ(namesOf(searchAll(drives)), (std::vector<std::string>{".", "..", "DEEP.TXT"}));
+}
+
+TEST(HostDriveResolutionTest, UnreadableDirectoryIsRefused) {
+  TempTree tree;
+  tree.directory("locked");
+  fs::permissions(tree.path("locked"), fs::perms::none);
+  std::error_code error;
+  fs::directory_iterator probe(tree.path("locked"), error);
+  if (!error) GTEST_SKIP() << "permissions do not hold for this user";
+  HostDrives drives = tree.drives();
+  EXPECT_EQ(drives.changeDirectory("LOCKED"), 5);
+  EXPECT_EQ(drives.currentHostDirectory(), tree.path().string());
+}
+
+TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
+  TempTree tree;
+  tree.directory("data/sub");
+  const std::string root = tree.path().string();
+  const std::string map = "X;=/a;D=relative;e=" + root + "/data/;1=/x;;F=" + root + ";GG=/g;H=";
+  HostDrives drives(map.c_str(), root + "/data/sub");
+  struct Row {
+    char letter;
+    bool mapped;
+  };
+  for (const Row row : {Row{'C', true}, Row{'D', false}, Row{'E', true}, Row{'F', true}, Row{'G', false},
+                        Row{'H', false}, Row{'X', false}}) {
+    SCOPED_TRACE(row.letter);
+    std::string current;
+    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == 0, row.mapped);
+  }
+  EXPECT_EQ(drives.currentDrive(), 'E' - 'A') << "the longest root that holds the working directory";
+  std::string current;
+  drives.currentDirectory(drives.currentDrive(), current);
+  EXPECT_EQ(current, "SUB");
+  HostDrives missing("M=/no/such/dirka/root", "/");
+  EXPECT_EQ(missing.changeDirectory("M:\\"), 3);
+  EXPECT_EQ(missing.currentDrive(), 'C' - 'A');
+}
+
+// The scan on the host: past the 520th stored entry nothing more is asked of the file system.
+class HostScanTest : public PcTest {};
+
+TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
+  TempTree tree;
+  for (int i = 0; i < 600; ++i) tree.file("f" + std::to_string(i) + ".txt");
+  HostDrives drives = tree.drives();
+  HostDirectorySearch search(drives);
+  Platform platform = installedPlatform();
+  platform.drives = &drives;
+  platform.search = &search;
+  installPlatform(platform);
+  WorkingSettings.includeHidden = true;
+  WorkingSettings.includeDirectories = true;
+  PathArgument = "";
+  analysePath();
+  collectEntries();
+  EXPECT_EQ(FileCount, 520);
+  EXPECT_EQ(UnlistedCount, 80);
+  EXPECT_EQ(search.detailQueries(), 520u);
+  ASSERT_EQ(pc.warnings.size(), 1u);
+  pc.install();
+}
+
+}  // namespace
+}  // namespace dirka

@@ -1,0 +1,114 @@
+#include "dirdata/path_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+struct PathCase {
+  const char* argument;
+  const char* targetDirectory;
+  const char* fileSpec;
+  const char* displayPath;
+  bool filterOn;
+  bool nameOnly;  // checked only while the filter is on
+  const char* patternText;
+};
+
+// Current drive C, current directory \WORK.
+const PathCase PathCases[] = {
+    {"", "C:\\WORK", "*.*", "C:\\WORK\\*.*", false, false, ""},
+    {"sub", "C:\\WORK\\SUB", "*.*", "C:\\WORK\\SUB\\*.*", false, false, ""},
+    {"\\", "C:\\", "*.*", "C:\\*.*", false, false, ""},
+    {"*.BAK", "C:\\WORK", "*.BAK", "C:\\WORK\\*.BAK", false, false, ""},
+    {"DOC*", "C:\\WORK", "DOC*.*", "C:\\WORK\\DOC*", false, false, ""},
+    {"AB*.C*", "C:\\WORK", "AB*.C*", "C:\\WORK\\AB*.C*", false, false, ""},
+    {"*ABC*", "C:\\WORK", "*ABC*.*", "C:\\WORK\\*ABC*", true, true, "ABC"},
+    {"*ABC*.TXT", "C:\\WORK", "*ABC*.TXT", "C:\\WORK\\*ABC*.TXT", true, true, "ABC"},
+    {"*X*.*", "C:\\WORK", "*X*.*", "C:\\WORK\\*X*.*", true, true, "X"},
+    {"*AB.C*", "C:\\WORK", "*AB.C*", "C:\\WORK\\*AB.C*", true, false, "AB.C"},
+    {"*TEXT", "C:\\WORK", "*TEXT.*", "C:\\WORK\\*TEXT", true, false, "TEXT."},
+    {"X*Y", "C:\\WORK", "X*Y.*", "C:\\WORK\\X*Y", true, false, "XY."},
+    {"A*TEXT*", "C:\\WORK", "A*TEXT*.*", "C:\\WORK\\A*TEXT*", true, true, "ATEXT"},
+    {"*A*B*", "C:\\WORK", "*A*B*.*", "C:\\WORK\\*A*B*", true, true, "AB*"},
+    {"**.*", "C:\\WORK", "**.*", "C:\\WORK\\**.*", true, true, ""},
+    {"*LONGTEXTHERE*", "C:\\WORK", "*LONGTEX.*", "C:\\WORK\\*LONGTEX", true, false, "LONGTEX."},
+    {"MY.DIR", "C:\\WORK", "MY.DIR", "C:\\WORK\\MY.DIR", false, false, ""},
+    {"MY.DIR\\", "C:\\WORK\\MY.DIR", "*.*", "C:\\WORK\\MY.DIR\\*.*", false, false, ""},
+    {"A?C", "C:\\WORK\\A?C", "*.*", "C:\\WORK\\A?C\\*.*", false, false, ""},
+    // Beyond the table: lower case, "/" separators, "..", a bare drive and a spec at a root.
+    {"*abc*", "C:\\WORK", "*ABC*.*", "C:\\WORK\\*ABC*", true, true, "ABC"},
+    {"../old/*.txt", "C:\\OLD", "*.TXT", "C:\\OLD\\*.TXT", false, false, ""},
+    {"c:", "C:\\WORK", "*.*", "C:\\WORK\\*.*", false, false, ""},
+    {"\\*.SYS", "C:\\", "*.SYS", "C:\\*.SYS", false, false, ""},
+    {"sub\\", "C:\\WORK\\SUB", "*.*", "C:\\WORK\\SUB\\*.*", false, false, ""},
+    {".*", "C:\\WORK", ".*", "C:\\WORK\\.*", false, false, ""},
+};
+
+class PathAnalysisTest : public PcTest {
+protected:
+  void SetUp() override {
+    PcTest::SetUp();
+    pc.setCurrent('C', "WORK");
+  }
+  void analyse(const std::string& argument) {
+    PathArgument = argument;
+    analysePath();
+  }
+};
+
+TEST_F(PathAnalysisTest, ExampleTable) {
+  for (const PathCase& row : PathCases) {
+    SCOPED_TRACE(std::string("argument \"") + row.argument + "\"");
+    PatternText = "unchanged";
+    analyse(row.argument);
+    EXPECT_EQ(TargetDirectory, row.targetDirectory);
+    EXPECT_EQ(FileSpec, row.fileSpec);
+    EXPECT_EQ(DisplayPath, row.displayPath);
+    EXPECT_EQ(PatternFilterOn, row.filterOn);
+    if (row.filterOn) {
+      EXPECT_EQ(PatternNameOnly, row.nameOnly);
+      EXPECT_EQ(PatternText, row.patternText);
+    } else {
+      EXPECT_EQ(PatternText, "unchanged") << "the pattern text is kept while the filter is off";
+    }
+  }
+}
+
+TEST_F(PathAnalysisTest, DirectoryArgumentGetsTrailingBackslashInExpandedPath) {
+  analyse("sub");
+  EXPECT_EQ(ExpandedPath, "C:\\WORK\\SUB\\");
+  EXPECT_EQ(SpecName, "*");
+  EXPECT_EQ(SpecExt, ".*");
+  analyse("*.BAK");
+  EXPECT_EQ(ExpandedPath, "C:\\WORK\\*.BAK");
+  EXPECT_EQ(SpecName, "*");
+  EXPECT_EQ(SpecExt, ".BAK");
+}
+
+TEST_F(PathAnalysisTest, LaterCallReplacesEveryResult) {
+  analyse("*ABC*");
+  analyse("sub");
+  EXPECT_FALSE(PatternFilterOn);
+  EXPECT_EQ(TargetDirectory, "C:\\WORK\\SUB");
+  EXPECT_EQ(PatternText, "ABC");
+}
+
+// A deep host directory gives an expanded path past the DOS bounds; the directory to list must
+// stay whole, or the run would list one of its ancestors or a directory with a shorter name.
+TEST_F(PathAnalysisTest, LongDirectoryIsNeverCut) {
+  const std::string deep = "PROJECTS\\CLIENTS\\NORTHWIND\\ARCHIVE\\REPORTS\\QUARTERLY\\SUMMARIES";
+  pc.setCurrent('C', deep);
+  analyse("MONTHLY-FIGURES\\*.TXT");
+  const std::string directory = "C:\\" + deep + "\\MONTHLY-FIGURES";
+  ASSERT_GT(directory.size(), 67u);
+  EXPECT_EQ(TargetDirectory, directory);
+  EXPECT_EQ(ExpandedPath, directory + "\\*.TXT");
+  EXPECT_EQ(FileSpec, "*.TXT");
+  EXPECT_EQ(DisplayPath, (directory + "\\*.TXT").substr(0, 64));
+}
+
+}  // namespace
+}  // namespace dirka
