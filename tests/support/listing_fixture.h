@@ -30,8 +30,11 @@ protected:
     closeReportChannel();
     return pc.reports["R.TXT"];
   }
-  /// Runs the layout on the screen from (1, 1) and returns every row written.
+  /// Runs the layout on a cleared screen from (1, 1) and returns every row written.
   std::vector<std::string> screenOf(const std::function<void()>& layout) {
+    pc.console.clearScreen();
+    pc.console.scrolledOff.clear();
+    pc.console.keyReads = 0;
     Redirected = false;
     openReportChannel();
     layout();
