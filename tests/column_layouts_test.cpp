@@ -300,5 +300,94 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   }
 }
 
+/// A five-column cell: two spaces, name, extension and one space.
+std::string fiveColumnCell(const std::string& name, const std::string& ext) {
+  return "  " + padded(name, 8) + padded(ext, 4) + " ";
+}
+
+TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
+  struct Case {
+    const char* name;
+    const ListingBuild* build;
+    std::vector<std::string> rows;
+  };
+  const std::string d = "\xB3";
+  const std::string gap(15, ' ');
+  auto e = [](int i) { return fiveColumnCell("E" + std::to_string(i), ""); };
+  const std::string rule = " " + std::string(14, '\xC4') + "\xC1" + std::string(15, '\xC4') + "\xC1" +
+                           std::string(15, '\xC4') + "\xC1" + std::string(15, '\xC4') + "\xC1" +
+                           std::string(15, '\xC4') + " ";
+  const Case cases[] = {
+      {"down: empty cells keep the dividers in place", Down,
+       {e(1) + d + e(3) + d + e(5) + d + gap + d + gap + " ", e(2) + d + e(4) + d, rule}},
+      {"across", Across, {e(1) + d + e(2) + d + e(3) + d + e(4) + d + e(5) + " ", e(6) + d + e(7) + d, rule}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selectListingBuild(*c.build);
+    WorkingSettings.displayFormat = Five;
+    WorkingSettings.dividerLines = true;
+    setNumberedEntries(c.build == Down ? 5 : 7);
+    screenOf(listFiveColumns);
+    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.rows[i], 80)) << i;
+    for (const int x : {16, 32, 48, 64}) EXPECT_EQ(characterAt(x, 2), 179) << x;
+    EXPECT_EQ(pc.console.cursorRow(), 5);
+  }
+}
+
+TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
+  struct Case {
+    const char* name;
+    const ListingBuild* build;
+    int count;
+    std::vector<std::string> lines;
+  };
+  auto e = [](int i) { return fiveColumnCell("E" + std::to_string(i), ""); };
+  const std::string rule = "  " + std::string(76, '-');
+  const Case cases[] = {
+      {"down", Down, 5, {"", e(1) + " " + e(3) + " " + e(5) + " " + " ", e(2) + " " + e(4) + " ", rule}},
+      {"across", Across, 7, {"", e(1) + " " + e(2) + " " + e(3) + " " + e(4) + " " + e(5), e(6) + " " + e(7) + " ", rule}},
+      {"across full line", Across, 5, {"", e(1) + " " + e(2) + " " + e(3) + " " + e(4) + " " + e(5), rule}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selectListingBuild(*c.build);
+    WorkingSettings.displayFormat = Five;
+    WorkingSettings.dividerLines = true;
+    setNumberedEntries(c.count);
+    pc.reports.clear();
+    EXPECT_EQ(reportLines(reportOf(listFiveColumns)), c.lines);
+  }
+}
+
+TEST_F(ColumnLayoutsTest, FiveColumnDirectoryHighlightIncludesTheLeadingSpaces) {
+  WorkingSettings.displayFormat = Five;
+  DirectoryColour = 11;
+  Background = 1;
+  setEntries({directoryEntry("SUB.D")});
+  screenOf(listFiveColumns);
+  EXPECT_EQ(row(2), padded(fiveColumnCell("Sub", ".D"), 80));
+  const uint8_t highlighted = makeAttribute(11, 1);
+  for (const int x : {1, 2, 3, 4, 5, 11, 12, 13, 14}) EXPECT_EQ(attributeAt(x, 2), highlighted) << x;
+  for (const int x : {6, 10, 15}) EXPECT_EQ(attributeAt(x, 2), 0x07) << x;
+}
+
+TEST_F(ColumnLayoutsTest, ThreeColumnDirectoryHighlightSkipsTheFirstSpaceOfTheLeftCell) {
+  WorkingSettings.displayFormat = Three;
+  DirectoryColour = 11;
+  Background = 1;
+  setEntries({directoryEntry("SUB"), directoryEntry("TMP")});
+  screenOf(listThreeColumns);
+  const uint8_t highlighted = makeAttribute(11, 1);
+  EXPECT_EQ(attributeAt(1, 2), 0x07);
+  for (const int x : {2, 3, 4, 5, 11, 14}) EXPECT_EQ(attributeAt(x, 2), highlighted) << x;
+  EXPECT_EQ(attributeAt(6, 2), 0x07);
+  // With a height of N div 3 + 1 = 1 line, entry 2 is the middle cell: its name alone is highlighted.
+  EXPECT_EQ(row(2).substr(29, 3), "Tmp");
+  EXPECT_EQ(attributeAt(29, 2), 0x07);
+  for (const int x : {30, 32, 38, 41}) EXPECT_EQ(attributeAt(x, 2), highlighted) << x;
+  EXPECT_EQ(attributeAt(33, 2), 0x07);
+}
+
 }  // namespace
 }  // namespace dirka
