@@ -56,7 +56,8 @@ void splitDisplayName(const FileEntry& entry) {
 
 // initialCapital has no working copy: it is read from the settings block itself.
 void applyNameCase() {
-  if (!WorkingSettings.upperCaseNames) lowerCaseFrom(DisplayName, settingsBlock().initialCapital != 0 ? 2 : 1);
+  if (!WorkingSettings.upperCaseNames)
+    lowerCaseFrom(DisplayName, settingsBlock().initialCapital != 0 ? 2 : 1);
   if (!WorkingSettings.upperCaseExtensions) lowerCaseFrom(DisplayExt, 2);
 }
 
@@ -89,7 +90,8 @@ std::string dayPiece(uint32_t dateTime) { return twoDigits(dayOf(dateTime)); }
 std::string monthNameDate(uint32_t dateTime) {
   int m = monthOf(dateTime);
   while (m > 12) m -= 12;
-  return std::string(MonthNames[static_cast<size_t>(m)]) + " " + dayPiece(dateTime) + "-" + yearPiece(dateTime);
+  return std::string(MonthNames[static_cast<size_t>(m)]) + " " + dayPiece(dateTime) + "-" +
+         yearPiece(dateTime);
 }
 
 std::string numericDate(uint32_t dateTime) {

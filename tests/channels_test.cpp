@@ -67,9 +67,7 @@ TEST_F(ChannelsTest, PrintedRuleIsShorterForThreeAndFiveColumns) {
   }
 }
 
-TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) {
-  EXPECT_EQ(reportOf(endReportLine), "\r\n");
-}
+TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) { EXPECT_EQ(reportOf(endReportLine), "\r\n"); }
 
 TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
   pc.console.moveCursor(1, 7);
@@ -163,8 +161,11 @@ TEST_F(ChannelsTest, OnlyEscEndsThePause) {
     std::vector<int> keys;
     bool escape;
   };
-  const Case cases[] = {{"Esc", {27}, true},   {"Enter", {13}, false},       {"space", {' '}, false},
-                        {"letter", {'q'}, false}, {"F1", {0, 59}, false}};
+  const Case cases[] = {{"Esc", {27}, true},
+                        {"Enter", {13}, false},
+                        {"space", {' '}, false},
+                        {"letter", {'q'}, false},
+                        {"F1", {0, 59}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const int key : c.keys) pc.console.pushKey(key);

@@ -54,43 +54,78 @@ const OrderCase ScreenOrders[] = {
     {"down 2: one partial page", Down, Two, 30, {}, newspaperPage(1, 16, 2, 30), 0},
     {"down 2: exactly one page", Down, Two, 40, {}, newspaperPage(1, 20, 2, 40), 0},
     {"down 2: one page plus one", Down, Two, 41, {}, pages({newspaperPage(1, 20, 2, 40), "(41)"}), 1},
-    {"down 2: several pages", Down, Two, 100, {},
-     pages({newspaperPage(1, 20, 2, 40), newspaperPage(41, 20, 2, 80), newspaperPage(81, 11, 2, 100)}), 2},
+    {"down 2: several pages",
+     Down,
+     Two,
+     100,
+     {},
+     pages({newspaperPage(1, 20, 2, 40), newspaperPage(41, 20, 2, 80), newspaperPage(81, 11, 2, 100)}),
+     2},
     {"down 2: Esc at the first prompt", Down, Two, 100, Esc, newspaperPage(1, 20, 2, 40), 1},
     {"across 2: five", Across, Two, 5, {}, "(1,2)(3,4)(5)", 0},
     {"across 2: exactly one page", Across, Two, 40, {}, acrossPage(1, 40, 2), 0},
     {"across 2: one page plus one", Across, Two, 41, {}, pages({acrossPage(1, 40, 2), "(41)"}), 1},
-    {"across 2: several pages", Across, Two, 100, {},
-     pages({acrossPage(1, 40, 2), acrossPage(41, 80, 2), acrossPage(81, 100, 2)}), 2},
-    {"across 2: Esc at the second prompt", Across, Two, 100, {13, 27},
-     pages({acrossPage(1, 40, 2), acrossPage(41, 80, 2)}), 2},
+    {"across 2: several pages",
+     Across,
+     Two,
+     100,
+     {},
+     pages({acrossPage(1, 40, 2), acrossPage(41, 80, 2), acrossPage(81, 100, 2)}),
+     2},
+    {"across 2: Esc at the second prompt",
+     Across,
+     Two,
+     100,
+     {13, 27},
+     pages({acrossPage(1, 40, 2), acrossPage(41, 80, 2)}),
+     2},
     {"down 3: one", Down, Three, 1, {}, "(1)", 0},
     {"down 3: three", Down, Three, 3, {}, "(1,3)(2)", 0},
     {"down 3: six leave the right column empty", Down, Three, 6, {}, "(1,4)(2,5)(3,6)", 0},
     {"down 3: ten", Down, Three, 10, {}, "(1,5,9)(2,6,10)(3,7)(4,8)", 0},
     {"down 3: exactly one page", Down, Three, 60, {}, newspaperPage(1, 20, 3, 60), 0},
     {"down 3: one page plus one", Down, Three, 61, {}, pages({newspaperPage(1, 20, 3, 60), "(61)"}), 1},
-    {"down 3: several pages", Down, Three, 100, {},
-     pages({newspaperPage(1, 20, 3, 60), newspaperPage(61, 14, 3, 100)}), 1},
+    {"down 3: several pages",
+     Down,
+     Three,
+     100,
+     {},
+     pages({newspaperPage(1, 20, 3, 60), newspaperPage(61, 14, 3, 100)}),
+     1},
     {"down 3: Esc", Down, Three, 100, Esc, newspaperPage(1, 20, 3, 60), 1},
     {"across 3: four", Across, Three, 4, {}, "(1,2,3)(4)", 0},
     {"across 3: exactly one page", Across, Three, 60, {}, acrossPage(1, 60, 3), 0},
     {"across 3: one page plus one", Across, Three, 61, {}, pages({acrossPage(1, 60, 3), "(61)"}), 1},
-    {"across 3: several pages", Across, Three, 130, {},
-     pages({acrossPage(1, 60, 3), acrossPage(61, 120, 3), acrossPage(121, 130, 3)}), 2},
+    {"across 3: several pages",
+     Across,
+     Three,
+     130,
+     {},
+     pages({acrossPage(1, 60, 3), acrossPage(61, 120, 3), acrossPage(121, 130, 3)}),
+     2},
     {"across 3: Esc", Across, Three, 130, Esc, acrossPage(1, 60, 3), 1},
     {"down 5: five", Down, Five, 5, {}, "(1,3,5)(2,4)", 0},
     {"down 5: ten", Down, Five, 10, {}, "(1,4,7,10)(2,5,8)(3,6,9)", 0},
     {"down 5: exactly one page", Down, Five, 100, {}, newspaperPage(1, 20, 5, 100), 0},
     {"down 5: one page plus one", Down, Five, 101, {}, pages({newspaperPage(1, 20, 5, 100), "(101)"}), 1},
-    {"down 5: several pages", Down, Five, 250, {},
-     pages({newspaperPage(1, 20, 5, 100), newspaperPage(101, 20, 5, 200), newspaperPage(201, 11, 5, 250)}), 2},
+    {"down 5: several pages",
+     Down,
+     Five,
+     250,
+     {},
+     pages({newspaperPage(1, 20, 5, 100), newspaperPage(101, 20, 5, 200), newspaperPage(201, 11, 5, 250)}),
+     2},
     {"down 5: Esc", Down, Five, 250, Esc, newspaperPage(1, 20, 5, 100), 1},
     {"across 5: seven", Across, Five, 7, {}, "(1,2,3,4,5)(6,7)", 0},
     {"across 5: exactly one page", Across, Five, 100, {}, acrossPage(1, 100, 5), 0},
     {"across 5: one page plus one", Across, Five, 101, {}, pages({acrossPage(1, 100, 5), "(101)"}), 1},
-    {"across 5: several pages", Across, Five, 203, {},
-     pages({acrossPage(1, 100, 5), acrossPage(101, 200, 5), acrossPage(201, 203, 5)}), 2},
+    {"across 5: several pages",
+     Across,
+     Five,
+     203,
+     {},
+     pages({acrossPage(1, 100, 5), acrossPage(101, 200, 5), acrossPage(201, 203, 5)}),
+     2},
     {"across 5: Esc", Across, Five, 203, Esc, acrossPage(1, 100, 5), 1},
 };
 
@@ -141,8 +176,12 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
     const char* report;
   };
   const Case cases[] = {
-      {"down 2", Down, Two, "\r\n"},  {"across 2", Across, Two, "\r\n"},  {"down 3 writes nothing", Down, Three, ""},
-      {"across 3 writes nothing", Across, Three, ""}, {"down 5", Down, Five, "\r\n"},     {"across 5", Across, Five, "\r\n"},
+      {"down 2", Down, Two, "\r\n"},
+      {"across 2", Across, Two, "\r\n"},
+      {"down 3 writes nothing", Down, Three, ""},
+      {"across 3 writes nothing", Across, Three, ""},
+      {"down 5", Down, Five, "\r\n"},
+      {"across 5", Across, Five, "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +197,8 @@ const uint32_t April7 = dosDateTime(1991, 4, 7, 13, 7, 8);
 const uint32_t Jan2 = dosDateTime(2005, 1, 2, 0, 5, 0);
 
 void setSampleEntries() {
-  setEntries({fileEntry("COMMAND.COM", 25307, April7), fileEntry("README", 0, Jan2), directoryEntry("SUB", April7)});
+  setEntries(
+      {fileEntry("COMMAND.COM", 25307, April7), fileEntry("README", 0, Jan2), directoryEntry("SUB", April7)});
 }
 
 std::string padded(std::string text, size_t width) {
@@ -269,14 +309,18 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   };
   const std::string sep = "  \xB3  ";
   const std::string gap(22, ' ');
-  const std::string screenRule =
-      " " + std::string(25, '\xC4') + "\xC1" + std::string(26, '\xC4') + "\xC1" + std::string(25, '\xC4') + " ";
+  const std::string screenRule = " " + std::string(25, '\xC4') + "\xC1" + std::string(26, '\xC4') + "\xC1" +
+                                 std::string(25, '\xC4') + " ";
   const std::string printedRule = "  " + std::string(76, '-');
   const Case cases[] = {
-      {"down screen: dividers stand after empty cells", Down, false,
+      {"down screen: dividers stand after empty cells",
+       Down,
+       false,
        {Command3Left + sep + Sub3 + sep, Readme3Left + sep + gap + sep, screenRule}},
       {"across screen", Across, false, {Command3Left + sep + Readme3 + sep + Sub3, screenRule}},
-      {"down report: lines with empty cells end in spaces", Down, true,
+      {"down report: lines with empty cells end in spaces",
+       Down,
+       true,
        {Command3Left + "     " + Sub3 + "     ", Readme3Left + "     " + "     ", printedRule}},
       {"across report", Across, true, {Command3Left + "     " + Readme3 + "     " + Sub3, printedRule}},
   };
@@ -293,7 +337,8 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
       EXPECT_EQ(reportLines(reportOf(listThreeColumns)), expected);
     } else {
       screenOf(listThreeColumns);
-      for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.lines[i], 80)) << i;
+      for (size_t i = 0; i < c.lines.size(); ++i)
+        EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.lines[i], 80)) << i;
       EXPECT_EQ(characterAt(27, 2), 179);
       EXPECT_EQ(characterAt(54, 2), 179);
     }
@@ -318,7 +363,8 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
                            std::string(15, '\xC4') + "\xC1" + std::string(15, '\xC4') + "\xC1" +
                            std::string(15, '\xC4') + " ";
   const Case cases[] = {
-      {"down: empty cells keep the dividers in place", Down,
+      {"down: empty cells keep the dividers in place",
+       Down,
        {e(1) + d + e(3) + d + e(5) + d + gap + d + gap + " ", e(2) + d + e(4) + d, rule}},
       {"across", Across, {e(1) + d + e(2) + d + e(3) + d + e(4) + d + e(5) + " ", e(6) + d + e(7) + d, rule}},
   };
@@ -329,7 +375,8 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
     WorkingSettings.dividerLines = true;
     setNumberedEntries(c.build == Down ? 5 : 7);
     screenOf(listFiveColumns);
-    for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.rows[i], 80)) << i;
+    for (size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.rows[i], 80)) << i;
     for (const int x : {16, 32, 48, 64}) EXPECT_EQ(characterAt(x, 2), 179) << x;
     EXPECT_EQ(pc.console.cursorRow(), 5);
   }
@@ -346,7 +393,10 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   const std::string rule = "  " + std::string(76, '-');
   const Case cases[] = {
       {"down", Down, 5, {"", e(1) + " " + e(3) + " " + e(5) + " " + " ", e(2) + " " + e(4) + " ", rule}},
-      {"across", Across, 7, {"", e(1) + " " + e(2) + " " + e(3) + " " + e(4) + " " + e(5), e(6) + " " + e(7) + " ", rule}},
+      {"across",
+       Across,
+       7,
+       {"", e(1) + " " + e(2) + " " + e(3) + " " + e(4) + " " + e(5), e(6) + " " + e(7) + " ", rule}},
       {"across full line", Across, 5, {"", e(1) + " " + e(2) + " " + e(3) + " " + e(4) + " " + e(5), rule}},
   };
   for (const Case& c : cases) {

@@ -52,8 +52,8 @@ TEST_F(EntryFieldsTest, AttributeLettersFillFiveColumns) {
     uint8_t attribute;
     const char* expected;
   };
-  const Case cases[] = {{0x21, "AR   "}, {0x27, "AHRS "}, {0x80, "     "}, {0x10, "     "}, {0x08, "     "},
-                        {0x3F, "AHRS "}};
+  const Case cases[] = {{0x21, "AR   "}, {0x27, "AHRS "}, {0x80, "     "},
+                        {0x10, "     "}, {0x08, "     "}, {0x3F, "AHRS "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attribute));
     pc.reports.clear();
@@ -99,9 +99,12 @@ TEST_F(EntryFieldsTest, TimePieces) {
   };
   const Case cases[] = {
       {"afternoon", dosDateTime(1991, 4, 7, 13, 7, 8), SortKey::Name, " 1:07 pm", " 1:07p"},
-      {"seconds under the time key", dosDateTime(1991, 4, 7, 13, 7, 8), SortKey::Time, " 1:07:08 pm", " 1:07p"},
-      {"seconds under the date key", dosDateTime(1991, 4, 7, 9, 5, 58), SortKey::Date, " 9:05:58 am", " 9:05a"},
-      {"no seconds under the size key", dosDateTime(1991, 4, 7, 9, 5, 58), SortKey::Size, " 9:05 am", " 9:05a"},
+      {"seconds under the time key", dosDateTime(1991, 4, 7, 13, 7, 8), SortKey::Time, " 1:07:08 pm",
+       " 1:07p"},
+      {"seconds under the date key", dosDateTime(1991, 4, 7, 9, 5, 58), SortKey::Date, " 9:05:58 am",
+       " 9:05a"},
+      {"no seconds under the size key", dosDateTime(1991, 4, 7, 9, 5, 58), SortKey::Size, " 9:05 am",
+       " 9:05a"},
       {"just after midnight", dosDateTime(1991, 4, 7, 0, 5), SortKey::Name, "12:05 am", "12:05a"},
       {"noon", dosDateTime(1991, 4, 7, 12, 0), SortKey::Name, "12:00 pm", "12:00p"},
       {"before midnight", dosDateTime(1991, 4, 7, 23, 59), SortKey::Name, "11:59 pm", "11:59p"},

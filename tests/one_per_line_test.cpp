@@ -25,8 +25,8 @@ TEST_F(OnePerLineTest, LinesOfEachBuild) {
        " Command  .COM A       25,307  Apl 07-91   1:07 pm  "},
       {"dirka seconds", &DownBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Date, false,
        " Command  .COM A       25,307  Apl 07-91   1:07:08 pm  "},
-      {"dirka wide size pushes right", &DownBuild, fileEntry("BIG.DAT", 12345678, April7, 0x21), SortKey::Name,
-       false, " Big      .DAT AR   12,345,678  Apl 07-91   1:07 pm  "},
+      {"dirka wide size pushes right", &DownBuild, fileEntry("BIG.DAT", 12345678, April7, 0x21),
+       SortKey::Name, false, " Big      .DAT AR   12,345,678  Apl 07-91   1:07 pm  "},
       {"dirka directory", &DownBuild, directoryEntry("SUB", April7), SortKey::Name, false,
        " Sub                <Dir>      Apl 07-91   1:07 pm  "},
       {"dirka upper-case directory", &DownBuild, directoryEntry("SUB.D", April7), SortKey::Name, true,
@@ -37,8 +37,8 @@ TEST_F(OnePerLineTest, LinesOfEachBuild) {
        " Command  .COM A       25307   4-07-91   1:07:08 pm  "},
       {"across directory", &AcrossBuild, directoryEntry("SUB", April7), SortKey::Name, false,
        " Sub                <Dir>      4-07-91   1:07 pm  "},
-      {"across hidden read-only system", &AcrossBuild, fileEntry("IO.SYS", 40566, April7, 0x27), SortKey::Name,
-       true, " IO       .SYS AHRS    40566   4-07-91   1:07 pm  "},
+      {"across hidden read-only system", &AcrossBuild, fileEntry("IO.SYS", 40566, April7, 0x27),
+       SortKey::Name, true, " IO       .SYS AHRS    40566   4-07-91   1:07 pm  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +111,8 @@ TEST_F(OnePerLineTest, DirectoryNameShowsInTheDirectoryColourOnTheScreen) {
   Background = 1;
   setEntries({directoryEntry("SUB.D", April7), fileEntry("A.B", 1, April7)});
   screenOf(listOnePerLine);
-  EXPECT_EQ(row(2), std::string(" Sub      .D        <Dir>      Apl 07-91   1:07 pm  ") + std::string(28, ' '));
+  EXPECT_EQ(row(2),
+            std::string(" Sub      .D        <Dir>      Apl 07-91   1:07 pm  ") + std::string(28, ' '));
   const uint8_t highlighted = makeAttribute(11, 1);
   const int cells[] = {2, 3, 4, 11, 12, 13, 14};
   for (const int x : cells) EXPECT_EQ(attributeAt(x, 2), highlighted) << x;

@@ -21,7 +21,9 @@ FileEntry fileEntry(const std::string& name, int64_t size, uint32_t dateTime, ui
   return entry;
 }
 
-FileEntry directoryEntry(const std::string& name, uint32_t dateTime) { return fileEntry(name, 0, dateTime, 0x10); }
+FileEntry directoryEntry(const std::string& name, uint32_t dateTime) {
+  return fileEntry(name, 0, dateTime, 0x10);
+}
 
 void setEntries(std::vector<FileEntry> entries) {
   auto& records = testRecords();
@@ -90,7 +92,8 @@ std::string acrossPage(int first, int last, int columns) {
   std::string order;
   for (int i = first; i <= last; i += columns) {
     std::string numbers;
-    for (int e = i; e < i + columns && e <= last; ++e) numbers += (numbers.empty() ? "" : ",") + std::to_string(e);
+    for (int e = i; e < i + columns && e <= last; ++e)
+      numbers += (numbers.empty() ? "" : ",") + std::to_string(e);
     order += "(" + numbers + ")";
   }
   return order;
