@@ -35,24 +35,37 @@ bool closeReportChannel() {
 
 bool reportChannelFailed() { return ReportFailed; }
 
+void resetReportChannel() {
+  ReportOnDevice = false;
+  ReportOpen = false;
+  ReportFailed = false;
+}
+
 void reportWrite(std::string_view text) {
+  if (ReportFailed) return;
   if (!ReportOnDevice) {
     console().writeText(text);
     return;
   }
-  if (!ReportOpen || ReportFailed) return;
+  if (!ReportOpen) return;
   if (!reportDevice().write(text)) ReportFailed = true;
 }
 
-void screenWrite(std::string_view text) { console().writeText(text); }
+// A failed report write silences both channels for the rest of the run, as DOS output does once an
+// error is pending; direct writes into the cells still show.
+void screenWrite(std::string_view text) {
+  if (ReportFailed) return;
+  console().writeText(text);
+}
 
 std::string decimal(int64_t value) { return std::to_string(value); }
 
+// Groups any number of digits: sizes on the host can pass the 10 digits of a 32-bit value.
 std::string formatGroupedNumber(std::string_view digits, int width) {
   std::string grouped;
   const size_t n = digits.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0 && digits[i - 1] != '-') grouped += ',';
+    if (i > 0 && (n - i) % 3 == 0) grouped += ',';
     grouped += digits[i];
   }
   return rightAligned(grouped, width);
@@ -92,8 +105,11 @@ void writePrintedRule() {
   }
 }
 
+// Leaves the cursor in column 80 of the rule's row, where the column layouts draw their joins.
 void writeScreenRule() { screenWrite(" " + std::string(78, static_cast<char>(196))); }
 
+// Called in column 1 just after a line end. The two line ends make room for the prompt below the
+// cursor's row (scrolling on the last rows); afterwards the cursor is back where it stood.
 bool pauseForKey() {
   Console& c = console();
   endScreenLine();

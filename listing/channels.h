@@ -15,6 +15,8 @@ void openReportChannel();
 bool closeReportChannel();
 /// True when output to the report channel has failed (later text is dropped).
 bool reportChannelFailed();
+/// Forgets the channel state of an earlier run (a new run in the same process, as tests do).
+void resetReportChannel();
 
 void reportWrite(std::string_view text);
 void screenWrite(std::string_view text);

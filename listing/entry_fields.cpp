@@ -1,5 +1,8 @@
 #include "listing/entry_fields.h"
 
+#include "core/command_line.h"
+#include "core/settings.h"
+#include "core/text.h"
 #include "listing/channels.h"
 
 namespace dirka {
@@ -9,25 +12,102 @@ std::string DisplayExt;
 const std::array<std::string_view, 13> MonthNames = {"???", "Jan", "Feb", "Mar", "Apl", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-void splitDisplayName(const FileEntry& entry) {
-  const size_t dot = entry.name.find('.');
-  if (dot == std::string::npos) {
-    DisplayName = entry.name.substr(0, 8);
-    DisplayExt = "    ";
-  } else {
-    DisplayName = entry.name.substr(0, dot);
-    DisplayExt = entry.name.substr(dot, 4);
-    DisplayExt.resize(4, ' ');
+namespace {
+
+// The packed parts, unpacked by the DOS rule and never range-tested.
+int yearOf(uint32_t dateTime) { return 1980 + static_cast<int>((dateTime >> 25) & 0x7F); }
+int monthOf(uint32_t dateTime) { return static_cast<int>((dateTime >> 21) & 0x0F); }
+int dayOf(uint32_t dateTime) { return static_cast<int>((dateTime >> 16) & 0x1F); }
+int hourOf(uint32_t dateTime) { return static_cast<int>((dateTime >> 11) & 0x1F); }
+int minuteOf(uint32_t dateTime) { return static_cast<int>((dateTime >> 5) & 0x3F); }
+int secondOf(uint32_t dateTime) { return static_cast<int>(dateTime & 0x1F) * 2; }
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + decimal(value); }
+
+void lowerCaseFrom(std::string& text, size_t position) {
+  for (size_t i = position - 1; i < text.size(); ++i) {
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + 32);
   }
 }
 
-void applyNameCase() {}
-void writeAttributeLetters(const FileEntry&) { reportWrite("     "); }
-std::string yearPiece(uint32_t) { return "  "; }
-std::string dayPiece(uint32_t) { return "  "; }
-std::string monthNameDate(uint32_t) { return "         "; }
-std::string numericDate(uint32_t) { return "        "; }
-std::string longTime(uint32_t) { return "        "; }
-std::string shortTime(uint32_t) { return "      "; }
+/// The 12-hour clock: 0 shows as 12, and 13 and later lose 12 once.
+std::string hourPiece(uint32_t dateTime) {
+  int h = hourOf(dateTime);
+  if (h == 0) h = 12;
+  if (h > 12) h -= 12;
+  return rightAligned(decimal(h), 2);
+}
+
+bool afterNoon(uint32_t dateTime) { return hourOf(dateTime) >= 12; }
+
+}  // namespace
+
+void splitDisplayName(const FileEntry& entry) {
+  const size_t p = positionOf(entry.name, '.');
+  if (p > 0) {
+    DisplayName = bounded(entry.name.substr(0, p - 1), 8);
+    DisplayExt = bounded(entry.name.substr(p - 1), 4);
+    DisplayExt.resize(4, ' ');
+  } else {
+    DisplayName = bounded(entry.name, 8);
+    DisplayExt = "    ";
+  }
+}
+
+// initialCapital has no working copy: it is read from the settings block itself.
+void applyNameCase() {
+  if (!WorkingSettings.upperCaseNames)
+    lowerCaseFrom(DisplayName, settingsBlock().initialCapital != 0 ? 2 : 1);
+  if (!WorkingSettings.upperCaseExtensions) lowerCaseFrom(DisplayExt, 2);
+}
+
+void writeNamePiece(std::string_view text, const FileEntry& entry) {
+  if (isDirectory(entry) && !Redirected) {
+    writeDirHighlight(text);
+  } else {
+    reportWrite(text);
+  }
+}
+
+void writeAttributeLetters(const FileEntry& entry) {
+  std::string letters;
+  if (entry.attribute & 0x20) letters += 'A';
+  if (entry.attribute & 0x02) letters += 'H';
+  if (entry.attribute & 0x01) letters += 'R';
+  if (entry.attribute & 0x04) letters += 'S';
+  reportWrite(letters);
+  writePadding(letters, 5);
+}
+
+std::string yearPiece(uint32_t dateTime) {
+  int y = yearOf(dateTime) - 1900;
+  while (y > 99) y -= 100;
+  return rightAligned(decimal(y), 2);
+}
+
+std::string dayPiece(uint32_t dateTime) { return twoDigits(dayOf(dateTime)); }
+
+std::string monthNameDate(uint32_t dateTime) {
+  int m = monthOf(dateTime);
+  while (m > 12) m -= 12;
+  return std::string(MonthNames[static_cast<size_t>(m)]) + " " + dayPiece(dateTime) + "-" +
+         yearPiece(dateTime);
+}
+
+std::string numericDate(uint32_t dateTime) {
+  return rightAligned(decimal(monthOf(dateTime)), 2) + "-" + dayPiece(dateTime) + "-" + yearPiece(dateTime);
+}
+
+// Seconds only when the listing is sorted by date or time, where they decide the order.
+std::string longTime(uint32_t dateTime) {
+  std::string text = hourPiece(dateTime) + ":" + twoDigits(minuteOf(dateTime));
+  const int16_t key = WorkingSettings.sortKey;
+  if (key == SortKey::Date || key == SortKey::Time) text += ":" + twoDigits(secondOf(dateTime));
+  return text + (afterNoon(dateTime) ? " pm" : " am");
+}
+
+std::string shortTime(uint32_t dateTime) {
+  return hourPiece(dateTime) + ":" + twoDigits(minuteOf(dateTime)) + (afterNoon(dateTime) ? "p" : "a");
+}
 
 }  // namespace dirka

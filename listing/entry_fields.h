@@ -28,4 +28,8 @@ std::string shortTime(uint32_t dateTime);
 
 inline bool isDirectory(const FileEntry& entry) { return (entry.attribute & 0x10) != 0; }
 
+/// Writes a name or extension piece of the entry: in the directory colour for a directory on the
+/// screen, otherwise as plain report text.
+void writeNamePiece(std::string_view text, const FileEntry& entry);
+
 }  // namespace dirka

@@ -7,6 +7,7 @@
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "dirdata/sorting.h"
+#include "listing/channels.h"
 #include "listing/entry_fields.h"
 #include "screen/text_screen.h"
 
@@ -21,6 +22,7 @@ void resetRunState() {
   DirectoryColour = 8;
   Redirected = false;
   DeviceName.clear();
+  resetReportChannel();
   ErrorCode = 0;
   PendingIoError = 0;
   NoticeText.clear();

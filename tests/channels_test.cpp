@@ -1,0 +1,179 @@
+#include <string>
+
+#include "support/listing_fixture.h"
+
+namespace dirka {
+namespace {
+
+struct GroupedCase {
+  const char* name;
+  const char* digits;
+  int width;
+  const char* expected;
+};
+
+TEST(FormatGroupedNumber, GroupsFromTheRightAndPadsOnTheLeft) {
+  const GroupedCase cases[] = {
+      {"zero", "0", 9, "        0"},
+      {"three digits", "999", 9, "      999"},
+      {"first separator", "1000", 9, "    1,000"},
+      {"exactly the width", "1234567", 9, "1,234,567"},
+      {"wider than the field", "12345678", 9, "12,345,678"},
+      {"nine digits", "123456789", 0, "123,456,789"},
+      {"largest 32-bit", "2147483647", 15, "  2,147,483,647"},
+      {"twelve digits", "123456789012", 0, "123,456,789,012"},
+      {"a 64-bit size", "9223372036854775807", 0, "9,223,372,036,854,775,807"},
+  };
+  for (const GroupedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatGroupedNumber(c.digits, c.width), c.expected);
+  }
+}
+
+using ChannelsTest = ListingTest;
+
+TEST_F(ChannelsTest, PaddingIsAtLeastOneSpace) {
+  struct Case {
+    const char* name;
+    const char* text;
+    int width;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"fills the field", "README", 9, "   "},
+      {"text as wide as the field", "ABCDEFGH", 8, " "},
+      {"text wider than the field", "ABCDEFGH", 5, " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc.reports.clear();
+    EXPECT_EQ(reportOf([&] { writePadding(c.text, c.width); }), c.expected);
+  }
+}
+
+TEST_F(ChannelsTest, PrintedRuleIsShorterForThreeAndFiveColumns) {
+  struct Case {
+    int16_t format;
+    std::string expected;
+  };
+  const Case cases[] = {{1, " " + std::string(78, '-')},
+                        {2, " " + std::string(78, '-')},
+                        {3, "  " + std::string(76, '-')},
+                        {5, "  " + std::string(76, '-')}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    WorkingSettings.displayFormat = c.format;
+    EXPECT_EQ(reportOf(writePrintedRule), c.expected);
+  }
+}
+
+TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) { EXPECT_EQ(reportOf(endReportLine), "\r\n"); }
+
+TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
+  pc.console.moveCursor(1, 7);
+  writeScreenRule();
+  EXPECT_EQ(row(7), " " + std::string(78, '\xC4') + " ");
+  EXPECT_EQ(pc.console.cursorColumn(), 80);
+  EXPECT_EQ(pc.console.cursorRow(), 7);
+}
+
+TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
+  Background = 1;
+  DirectoryColour = 14;
+  pc.console.moveCursor(5, 3);
+  writeDirHighlight("Sub");
+  EXPECT_EQ(row(3).substr(4, 3), "Sub");
+  EXPECT_EQ(attributeAt(5, 3), 14 + 16 * 1);
+  EXPECT_EQ(attributeAt(7, 3), 14 + 16 * 1);
+  EXPECT_EQ(pc.console.cursorColumn(), 8);
+  EXPECT_EQ(pc.console.cursorRow(), 3);
+}
+
+TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
+  pc.failWrites = true;
+  reportOf([] {
+    reportWrite("lost");
+    screenWrite("also lost");
+  });
+  EXPECT_TRUE(reportChannelFailed());
+  EXPECT_EQ(row(1), std::string(80, ' '));
+}
+
+const std::string Prompt = " press a key to continue ";
+
+/// Records the screen at the moment the key is read.
+class SnapshotConsole : public MemoryConsole {
+public:
+  using MemoryConsole::MemoryConsole;
+  int readKey() override {
+    atKey.clear();
+    for (int y = 1; y <= rows(); ++y) atKey.push_back(rowText(y));
+    cursorAtKey = {cursorColumn(), cursorRow()};
+    attributeUnderCursor = grid().cell(cursorColumn(), cursorRow()).attribute;
+    return MemoryConsole::readKey();
+  }
+  std::vector<std::string> atKey;
+  std::pair<int, int> cursorAtKey;
+  uint8_t attributeUnderCursor = 0;
+};
+
+TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
+  resetRunState();
+  MemoryPc pc;
+  SnapshotConsole console(25);
+  pc.install();
+  Platform platform = installedPlatform();
+  platform.console = &console;
+  installPlatform(platform);
+  Foreground = 14;
+  Background = 1;
+  struct Case {
+    const char* name;
+    int startRow;
+    int promptRow;
+    int cursorRowAfter;
+    size_t scrolls;
+  };
+  const Case cases[] = {{"middle of the screen", 10, 11, 10, 0}, {"last row", 25, 24, 23, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    console.scrolledOff.clear();
+    for (int y = 1; y <= 25; ++y) console.grid().fillRow(y, TextCell{static_cast<uint8_t>('a' + y), 7});
+    console.moveCursor(1, c.startRow);
+    pauseForKey();
+    const std::string& prompted = console.atKey[static_cast<size_t>(c.promptRow - 1)];
+    EXPECT_EQ(prompted.substr(27, 25), Prompt);
+    EXPECT_EQ(console.cursorAtKey, std::make_pair(52, c.promptRow));
+    EXPECT_EQ(console.attributeUnderCursor, makeAttribute(1, 14 & 7));
+    EXPECT_EQ(console.grid().cell(28, c.promptRow).attribute, 0x07);  // erased in the console colour
+    EXPECT_EQ(console.rowText(c.promptRow), std::string(80, ' '));
+    EXPECT_EQ(console.cursorRow(), c.cursorRowAfter);
+    EXPECT_EQ(console.cursorColumn(), 1);
+    EXPECT_EQ(console.scrolledOff.size(), c.scrolls);
+    EXPECT_EQ(console.rowText(c.cursorRowAfter), std::string(80, 'a' + c.startRow));
+  }
+  resetRunState();
+}
+
+TEST_F(ChannelsTest, OnlyEscEndsThePause) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    bool escape;
+  };
+  const Case cases[] = {{"Esc", {27}, true},
+                        {"Enter", {13}, false},
+                        {"space", {' '}, false},
+                        {"letter", {'q'}, false},
+                        {"F1", {0, 59}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int key : c.keys) pc.console.pushKey(key);
+    pc.console.moveCursor(1, 5);
+    EXPECT_EQ(pauseForKey(), c.escape);
+    EXPECT_EQ(pc.console.pendingKeys(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace dirka
