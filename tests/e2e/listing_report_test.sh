@@ -47,6 +47,8 @@ listing_part() {
 failures=0
 compare() {
   local name=$1 expected=$2 actual=$3
+  # REGENERATE=1 rewrites the expected files from this run (check them by eye before committing).
+  [ -z "${REGENERATE:-}" ] || cp "$actual" "$expected"
   if ! cmp -s "$expected" "$actual"; then
     echo "FAIL: $name differs from $(basename "$expected") (cat -A; expected first):"
     cat -A "$expected"; echo; echo '---'; cat -A "$actual"; echo

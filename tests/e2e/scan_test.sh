@@ -43,7 +43,7 @@ expect_listed() {
   local output=$1
   shift
   for name in "$@"; do
-    local pattern=${name//./\\.}
+    local pattern=${name//./ *\\.}
     pattern=${pattern//\~/\\~}
     [ "$(entry_lines "$pattern" "$output")" -eq 1 ] || fail "$name not listed exactly once"
   done
@@ -53,7 +53,7 @@ expect_absent() {
   local output=$1
   shift
   for name in "$@"; do
-    local pattern=${name//./\\.}
+    local pattern=${name//./ *\\.}
     pattern=${pattern//\~/\\~}
     [ "$(entry_lines "$pattern" "$output")" -eq 0 ] || fail "$name listed but should not be"
   done
