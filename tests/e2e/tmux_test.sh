@@ -72,15 +72,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   done
   pane | grep -qF $'\e' && fail "$name: raw escape bytes reached the pane text"
   # The column layouts of the automatic choice draw a rule of U+2500 under the names.
-  if ! grep -q "Placeholder until the full layout lands" "$TESTS_DIR/../listing/one_per_line.cpp" 2>/dev/null; then
-    pane | grep -qF $'\u2500' || fail "$name: no U+2500 rule on the screen"
-  fi
-
-  # The page prompt needs the listing's pauses; they are checked once the listing is in place.
-  if grep -q "Placeholder until the full layout lands" "$TESTS_DIR/../listing/one_per_line.cpp" 2>/dev/null; then
-    echo "note: $name: page prompt checks wait for the listing"
-    continue
-  fi
+  pane | grep -qF $'\u2500' || fail "$name: no U+2500 rule on the screen"
 
   start "'$program' /1"
   if wait_for "$prompt"; then
