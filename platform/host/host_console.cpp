@@ -19,7 +19,13 @@ constexpr int EscapeWaitMilliseconds = 50;
 }  // namespace
 
 HostConsole::HostConsole(bool colour) : Console(25) {
-  if (outputIsTerminal()) startOnTerminal(colour);
+  if (outputIsTerminal()) {
+    startOnTerminal(colour);
+  } else if (inputIsTerminal()) {
+    // Nothing the program shows reaches the user's terminal, so a page prompt or a question
+    // could only wait unseen: every key read answers Enter at once.
+    inputEnded_ = true;
+  }
 }
 
 void HostConsole::startOnTerminal(bool colour) {
@@ -48,6 +54,8 @@ void HostConsole::startOnTerminal(bool colour) {
 
 int HostConsole::readKey() {
   flush();
+  // Once the reader of the output has gone there is nobody to answer: Esc ends a listing.
+  if (readerGone()) return 27;
   if (keysFromTerminal_) return readTerminalKey();
   if (inputEnded_) return 13;
   unsigned char byte = 0;
@@ -150,9 +158,12 @@ void HostConsole::writeOut(const std::string& bytes) {
       continue;
     } else {
       outputFailed_ = true;
+      outputError_ = put < 0 ? errno : ENOSPC;
     }
   }
 }
+
+bool HostConsole::readerGone() const { return outputError_ == EPIPE; }
 
 void HostConsole::flush() {
   if (renderer_) {

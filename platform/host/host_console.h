@@ -26,6 +26,10 @@ public:
   void finish();
   /// True once standard output refused a write.
   bool outputFailed() const { return outputFailed_; }
+  /// The error of the failed write (errno), 0 while output works.
+  int outputError() const { return outputError_; }
+  /// True when output failed because its reader went away (a closed pipe).
+  bool readerGone() const;
 
 protected:
   void rowScrollingOff(int row) override;
@@ -41,6 +45,7 @@ private:
 
   std::string pending_;
   bool outputFailed_ = false;
+  int outputError_ = 0;
   bool inputEnded_ = false;
   // Drawing on a terminal; null when standard output is not one.
   std::unique_ptr<TerminalRenderer> renderer_;

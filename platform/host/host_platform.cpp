@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@
 namespace dirka {
 
 namespace {
+
+constexpr int OutputFailedExitCode = 2;
+constexpr int ClosedPipeExitCode = 128 + SIGPIPE;
 
 struct HostPlatform {
   std::unique_ptr<HostDrives> drives;
@@ -76,11 +80,16 @@ int finishHostPlatform(int exitCode) {
   HostPlatform& h = host();
   h.console->finish();
   h.report->close();
-  const std::string failure = h.report->failure();
-  if (h.report->readerGone() || h.console->outputFailed()) return exitCode;
+  // A reader that went away (dirka | head) ends the run quietly, with the status of a program
+  // that SIGPIPE ended, as other tools give.
+  if (h.report->readerGone() || h.console->readerGone()) return ClosedPipeExitCode;
+  std::string failure = h.report->failure();
+  if (failure.empty() && h.console->outputFailed()) {
+    failure = std::string("cannot write to standard output: ") + std::strerror(h.console->outputError());
+  }
   if (!failure.empty()) {
     std::fprintf(stderr, "dirka: %s\n", failure.c_str());
-    return exitCode == 0 ? 2 : exitCode;
+    return exitCode == 0 ? OutputFailedExitCode : exitCode;
   }
   return exitCode;
 }

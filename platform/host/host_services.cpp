@@ -93,11 +93,19 @@ int HostReportDevice::open(std::string_view name) {
     const std::string file = cut == std::string::npos ? path.substr(2) : path.substr(cut + 1);
     int error = 0;
     const std::string host = drives_.hostPathOf(directory, error);
-    if (error != 0) return error;
+    if (error != 0) {
+      fail(error == 15 ? "no such drive" : "no such directory", 0);
+      return error;
+    }
     path = (host == "/" ? "" : host) + "/" + file;
   }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) return dosErrorOf(errno);
+  if (fd_ < 0) {
+    // The run still ends through the error report; the message makes the exit code non-zero.
+    const int error = errno;
+    fail(std::strerror(error), error);
+    return dosErrorOf(error);
+  }
   ownsFd_ = true;
   return 0;
 }
