@@ -180,3 +180,23 @@ TEST_F(HostDrivesTest, AnUnmappedLetterIsAnInvalidDrive) {
 
 }  // namespace
 }  // namespace dirka
+
+namespace dirka {
+namespace {
+
+TEST_F(HostDrivesTest, CurrentDirectoryKeepsItsHostDirectoryWhenSiblingsShiftItsAlias) {
+  // "long directory b" is LONGDI~1 at start-up; a sibling that sorts before it, made later, would
+  // take that alias if the current directory's aliases were worked out again.
+  fs::create_directories(root + "/long directory b/inner");
+  HostDrives& d = make("D=" + root, root + "/long directory b");
+  const std::string before = currentOf(D);
+  EXPECT_EQ(before, "LONGDI~1");
+  fs::create_directories(root + "/long directory a");
+  EXPECT_EQ(d.changeDirectory("D:\\LONGDI~1\\INNER"), 0);
+  EXPECT_EQ(d.currentHostDirectory(), root + "/long directory b/inner");
+  EXPECT_EQ(d.changeDirectory("D:\\" + before), 0);
+  EXPECT_EQ(d.currentHostDirectory(), root + "/long directory b");
+}
+
+}  // namespace
+}  // namespace dirka

@@ -57,7 +57,7 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
 }  // namespace
 
 HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory) {
-  drives_[2] = Drive{"", "", ""};
+  drives_[2] = Drive{};
   if (driveMap != nullptr) {
     const std::string map(driveMap);
     size_t start = 0;
@@ -70,7 +70,7 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       const char letter = upper(item[0]);
       // C: stays the host root, so that every working directory lies on some drive.
       if (letter < 'A' || letter > 'Z' || letter == 'C') continue;
-      drives_[letter - 'A'] = Drive{withoutTrailingSlash(item.substr(2)), "", ""};
+      drives_[letter - 'A'].root = withoutTrailingSlash(item.substr(2));
     }
   }
   enterWorkingDirectory(workingDirectory);
@@ -112,6 +112,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   }
   drive.currentHost = host;
   drive.current = dos;
+  if (!dos.empty()) drive.known[dos] = host;
 }
 
 void HostDrives::selectDrive(int drive) {
@@ -147,6 +148,18 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     return result;
   }
   size_t start = 3;
+  // A directory this run has already been in keeps the host directory it was found as: aliases
+  // depend on the names beside them, which other programs may change while this one runs.
+  const std::string_view below = std::string_view(full).substr(3);
+  for (const auto& [dos, host] : found->second.known) {
+    const bool prefix = below.substr(0, dos.size()) == dos &&
+                        (below.size() == dos.size() || below[dos.size()] == '\\');
+    if (prefix && dos.size() > result.dos.size()) {
+      result.host = host;
+      result.dos = dos;
+      start = 3 + dos.size() + 1;
+    }
+  }
   while (start < full.size()) {
     size_t end = full.find('\\', start);
     if (end == std::string::npos) end = full.size();
@@ -182,6 +195,7 @@ int HostDrives::changeDirectory(std::string_view path) {
   if (::access(host.empty() ? "/" : host.c_str(), R_OK | X_OK) != 0) return 5;
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
+  if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
   return 0;
 }
 

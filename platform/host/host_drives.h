@@ -33,6 +33,7 @@ private:
     std::string root;         // host path of the drive root, without trailing "/" ("" for "/")
     std::string current;      // DOS form without leading backslash, in aliases
     std::string currentHost;  // host path below the root, with a leading "/" ("" at the root)
+    std::map<std::string, std::string> known;  // directories entered in this run: DOS form -> host
   };
   struct Resolved {
     int error = 0;
