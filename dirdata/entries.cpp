@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "dirdata/path_analysis.h"
+#include "platform/dos_attributes.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -23,8 +24,6 @@ SearchRecord FoundEntry;
 std::string FoundExtensionKey;
 
 namespace {
-
-constexpr uint8_t DirectoryBit = 0x10;
 
 // Records are created once each and kept until the end of the run.
 std::deque<FileEntry>& entryRecords() {

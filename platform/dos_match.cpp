@@ -3,14 +3,10 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/dos_attributes.h"
 
 namespace dirka {
 namespace {
-
-constexpr uint8_t HiddenBit = 0x02;
-constexpr uint8_t SystemBit = 0x04;
-constexpr uint8_t VolumeBit = 0x08;
-constexpr uint8_t DirectoryBit = 0x10;
 
 // A name or a spec laid out as DOS stores it: 8 name and 3 extension positions, blank-filled,
 // with a "*" in the spec already widened to "?" over the rest of its field.

@@ -3,15 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace dirka {
 
 class ExecutableFile {
 public:
   virtual ~ExecutableFile() = default;
-  /// Replaces the settings block stored in the executable with `size` bytes from `block`.
-  /// Returns 0 on success, otherwise a non-zero error code; on failure the file is unchanged.
-  virtual int writeSettingsBlock(const uint8_t* block, size_t size) = 0;
+  /// Replaces the `size` bytes that follow `marker` (which must appear exactly once) in the
+  /// executable with the bytes of `block`. Returns 0 on success, otherwise a non-zero error code;
+  /// on failure the file is unchanged.
+  virtual int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) = 0;
 };
 
 }  // namespace dirka

@@ -68,7 +68,7 @@ protected:
   int write() {
     const FakeProcess process(exe.string());
     HostExecutableFile file(process);
-    return file.writeSettingsBlock(changed, SettingsBlockSize);
+    return file.writeSettingsBlock(settingsMarker(), changed, SettingsBlockSize);
   }
 
   fs::path directory;
@@ -118,7 +118,7 @@ TEST_F(HostExecutableFileTest, MissingFileOrPathFails) {
   EXPECT_NE(write(), 0);
   const FakeProcess noPath("");
   HostExecutableFile file(noPath);
-  EXPECT_NE(file.writeSettingsBlock(changed, SettingsBlockSize), 0);
+  EXPECT_NE(file.writeSettingsBlock(settingsMarker(), changed, SettingsBlockSize), 0);
   EXPECT_EQ(filesInDirectory(), 0u);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/host/key_decoder.h"
 #include "platform/host/terminal_session.h"
+#include "platform/host/write_all.h"
 
 namespace dirka {
 
@@ -149,18 +150,9 @@ void HostConsole::rowScrollingOff(int row) {
 }
 
 void HostConsole::writeOut(const std::string& bytes) {
-  size_t done = 0;
-  while (!outputFailed_ && done < bytes.size()) {
-    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      outputFailed_ = true;
-      outputError_ = put < 0 ? errno : ENOSPC;
-    }
-  }
+  if (outputFailed_) return;
+  outputError_ = writeAll(STDOUT_FILENO, bytes);
+  outputFailed_ = outputError_ != 0;
 }
 
 bool HostConsole::readerGone() const { return outputError_ == EPIPE; }

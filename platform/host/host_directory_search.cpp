@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_attributes.h"
 #include "platform/dos_match.h"
 #include "platform/host/dos_time.h"
 #include "platform/host/host_directory_reader.h"
@@ -12,12 +13,6 @@
 namespace dirka {
 
 namespace {
-
-constexpr uint8_t ReadOnlyBit = 0x01;
-constexpr uint8_t HiddenBit = 0x02;
-constexpr uint8_t SystemBit = 0x04;
-constexpr uint8_t DirectoryBit = 0x10;
-constexpr uint8_t ArchiveBit = 0x20;
 
 struct HostEntry {
   std::string hostName;  // "." and ".." stand for the directory and its parent

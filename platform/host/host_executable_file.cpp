@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <string_view>
 
-#include "core/settings_marker.h"
+#include "platform/host/write_all.h"
+
 
 namespace dirka {
 
@@ -94,25 +95,11 @@ int readWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
 }
 
 /// Offset of the block: right after the one marker, with room for the block before the end.
-bool findBlock(const std::string& bytes, size_t size, size_t& offset) {
-  const std::string marker = settingsMarker();
+bool findBlock(const std::string& bytes, std::string_view marker, size_t size, size_t& offset) {
   const size_t first = bytes.find(marker);
   if (first == std::string::npos || bytes.find(marker, first + 1) != std::string::npos) return false;
   offset = first + marker.size();
   return offset + size <= bytes.size();
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      if (put == 0) errno = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(put));
-  }
-  return true;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -136,7 +123,7 @@ int replaceFile(const std::string& path, const std::string& bytes, mode_t mode) 
   std::string copyPath = directory + "/." + name + ".XXXXXX";
   FileDescriptor copy(::mkostemp(copyPath.data(), O_CLOEXEC));
   if (copy.get() < 0) return errorCodeOf(errno);
-  const bool written = writeAll(copy.get(), bytes) && ::fchmod(copy.get(), mode) == 0 &&
+  const bool written = (errno = writeAll(copy.get(), bytes)) == 0 && ::fchmod(copy.get(), mode) == 0 &&
                        ::fsync(copy.get()) == 0 && copy.close() &&
                        ::rename(copyPath.c_str(), path.c_str()) == 0;
   if (!written) {
@@ -150,21 +137,21 @@ int replaceFile(const std::string& path, const std::string& bytes, mode_t mode) 
 
 }  // namespace
 
-int patchSettingsBlock(const std::string& path, const uint8_t* block, size_t size) {
+int patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block, size_t size) {
   const HeldInterrupts held;
   std::string bytes;
   mode_t mode = 0;
   if (const int error = readWholeFile(path, bytes, mode); error != 0) return error;
   size_t offset = 0;
-  if (!findBlock(bytes, size, offset)) return InvalidData;
+  if (!findBlock(bytes, marker, size, offset)) return InvalidData;
   bytes.replace(offset, size, reinterpret_cast<const char*>(block), size);
   return replaceFile(path, bytes, mode);
 }
 
-int HostExecutableFile::writeSettingsBlock(const uint8_t* block, size_t size) {
+int HostExecutableFile::writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) {
   const std::string path = process_.ownExePath();
   if (path.empty()) return FileNotFound;
-  return patchSettingsBlock(path, block, size);
+  return patchSettingsBlock(path, marker, block, size);
 }
 
 }  // namespace dirka

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/executable_file.h"
 #include "platform/process.h"
@@ -18,13 +19,13 @@ public:
   /// 0 on success. Otherwise a DOS-style error code (2 no file, 5 access denied, 13 the block
   /// cannot be found exactly once, 29 a write or flush failed) and the file and its directory are
   /// as they were.
-  int writeSettingsBlock(const uint8_t* block, size_t size) override;
+  int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
 
 private:
   const Process& process_;
 };
 
 /// Patches the block that follows the marker in the file at `path`, as above.
-int patchSettingsBlock(const std::string& path, const uint8_t* block, size_t size);
+int patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block, size_t size);
 
 }  // namespace dirka

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/host/write_all.h"
+
 namespace dirka {
 
 DiskFreeSpace HostDiskSpace::diskFreeSpace() {
@@ -111,17 +113,9 @@ int HostReportDevice::open(std::string_view name) {
 }
 
 bool HostReportDevice::flushBuffer() {
-  size_t done = 0;
-  while (failure_.empty() && done < buffer_.size()) {
-    const ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (put > 0) {
-      done += static_cast<size_t>(put);
-    } else if (put < 0 && errno == EINTR) {
-      continue;
-    } else {
-      const int error = put < 0 ? errno : ENOSPC;
-      fail(std::strerror(error), error);
-    }
+  if (failure_.empty()) {
+    const int error = writeAll(fd_, buffer_);
+    if (error != 0) fail(std::strerror(error), error);
   }
   buffer_.clear();
   return failure_.empty();

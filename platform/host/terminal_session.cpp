@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host/write_all.h"
+
 namespace dirka {
 
 namespace {
@@ -30,19 +32,9 @@ struct SessionState {
 SessionState session;
 volatile sig_atomic_t redrawRequested = 0;
 
-void writeAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t put = ::write(fd, bytes, length);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    bytes += put;
-    length -= static_cast<size_t>(put);
-  }
-}
-
 void restoreModes() {
   if (session.raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &session.saved);
-  writeAll(STDOUT_FILENO, session.restoreBytes, session.restoreLength);
+  writeAll(STDOUT_FILENO, std::string_view(session.restoreBytes, session.restoreLength));
 }
 
 void enterRawModes() {
@@ -166,7 +158,7 @@ int queryCursorRow(int fallback, std::string& typedAhead) {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ::tcsetattr(fd, TCSANOW, &quiet);
   }
-  writeAll(STDOUT_FILENO, "\x1b[6n", 4);
+  writeAll(STDOUT_FILENO, "\x1b[6n");
   const long deadline = nowMilliseconds() + 300;
   std::string received;
   int row = fallback;

@@ -160,7 +160,7 @@ bool MemoryPc::close() {
   return !failWrites;
 }
 
-int MemoryPc::writeSettingsBlock(const uint8_t* block, size_t size) {
+int MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {
   if (writeBlockError != 0) return writeBlockError;
   writtenBlocks.emplace_back(block, block + size);
   return 0;

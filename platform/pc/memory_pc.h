@@ -121,7 +121,7 @@ public:
   uint8_t rowsByte() const override { return rows; }
   uint8_t printerStatus() override { return printer; }
   // ExecutableFile
-  int writeSettingsBlock(const uint8_t* block, size_t size) override;
+  int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
 
 private:
   struct Directory {
