@@ -74,6 +74,7 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   record.state = state;
   HostDirectoryListing listing = readHostDirectory(state->directory);
   if (listing.error != 0 && listing.names.empty()) return 5;
+  state->entries.reserve(listing.names.size() + 2);
   if (!drives_.atDriveRoot()) {
     state->entries.push_back({".", ".", HostEntryType::Directory});
     state->entries.push_back({"..", "..", HostEntryType::Directory});

@@ -1,6 +1,7 @@
 #include "platform/host/short_names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 #include <string_view>
@@ -154,27 +155,29 @@ private:
 }  // namespace
 
 std::vector<std::string> makeShortNames(const std::vector<std::string>& hostNames) {
-  std::vector<DosText> dosTexts;
-  dosTexts.reserve(hostNames.size());
-  for (const std::string& name : hostNames) dosTexts.push_back(toDosText(name));
-
-  std::vector<size_t> byteOrder(hostNames.size());
+  std::vector<uint32_t> byteOrder(hostNames.size());
   std::iota(byteOrder.begin(), byteOrder.end(), 0);
   std::stable_sort(byteOrder.begin(), byteOrder.end(),
-                   [&](size_t a, size_t b) { return hostNames[a] < hostNames[b]; });
+                   [&](uint32_t a, uint32_t b) { return hostNames[a] < hostNames[b]; });
 
-  // Plain names are placed first, so no tail can take the name of an unchanged entry.
+  // Plain names are placed first, so no tail can take the name of an unchanged entry. Until the
+  // second pass an alias still waiting for its tail holds the DOS text it is made from.
   std::vector<std::string> aliases(hostNames.size());
+  std::vector<bool> waiting(hostNames.size(), false);
   std::unordered_set<std::string> taken;
   taken.reserve(hostNames.size() * 2);
-  for (size_t index : byteOrder) {
-    if (isPlain83(dosTexts[index]) && taken.insert(dosTexts[index].text).second) {
-      aliases[index] = dosTexts[index].text;
+  for (uint32_t index : byteOrder) {
+    DosText dos = toDosText(hostNames[index]);
+    if (isPlain83(dos) && taken.insert(dos.text).second) {
+      aliases[index] = std::move(dos.text);
+    } else {
+      aliases[index] = std::move(dos.text);
+      waiting[index] = true;
     }
   }
   TailNumbers tails(taken);
-  for (size_t index : byteOrder) {
-    if (aliases[index].empty()) aliases[index] = tails.aliasFor(basisOf(dosTexts[index].text));
+  for (uint32_t index : byteOrder) {
+    if (waiting[index]) aliases[index] = tails.aliasFor(basisOf(aliases[index]));
   }
   return aliases;
 }
