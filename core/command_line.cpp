@@ -83,14 +83,16 @@ void parseCommandLine() {
   bool pathSeen = false;
   size_t i = 1;
   do {
-    const std::string a = bounded(i <= n ? std::string_view(words[i - 1]) : std::string_view(), 64);
+    // Device names and paths are kept whole: a cut name would create, empty or list something
+    // other than what was asked for. Option letters past the 64th are ignored.
+    const std::string a = i <= n ? words[i - 1] : std::string();
     if (!a.empty() && a[0] == '}') {
       DeviceName = a.substr(1);
       Redirected = true;
     } else {
       Redirected = false;
       if (!a.empty() && (a[0] == '/' || a[0] == '-')) {
-        applyOptionLetters(a);
+        applyOptionLetters(bounded(a, 64));
       } else {
         PathArgument = a;
         analysePath();

@@ -112,13 +112,18 @@ TEST_F(CommandLineTest, LastPathArgumentCounts) {
   EXPECT_EQ(FileSpec, "*.TXT");
 }
 
-TEST_F(CommandLineTest, ArgumentsAreCutTo64Characters) {
+// A cut path or device name would list, create or empty something other than what was asked for,
+// so those are kept whole; option letters past the 64th character are ignored.
+TEST_F(CommandLineTest, PathsAndDevicesAreKeptWholeWhileOptionsAreCutTo64Characters) {
   const std::string longName(70, 'A');
   parse({longName});
-  EXPECT_EQ(PathArgument, longName.substr(0, 64));
+  EXPECT_EQ(PathArgument, longName);
   resetRunState();
   parse({"}" + longName});
-  EXPECT_EQ(DeviceName, longName.substr(0, 63));
+  EXPECT_EQ(DeviceName, longName);
+  resetRunState();
+  parse({"/" + std::string(62, 'x') + "SN"});
+  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Size);
 }
 
 // The menus end by reloading the saved settings, which also empties ExpandedPath: after the walk,
