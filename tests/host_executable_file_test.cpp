@@ -93,6 +93,22 @@ TEST_F(HostExecutableFileTest, KeepsTheModeBits) {
   EXPECT_EQ(fs::status(exe).permissions() & fs::perms::mask, mode);
 }
 
+// The rename would succeed in a writable directory, so the file's own read-only bit must refuse it,
+// whoever runs the program.
+TEST_F(HostExecutableFileTest, ReadOnlyFileIsRefusedAndLeftUnchanged) {
+  fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read);
+  EXPECT_NE(write(), 0);
+  EXPECT_EQ(readFile(exe), original);
+  EXPECT_EQ(filesInDirectory(), 1u);
+}
+
+TEST_F(HostExecutableFileTest, TheNewFileDoesNotKeepSetUserOrSetGroupRights) {
+  const fs::perms plain = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec;
+  fs::permissions(exe, plain | fs::perms::set_uid | fs::perms::set_gid);
+  ASSERT_EQ(write(), 0);
+  EXPECT_EQ(fs::status(exe).permissions() & fs::perms::mask, plain);
+}
+
 TEST_F(HostExecutableFileTest, RefusesAFileWithoutExactlyOneMarkerAndLeavesItUnchanged) {
   const std::string block = blockText(DefaultSettingsBytes);
   const struct {

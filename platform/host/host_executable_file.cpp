@@ -80,8 +80,10 @@ int readWholeFile(const std::string& path, std::string& bytes, mode_t& mode) {
   if (file.get() < 0) return errorCodeOf(errno);
   struct stat info {};
   if (::fstat(file.get(), &info) != 0) return errorCodeOf(errno);
-  if (!S_ISREG(info.st_mode)) return AccessDenied;
-  mode = info.st_mode & 07777;
+  // A file without its owner's write bit is read-only, also for root, who could rename over it.
+  if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return AccessDenied;
+  // The copy belongs to whoever runs the menu, so it must not inherit set-user or set-group rights.
+  mode = info.st_mode & 0777;
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
