@@ -8,7 +8,7 @@
 namespace dirka {
 
 inline int runOnHost(int argc, char** argv, const ListingBuild& build) {
-  installHostPlatform(argc, argv);
+  if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
   selectListingBuild(build);
   return finishHostPlatform(runProgram());
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,10 +42,11 @@ HostPlatform& host() {
   return platform;
 }
 
+// The working directory, or empty with errno set when it cannot be found (it was removed).
 std::string workingDirectory() {
   std::string path(4096, '\0');
   while (::getcwd(path.data(), path.size()) == nullptr) {
-    if (path.size() > (1u << 20)) return "/";
+    if (errno != ERANGE) return {};
     path.resize(path.size() * 2);
   }
   path.resize(std::char_traits<char>::length(path.c_str()));
@@ -59,11 +61,17 @@ bool monochromeWanted() {
 
 }  // namespace
 
-void installHostPlatform(int argc, char** argv) {
+bool installHostPlatform(int argc, char** argv) {
   // A closed pipe is reported by write() instead of ending the process mid-run.
   ::signal(SIGPIPE, SIG_IGN);
+  const std::string here = workingDirectory();
+  if (here.empty()) {
+    // Without it a relative path or no path at all would list some other directory.
+    std::fprintf(stderr, "dirka: cannot find the current directory: %s\n", std::strerror(errno));
+    return false;
+  }
   HostPlatform& h = host();
-  h.drives = std::make_unique<HostDrives>(std::getenv("DIRKA_DRIVES"), workingDirectory());
+  h.drives = std::make_unique<HostDrives>(std::getenv("DIRKA_DRIVES"), here);
   h.search = std::make_unique<HostDirectorySearch>(*h.drives);
   h.disk = std::make_unique<HostDiskSpace>(*h.drives);
   h.report = std::make_unique<HostReportDevice>(*h.drives);
@@ -74,11 +82,13 @@ void installHostPlatform(int argc, char** argv) {
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
   installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(),
                            h.process.get(), h.bios.get(), h.console.get(), h.executable.get()});
+  return true;
 }
 
 int finishHostPlatform(int exitCode) {
   HostPlatform& h = host();
   h.console->finish();
+  for (const std::string& warning : h.process->warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
   h.report->close();
   // A reader that went away (dirka | head) ends the run quietly, with the status of a program
   // that SIGPIPE ended, as other tools give.

@@ -3,8 +3,11 @@
 
 namespace dirka {
 
-/// Sets up every host service from the process's arguments and environment and installs them.
-void installHostPlatform(int argc, char** argv);
+/// Sets up every host service from the process's arguments and environment and installs them;
+/// false, with a message on standard error, when the program cannot run at all.
+bool installHostPlatform(int argc, char** argv);
+/// The exit code when the program cannot start.
+constexpr int CannotStartExitCode = 2;
 /// Flushes the screen, restores the terminal and completes output; returns the exit code to use,
 /// which is `exitCode` unless an output failure must be reported (the message goes to stderr).
 int finishHostPlatform(int exitCode);

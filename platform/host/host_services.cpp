@@ -160,10 +160,12 @@ std::string runningExecutablePath() {
 }  // namespace
 
 HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutablePath()) {
-  for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
+  // A DOS command tail is split at blanks and so never holds an empty word: an empty argument
+  // ("$unset" in a script) is no argument at all rather than a path naming the current directory.
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] != '\0') arguments_.emplace_back(argv[i]);
+  }
 }
-
-void HostProcess::warn(const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); }
 
 uint8_t HostBios::rowsByte() const {
   const int rows = rows_ > 77 ? 77 : rows_;

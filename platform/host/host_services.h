@@ -52,10 +52,13 @@ public:
   HostProcess(int argc, char** argv);
   std::vector<std::string> arguments() const override { return arguments_; }
   std::string ownExePath() const override { return ownExePath_; }
-  void warn(const std::string& message) override;
+  /// Kept until the end of the run, so that standard error never writes into the drawn screen.
+  void warn(const std::string& message) override { warnings_.push_back(message); }
+  const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
   std::vector<std::string> arguments_;
+  std::vector<std::string> warnings_;
   // Found once at start-up: after the settings are written back the running image's link names
   // the replaced file, while this path names the new one.
   std::string ownExePath_;

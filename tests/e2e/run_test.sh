@@ -55,5 +55,23 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   code=$?
   [[ $code -eq 0 ]] || fail "$name on an unmapped drive: exit $code"
   [[ $out == *"Error #"* ]] || fail "$name on an unmapped drive shows no error report: $out"
+
+  # An empty argument is no argument: the path before it still counts.
+  run "$program" "C:$tmp/sub" ""
+  [[ $out == *BETA* || $out == *Beta* ]] || fail "$name: an empty argument replaced the path: $out"
+
+  # The note about entries past the table comes after everything drawn, never inside the screen.
+  mkdir -p "$tmp/many"
+  (cd "$tmp/many" && seq -f 'f%04g.txt' 1 530 | xargs touch)
+  last=$(cd "$tmp/many" && "$program" /6 </dev/null 2>&1 | tail -n 1)
+  [[ $last == *"10 more matching entries were not listed"* ]] || fail "$name: the note is not the last line: $last"
+
+  # A working directory that was removed is an error, never a listing of another directory.
+  mkdir "$tmp/gone"
+  (cd "$tmp/gone" && rmdir "$tmp/gone" && "$program" </dev/null >"$tmp/out" 2>"$tmp/stderr")
+  code=$?
+  [[ $code -eq 2 ]] || fail "$name in a removed directory: exit $code"
+  grep -q "cannot find the current directory" "$tmp/stderr" || fail "$name in a removed directory: no message"
+  [[ ! -s "$tmp/out" ]] || fail "$name in a removed directory listed something: $(cat "$tmp/out")"
 done
 exit $failed
