@@ -43,7 +43,10 @@ struct SettingsRecord {
 static_assert(sizeof(SettingsRecord) == 25, "the settings block is 25 bytes");
 
 constexpr size_t SettingsBlockSize = 25;
-extern const uint8_t DefaultSettingsBytes[SettingsBlockSize];
+/// The block as each executable is built with it.
+inline constexpr uint8_t DefaultSettingsBytes[SettingsBlockSize] = {
+    0x04, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x00,
+    0x01, 0x01, 0x01, 0x01, 0x08, 0x00, 0x32, 0x00, 0x0A, 0x00, 0x01, 0x01};
 
 /// The block in the running image. The menus edit it in place and write it back to the file.
 SettingsRecord& settingsBlock();

@@ -1,6 +1,7 @@
 // The settings block lives in the program's initialised data, right after a marker that appears
 // once in the executable file, so that the block can be found and rewritten there.
 
+#include <bit>
 #include <cstring>
 #include <string>
 
@@ -20,15 +21,10 @@ struct SettingsImage {
 [[gnu::used]] SettingsImage DirkaSettingsImage = {
     {'{', '{', 'd', 'i', 'r', 'k', 'a', '-', 's', 'e', 't', 't', 'i', 'n', 'g', 's', '-', 'b', 'l',
      'o', 'c', 'k', '}', '}'},
-    {4, 4, 0, 1, 0, 1, 1, 0, 3, 0, 1, 1, 1, 1, 8, 50, 10, 1, 1},
+    std::bit_cast<SettingsRecord>(DefaultSettingsBytes),
 };
 
 }  // namespace
-
-const uint8_t DefaultSettingsBytes[SettingsBlockSize] = {0x04, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00,
-                                                         0x01, 0x01, 0x00, 0x03, 0x00, 0x00, 0x01,
-                                                         0x01, 0x01, 0x01, 0x08, 0x00, 0x32, 0x00,
-                                                         0x0A, 0x00, 0x01, 0x01};
 
 SettingsRecord& settingsBlock() { return DirkaSettingsImage.block; }
 
