@@ -111,6 +111,17 @@ for entry in "${programs[@]}"; do
   done
 done
 
+# The same bytes in the directories above the listed one: the shown path never carries them.
+deep=$work/$'esc\x1b[2Jdir'/"$long255"/$'tab\tnl\ndir'
+mkdir -p "$deep"
+: >"$deep/"$'inner\x1b.txt'
+tree=$deep
+for entry in "${programs[@]}"; do
+  build=${entry%%:*} program=${entry#*:}
+  run "$build.deep" "$program" /1
+  grep -q 'INNER_~1' <(tr '[:lower:]' '[:upper:]' <"$work/$build.deep.rep") || fail "$build: the deep entry is not listed"
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
   exit 1
