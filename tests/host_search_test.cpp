@@ -170,6 +170,38 @@ TEST(HostSearch, SubdirectoriesHaveDotEntries) {
   EXPECT_EQ(found.at("..").attribute, 0x10);
 }
 
+// Entries read from the directory but gone before their details are asked for are passed over; the
+// search goes on with the rest, also when the whole directory has gone meanwhile.
+TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
+  TempTree tree;
+  tree.directory("sub");
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) tree.file(std::string("sub/") + name, "x");
+  HostDrives drives = tree.drives();
+  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  HostDirectorySearch search(drives);
+  SearchRecord record;
+  ASSERT_EQ(search.findFirst("*.TXT", AllEntries, record), 0);
+  const std::string first = record.name;
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) fs::remove(tree.path("sub") / name);
+  // One of the entries not yet returned comes back with other contents.
+  const std::string survivor = first == "A.TXT" ? "b.txt" : "a.txt";
+  tree.file("sub/" + survivor, "again");
+  std::vector<std::string> found;
+  int64_t survivorSize = 0;
+  while (search.findNext(record) == 0) {
+    found.push_back(record.name);
+    survivorSize = record.size;
+  }
+  ASSERT_EQ(found.size(), 1u) << "only the entry that is still there";
+  EXPECT_EQ(found[0], survivor == "a.txt" ? "A.TXT" : "B.TXT");
+  EXPECT_EQ(survivorSize, 5) << "the details are those of the entry as it is now";
+
+  ASSERT_EQ(search.findFirst("*.*", AllEntries, record), 0);
+  fs::remove_all(tree.path("sub"));
+  EXPECT_EQ(search.findNext(record), 18) << "nothing is left once the directory itself is gone";
+  EXPECT_EQ(search.findNext(record), 18);
+}
+
 TEST(HostSearch, OddBytesInNamesNeverReachTheAliases) {
   TempTree tree;
   const std::vector<std::string> names = {std::string("ctl\x01name.txt"), "tab\there", "bad\xff\xfe.dat",

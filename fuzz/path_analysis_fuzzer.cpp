@@ -1,0 +1,68 @@
+// Any path argument: the analysis keeps every text within its bounds and the spec always holds a
+// dot, and the scan's substring filter keeps only entries that hold the pattern.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/run_end.h"
+#include "core/settings.h"
+#include "dirdata/entries.h"
+#include "dirdata/path_analysis.h"
+#include "fuzz_directory.h"
+
+using namespace dirka;
+
+namespace {
+
+void check(bool holds, const char* what) {
+  if (!holds) invariantBroken(what);
+}
+
+void checkAnalysis() {
+  check(FileSpec.find('.') != std::string::npos, "FileSpec holds a dot");
+  check(FileSpec.size() <= 12, "FileSpec is at most 12");
+  check(SpecName.size() <= 8, "SpecName is at most 8");
+  check(SpecExt.size() <= 4, "SpecExt is at most 4");
+  check(SpecExt.empty() || SpecExt[0] == '.', "SpecExt starts with its dot");
+  check(DisplayPath.size() <= 64, "DisplayPath is at most 64");
+  if (PatternFilterOn) {
+    check(PatternText.size() <= 16, "PatternText is at most 16");
+    check(FileSpec.find('*') != std::string::npos, "a pattern comes from a spec with a star");
+  }
+}
+
+void checkScan() {
+  check(FileCount >= 0 && FileCount <= EntryTableSize, "FileCount within the table");
+  for (int i = 1; i <= FileCount; ++i) {
+    const FileEntry* entry = EntryTable[i];
+    check(entry != nullptr, "every used table position holds an entry");
+    check(entry->name.size() <= 12, "an entry name is at most 12");
+    if (!PatternFilterOn) continue;
+    std::string_view text = entry->name;
+    if (PatternNameOnly) text = text.substr(0, text.find('.'));
+    check(text.find(PatternText) != std::string_view::npos, "a listed entry holds the pattern");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MemoryPc pc;
+  prepareFuzzPc(pc);
+  // The command line passes at most 64 characters of a path argument.
+  PathArgument.assign(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
+  WorkingSettings.includeHidden = size % 2 == 0;
+  WorkingSettings.includeDirectories = size % 3 == 0;
+  try {
+    analysePath();
+    checkAnalysis();
+    collectEntries();
+    checkScan();
+  } catch (const RunEnded&) {
+    // An error report ends a run; nothing to check after it.
+  }
+  resetRunState();
+  return 0;
+}
