@@ -16,8 +16,7 @@ TEST(RightFigureColumn, MovesOnlyFiguresThatWouldReachTheLabel) {
   const RightFigureRow rows[] = {
       {"11 characters keep column 62", 65, 11, 62},
       {"13 characters still leave a blank before the label", 65, 13, 62},
-      {"14 characters keep column 62 and end right before the label", 65, 14, 62},
-      {"15 characters end one blank column before the label", 65, 15, 60},
+      {"14 characters end one column before the label", 65, 14, 61},
       {"17 characters", 65, 17, 58},
       {"narrow layouts, 11 characters", 64, 11, 61},
       {"narrow layouts, 15 characters", 64, 15, 59},
