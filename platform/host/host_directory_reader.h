@@ -2,22 +2,42 @@
 // One pass over a Linux directory: its names, what the directory says of their types, and their DOS
 // aliases. Shared by the path resolution of the drives and by the directory search.
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/host/short_names.h"
 
 namespace dirka {
 
 /// What readdir tells of an entry's type without a stat.
-enum class HostEntryType { Unknown, Directory, Regular, Link, Special };
+enum class HostEntryType : uint8_t { Unknown, Directory, Regular, Link, Special };
 
+/// Whether a listing gets the DOS alias of every name (which needs every name of the directory).
+enum class AliasMode { With, Without };
+
+/// The names of one directory, packed: every name followed by a NUL in one buffer.
 struct HostDirectoryListing {
+  struct Entry {
+    uint32_t offset = 0;  // of the name in nameBytes
+    uint16_t length = 0;
+    HostEntryType type = HostEntryType::Unknown;
+    ShortName alias;  // the DOS alias of the name (with AliasMode::With)
+  };
   int error = 0;  // 0, or the errno of opening or reading the directory
-  std::vector<std::string> names;  // never "." or ".."
-  std::vector<HostEntryType> types;
-  std::vector<std::string> aliases;  // the DOS alias of each name
+  std::string nameBytes;
+  std::vector<Entry> entries;  // never "." or ".."
+
+  size_t size() const { return entries.size(); }
+  std::string_view name(size_t i) const { return {nameBytes.data() + entries[i].offset, entries[i].length}; }
+  /// The name as a C string, for the calls that take a path relative to the directory.
+  const char* cName(size_t i) const { return nameBytes.data() + entries[i].offset; }
 };
 
-HostDirectoryListing readHostDirectory(const std::string& hostDirectory);
+HostDirectoryListing readHostDirectory(const std::string& hostDirectory, AliasMode mode = AliasMode::With);
+/// The same from a descriptor of the open directory, which stays open.
+HostDirectoryListing readHostDirectoryAt(int directoryDescriptor, AliasMode mode = AliasMode::With);
 
 /// The host path of a name inside a host directory ("" and "/" both stand for the root).
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name);

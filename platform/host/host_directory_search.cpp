@@ -1,6 +1,8 @@
 #include "platform/host/host_directory_search.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -14,17 +16,16 @@ namespace dirka {
 
 namespace {
 
-struct HostEntry {
-  std::string hostName;  // "." and ".." stand for the directory and its parent
-  std::string dosName;
-  HostEntryType type;
-};
-
+// The directory stays open for the search, so that every detail is asked relative to it.
 struct SearchState {
-  std::string directory;
+  ~SearchState() {
+    if (directory >= 0) ::close(directory);
+  }
+  int directory = -1;
   std::string spec;
   uint8_t searchAttribute = 0;
-  std::vector<HostEntry> entries;
+  size_t dots = 0;  // 2 when "." and ".." come before the names
+  HostDirectoryListing listing;
   size_t next = 0;
 };
 
@@ -39,16 +40,16 @@ uint8_t typeAttribute(HostEntryType type) {
   }
 }
 
-bool isHiddenName(const std::string& hostName) {
+bool isHiddenName(std::string_view hostName) {
   return hostName[0] == '.' && hostName != "." && hostName != "..";
 }
 
 // The attribute, size and date-time of an entry from the file system; symbolic links are followed,
 // and a link whose target is gone is a file of size 0. False when the entry has vanished.
-bool readDetails(const std::string& path, const std::string& hostName, SearchRecord& record) {
+bool readDetails(int directory, const char* hostName, SearchRecord& record) {
   struct stat info{};
-  if (::stat(path.c_str(), &info) != 0) {
-    if (::lstat(path.c_str(), &info) != 0) return false;
+  if (::fstatat(directory, hostName, &info, 0) != 0) {
+    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
     info.st_mode = S_IFREG | (info.st_mode & 0777);
     info.st_size = 0;
   }
@@ -68,20 +69,14 @@ bool readDetails(const std::string& path, const std::string& hostName, SearchRec
 
 int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
   auto state = std::make_shared<SearchState>();
-  state->directory = drives_.currentHostDirectory();
   state->spec = spec;
   state->searchAttribute = searchAttribute;
   record.state = state;
-  HostDirectoryListing listing = readHostDirectory(state->directory);
-  if (listing.error != 0 && listing.names.empty()) return 5;
-  state->entries.reserve(listing.names.size() + 2);
-  if (!drives_.atDriveRoot()) {
-    state->entries.push_back({".", ".", HostEntryType::Directory});
-    state->entries.push_back({"..", "..", HostEntryType::Directory});
-  }
-  for (size_t i = 0; i < listing.names.size(); ++i) {
-    state->entries.push_back({std::move(listing.names[i]), std::move(listing.aliases[i]), listing.types[i]});
-  }
+  state->directory = ::open(drives_.currentHostDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (state->directory < 0) return 5;
+  state->listing = readHostDirectoryAt(state->directory);
+  if (state->listing.error != 0 && state->listing.size() == 0) return 5;
+  if (!drives_.atDriveRoot()) state->dots = 2;
   const int result = findNext(record);
   return result == 18 ? 2 : result;
 }
@@ -89,29 +84,32 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
 int HostDirectorySearch::findNext(SearchRecord& record) {
   auto* state = static_cast<SearchState*>(record.state.get());
   if (state == nullptr) return 18;
-  while (state->next < state->entries.size()) {
-    const HostEntry& entry = state->entries[state->next++];
-    if (!dosNameMatches(entry.dosName, state->spec)) continue;
+  static constexpr const char* Dots[] = {".", ".."};
+  while (state->next < state->dots + state->listing.size()) {
+    const size_t position = state->next++;
+    const bool dot = position < state->dots;
+    const size_t index = position - state->dots;
+    const char* hostName = dot ? Dots[position] : state->listing.cName(index);
+    const std::string_view dosName = dot ? std::string_view(hostName) : state->listing.entries[index].alias.view();
+    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.entries[index].type;
+    if (!dosNameMatches(dosName, state->spec)) continue;
     // What readdir told is enough to skip an entry, or to count one when no details are wanted;
     // a link or an unknown type needs the file system to say what it is.
-    const bool typeKnown = entry.type != HostEntryType::Link && entry.type != HostEntryType::Unknown;
-    uint8_t attribute = typeAttribute(entry.type);
-    if (isHiddenName(entry.hostName)) attribute |= HiddenBit;
+    const bool typeKnown = type != HostEntryType::Link && type != HostEntryType::Unknown;
+    uint8_t attribute = typeAttribute(type);
+    if (isHiddenName(hostName)) attribute |= HiddenBit;
     if (typeKnown && !dosAttributeEligible(attribute, state->searchAttribute)) continue;
     if (typeKnown && !record.detailsWanted) {
       record.attribute = attribute;
       record.size = 0;
       record.dateTime = 0;
-      record.name = entry.dosName;
+      record.name = dosName;
       return 0;
     }
-    const std::string path = entry.hostName == "."    ? state->directory
-                             : entry.hostName == ".." ? joinHostPath(state->directory, "..")
-                                                      : joinHostPath(state->directory, entry.hostName);
     ++detailQueries_;
-    if (!readDetails(path, entry.hostName, record)) continue;
+    if (!readDetails(state->directory, hostName, record)) continue;
     if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
-    record.name = entry.dosName;
+    record.name = dosName;
     return 0;
   }
   return 18;

@@ -23,7 +23,7 @@ bool isDirectory(const std::string& hostPath) {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (upper(a[i]) != upper(b[i])) return false;
@@ -37,21 +37,37 @@ struct Component {
   std::string alias;  // its DOS alias
 };
 
+std::vector<std::string_view> namesOf(const HostDirectoryListing& listing) {
+  std::vector<std::string_view> names;
+  names.reserve(listing.size());
+  for (size_t i = 0; i < listing.size(); ++i) names.push_back(listing.name(i));
+  return names;
+}
+
+std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
+  return std::string(shortNameIn(names, index).view());
+}
+
 // The host entry a DOS path component names: a name equal to it ignoring case (the exact byte match
-// if there are several, else the first in byte order), else the name whose alias it is.
+// if there are several, else the first in byte order), else the name whose alias it is. Only the
+// last needs the aliases of the whole directory.
 Component findComponent(const HostDirectoryListing& listing, const std::string& part) {
-  Component best;
-  for (size_t i = 0; i < listing.names.size(); ++i) {
-    const std::string& name = listing.names[i];
-    if (!equalIgnoringCase(name, part)) continue;
-    if (name == part) return {true, name, listing.aliases[i]};
-    if (!best.found || name < best.name) best = {true, name, listing.aliases[i]};
+  const std::vector<std::string_view> names = namesOf(listing);
+  size_t best = names.size();
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!equalIgnoringCase(names[i], part)) continue;
+    if (names[i] == part) {
+      best = i;
+      break;
+    }
+    if (best == names.size() || names[i] < names[best]) best = i;
   }
-  if (best.found) return best;
-  for (size_t i = 0; i < listing.names.size(); ++i) {
-    if (listing.aliases[i] == part) return {true, listing.names[i], listing.aliases[i]};
+  if (best < names.size()) return {true, std::string(names[best]), aliasIn(names, best)};
+  const std::vector<ShortName> aliases = makeShortNames(names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (aliases[i].view() == part) return {true, std::string(names[i]), std::string(aliases[i].view())};
   }
-  return best;
+  return {};
 }
 
 }  // namespace
@@ -100,10 +116,11 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     const std::string name = below.substr(start, end - start);
     start = end + 1;
     if (name.empty()) continue;
-    const HostDirectoryListing listing = readHostDirectory(drive.root + host);
+    const HostDirectoryListing listing = readHostDirectory(drive.root + host, AliasMode::Without);
+    const std::vector<std::string_view> names = namesOf(listing);
     std::string alias;
-    for (size_t i = 0; i < listing.names.size(); ++i) {
-      if (listing.names[i] == name) alias = listing.aliases[i];
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) alias = aliasIn(names, i);
     }
     // An unreadable parent gives no alias; the name stands alone then, as a directory of its own.
     if (alias.empty()) alias = makeShortNames({name}).front();
@@ -166,7 +183,7 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     const std::string part = full.substr(start, end - start);
     start = end + 1;
     if (part.empty()) continue;
-    const HostDirectoryListing listing = readHostDirectory(root + result.host);
+    const HostDirectoryListing listing = readHostDirectory(root + result.host, AliasMode::Without);
     const Component component = findComponent(listing, part);
     if (!component.found || !isDirectory(root + result.host + "/" + component.name)) {
       result.error = listing.error != 0 && !component.found ? 5 : 3;
