@@ -48,7 +48,10 @@ bool isHiddenName(std::string_view hostName) {
 // and a link whose target is gone is a file of size 0. False when the entry has vanished.
 bool readDetails(int directory, const char* hostName, SearchRecord& record) {
   struct stat info{};
-  if (::fstatat(directory, hostName, &info, 0) != 0) {
+  if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
+    // "." and ".." stand for the listed directory; once it has been removed they are gone too.
+    if (::fstat(directory, &info) != 0 || info.st_nlink == 0) return false;
+  } else if (::fstatat(directory, hostName, &info, 0) != 0) {
     if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
     info.st_mode = S_IFREG | (info.st_mode & 0777);
     info.st_size = 0;
