@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -196,6 +197,21 @@ TEST_F(HostDrivesTest, CurrentDirectoryKeepsItsHostDirectoryWhenSiblingsShiftIts
   EXPECT_EQ(d.currentHostDirectory(), root + "/long directory b/inner");
   EXPECT_EQ(d.changeDirectory("D:\\" + before), 0);
   EXPECT_EQ(d.currentHostDirectory(), root + "/long directory b");
+}
+
+}  // namespace
+}  // namespace dirka
+
+namespace dirka {
+namespace {
+
+TEST_F(HostDrivesTest, APathComponentIsResolvedToADirectoryNotToAFileOfTheSameName) {
+  // "Foo" comes first in byte order, but it is a file; the directory "foo" is meant.
+  { std::ofstream(root + "/Foo") << "x"; }
+  fs::create_directories(root + "/foo");
+  HostDrives& d = make("D=" + root, root);
+  EXPECT_EQ(d.changeDirectory("D:\\FOO"), 0);
+  EXPECT_EQ(d.currentHostDirectory(), root + "/foo");
 }
 
 }  // namespace

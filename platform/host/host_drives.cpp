@@ -51,11 +51,19 @@ std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
 // The host entry a DOS path component names: a name equal to it ignoring case (the exact byte match
 // if there are several, else the first in byte order), else the name whose alias it is. Only the
 // last needs the aliases of the whole directory.
-Component findComponent(const HostDirectoryListing& listing, const std::string& part) {
+Component findComponent(const HostDirectoryListing& listing, const std::string& hostDirectory,
+                        const std::string& part) {
   const std::vector<std::string_view> names = namesOf(listing);
+  // A path component names a directory, so a file of the same name is no candidate.
+  const auto isDirectoryEntry = [&](size_t i) {
+    const HostEntryType type = listing.entries[i].type;
+    if (type == HostEntryType::Directory) return true;
+    if (type != HostEntryType::Link && type != HostEntryType::Unknown) return false;
+    return isDirectory(joinHostPath(hostDirectory, std::string(names[i])));
+  };
   size_t best = names.size();
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!equalIgnoringCase(names[i], part)) continue;
+    if (!equalIgnoringCase(names[i], part) || !isDirectoryEntry(i)) continue;
     if (names[i] == part) {
       best = i;
       break;
@@ -184,7 +192,7 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     start = end + 1;
     if (part.empty()) continue;
     const HostDirectoryListing listing = readHostDirectory(root + result.host, AliasMode::Without);
-    const Component component = findComponent(listing, part);
+    const Component component = findComponent(listing, root + result.host, part);
     if (!component.found || !isDirectory(root + result.host + "/" + component.name)) {
       result.error = listing.error != 0 && !component.found ? 5 : 3;
       return result;
