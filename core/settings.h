@@ -56,8 +56,8 @@ namespace SettingsOffset {
 constexpr size_t SortKey = 0, DisplayFormat = 2, SnowCheck = 4, PauseEachScreen = 5, ShowNotice = 6,
                  ClearScreenFirst = 7, ForwardOrder = 8, ShowSortType = 9, SummaryColourOffset = 10,
                  UpperCaseNames = 12, InitialCapital = 13, UpperCaseExtensions = 14, IncludeHidden = 15,
-                 IncludeDirectories = 16, DirectoryColourOffset = 17, WasteThreshold = 19,
-                 FreeThreshold = 21, AlarmSound = 23, DividerLines = 24;
+                 IncludeDirectories = 16, DirectoryColourOffset = 17, WasteThreshold = 19, FreeThreshold = 21,
+                 AlarmSound = 23, DividerLines = 24;
 }
 
 struct WorkingSettingsRecord {

@@ -19,8 +19,8 @@ struct SettingsImage {
 
 // Written out byte by byte so that the marker text exists nowhere else in the file.
 [[gnu::used]] SettingsImage DirkaSettingsImage = {
-    {'{', '{', 'd', 'i', 'r', 'k', 'a', '-', 's', 'e', 't', 't', 'i', 'n', 'g', 's', '-', 'b', 'l',
-     'o', 'c', 'k', '}', '}'},
+    {'{', '{', 'd', 'i', 'r', 'k', 'a', '-', 's', 'e', 't', 't',
+     'i', 'n', 'g', 's', '-', 'b', 'l', 'o', 'c', 'k', '}', '}'},
     std::bit_cast<SettingsRecord>(DefaultSettingsBytes),
 };
 

@@ -34,7 +34,8 @@ bool isValid83(const std::string& alias) {
   if (name.empty() || name.size() > 8 || extension.size() > 3) return false;
   if (dot != std::string::npos && extension.empty()) return false;
   const auto valid = [](std::string_view part) {
-    return std::all_of(part.begin(), part.end(), [](char c) { return isAliasCharacter(static_cast<uint8_t>(c)); });
+    return std::all_of(part.begin(), part.end(),
+                       [](char c) { return isAliasCharacter(static_cast<uint8_t>(c)); });
   };
   return valid(name) && valid(extension);
 }
@@ -59,14 +60,16 @@ std::vector<std::string> namesFrom(std::string_view input) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::vector<std::string> names = namesFrom(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::vector<std::string> names =
+      namesFrom(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::vector<std::string> aliases = makeShortNames(names);
   check(aliases.size() == names.size(), "one alias per name");
   std::set<std::string> distinct;
   for (const std::string& alias : aliases) {
     check(isValid83(alias), "every alias is a valid 8.3 name");
     check(distinct.insert(alias).second, "no alias is given twice");
-    check(std::none_of(alias.begin(), alias.end(), [](char c) { return static_cast<uint8_t>(c) < 32 || c == 127; }),
+    check(std::none_of(alias.begin(), alias.end(),
+                       [](char c) { return static_cast<uint8_t>(c) < 32 || c == 127; }),
           "no alias holds a control code");
   }
   const std::vector<std::string> reversedNames(names.rbegin(), names.rend());

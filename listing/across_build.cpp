@@ -4,8 +4,8 @@
 namespace dirka {
 
 const ListingBuild AcrossBuild = {
-    {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "}, acrossOnePerLineSize, acrossOnePerLineDate,
-    acrossListTwoColumns,        acrossListThreeColumns,    acrossListFiveColumns,
+    {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "}, acrossOnePerLineSize,  acrossOnePerLineDate,
+    acrossListTwoColumns,         acrossListThreeColumns,     acrossListFiveColumns,
 };
 
 }  // namespace dirka

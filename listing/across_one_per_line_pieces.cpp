@@ -4,7 +4,9 @@
 
 namespace dirka {
 
-std::string acrossOnePerLineSize(const FileEntry& entry) { return rightAligned(decimal(entry.size), 8) + "  "; }
+std::string acrossOnePerLineSize(const FileEntry& entry) {
+  return rightAligned(decimal(entry.size), 8) + "  ";
+}
 std::string acrossOnePerLineDate(uint32_t dateTime) { return numericDate(dateTime); }
 
 }  // namespace dirka

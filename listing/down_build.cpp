@@ -4,8 +4,13 @@
 namespace dirka {
 
 const ListingBuild DownBuild = {
-    {"<DIR>      ", "<Dir>      "}, {"   <DIR> ", "   <Dir> "}, downOnePerLineSize, downOnePerLineDate,
-    downListTwoColumns,           downListThreeColumns,       downListFiveColumns,
+    {"<DIR>      ", "<Dir>      "},
+    {"   <DIR> ", "   <Dir> "},
+    downOnePerLineSize,
+    downOnePerLineDate,
+    downListTwoColumns,
+    downListThreeColumns,
+    downListFiveColumns,
 };
 
 }  // namespace dirka

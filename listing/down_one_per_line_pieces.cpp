@@ -4,7 +4,9 @@
 
 namespace dirka {
 
-std::string downOnePerLineSize(const FileEntry& entry) { return formatGroupedNumber(decimal(entry.size), 9) + "  "; }
+std::string downOnePerLineSize(const FileEntry& entry) {
+  return formatGroupedNumber(decimal(entry.size), 9) + "  ";
+}
 std::string downOnePerLineDate(uint32_t dateTime) { return monthNameDate(dateTime); }
 
 }  // namespace dirka

@@ -58,8 +58,7 @@ void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, u
 }
 
 void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background) {
-  if (left < 1 || right > 80 || top < 1 || bottom > LastRow + 5 || right - left < 2 ||
-      bottom - top < 2) {
+  if (left < 1 || right > 80 || top < 1 || bottom > LastRow + 5 || right - left < 2 || bottom - top < 2) {
     return;
   }
   const uint8_t attribute = makeAttribute(foreground, background);

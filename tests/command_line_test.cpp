@@ -93,7 +93,8 @@ TEST_F(CommandLineTest, OptionLetters) {
     EXPECT_EQ(WorkingSettings.sortKey, row.sortKey == 0 ? saved.sortKey : row.sortKey);
     EXPECT_EQ(WorkingSettings.forwardOrder, saved.forwardOrder != row.reversed);
     EXPECT_EQ(WorkingSettings.pauseEachScreen, saved.pauseEachScreen != row.pauseFlipped);
-    EXPECT_EQ(WorkingSettings.displayFormat, row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
+    EXPECT_EQ(WorkingSettings.displayFormat,
+              row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
     EXPECT_EQ(ExpandedPath, "C:\\WORK\\") << "an option argument is no path";
   }
 }

@@ -103,10 +103,17 @@ TEST(Cp437, UpperCaseCoversAsciiAndAccentedPairs) {
     uint8_t upper;
   };
   const Row rows[] = {
-      {"a", 'a', 'A'},         {"z", 'z', 'Z'},          {"capital stays", 'Q', 'Q'},
-      {"digit", '7', '7'},     {"brace", '{', '{'},      {"e acute", 0x82, 0x90},
-      {"u umlaut", 0x81, 0x9A}, {"c cedilla", 0x87, 0x80}, {"n tilde", 0xA4, 0xA5},
-      {"a grave has no capital", 0x85, 0x85}, {"box line", 0xC4, 0xC4},
+      {"a", 'a', 'A'},
+      {"z", 'z', 'Z'},
+      {"capital stays", 'Q', 'Q'},
+      {"digit", '7', '7'},
+      {"brace", '{', '{'},
+      {"e acute", 0x82, 0x90},
+      {"u umlaut", 0x81, 0x9A},
+      {"c cedilla", 0x87, 0x80},
+      {"n tilde", 0xA4, 0xA5},
+      {"a grave has no capital", 0x85, 0x85},
+      {"box line", 0xC4, 0xC4},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -44,7 +44,7 @@ TEST(DosNameMatches, FollowsTheEightThreeFieldRules) {
       {"README.TXT", "readme.txt", true},
       {"README.TXT", "ReAd*.T?t", true},
       {"README.TXT", "README.TX", false},
-      {"LONGNAME.TXT", "LONGNAMEX.TXT", true},  // the spec's name is cut to 8
+      {"LONGNAME.TXT", "LONGNAMEX.TXT", true},   // the spec's name is cut to 8
       {"\x90T\x90.TXT", "\x82t\x82.txt", true},  // accented letters are case-blind too
       {"\x85.TXT", "A.TXT", false},
       {".", "*.*", true},

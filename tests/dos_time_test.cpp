@@ -31,8 +31,7 @@ TEST(PackDosDateTime, PacksAndClamps) {
   };
   for (const PackRow& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(packDosDateTime(row.year, row.month, row.day, row.hour, row.minute, row.second),
-              row.packed);
+    EXPECT_EQ(packDosDateTime(row.year, row.month, row.day, row.hour, row.minute, row.second), row.packed);
   }
 }
 

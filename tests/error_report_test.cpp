@@ -1,11 +1,12 @@
 // The error report: its texts, its lines on the screen, the directories it restores and its exit code.
 
+#include "core/error_report.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/directories.h"
-#include "core/error_report.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "platform/platform.h"
@@ -53,7 +54,7 @@ TEST(ErrorTexts, EachNumberHasItsExactText) {
     std::string text;
   };
   const Case cases[] = {
-      {3, "Path not found -   "},   {15, "Invalid drive  -   "},   {100, "Disk read error -  "},
+      {3, "Path not found -   "},   {15, "Invalid drive  -   "},    {100, "Disk read error -  "},
       {152, "Drive not ready -  "}, {161, "Device read fault -"},   {162, "Hardware failure - "},
       {300, "Printer fault - "},    {200, "Invalid option (Sort)"}, {2, "Undefined error - "},
       {5, "Undefined error - "},    {0, "Undefined error - "},      {301, "Undefined error - "},
@@ -109,7 +110,7 @@ TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
   };
   const Case cases[] = {
       {152, "Drive not ready -  "}, {161, "Device read fault -"}, {162, "Hardware failure - "},
-      {100, "Disk read error -  "}, {5, "Undefined error - "},   {999, "Undefined error - "},
+      {100, "Disk read error -  "}, {5, "Undefined error - "},    {999, "Undefined error - "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);

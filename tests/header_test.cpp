@@ -1,6 +1,8 @@
 // The listing header: the title bar on the screen, the banner and directory line on a report, and
 // the printer check before either.
 
+#include "listing/header.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
-#include "listing/header.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -155,7 +156,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
     std::string device;
     bool checked;
   };
-  const Case cases[] = {{"PRN", true},   {"prn", true},  {"Prn", false},
+  const Case cases[] = {{"PRN", true},   {"prn", true},   {"Prn", false},
                         {"LPT1", false}, {"lpt2", false}, {"R.TXT", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);

@@ -43,7 +43,9 @@ public:
     fs::permissions(root_ / "locked", fs::perms::owner_all, ignored);
     fs::remove_all(root_, ignored);
   }
-  fs::path path(const std::string& relative = "") const { return relative.empty() ? root_ : root_ / relative; }
+  fs::path path(const std::string& relative = "") const {
+    return relative.empty() ? root_ : root_ / relative;
+  }
   void file(const std::string& relative, const std::string& content = "") const {
     std::ofstream(path(relative), std::ios::binary) << content;
   }
@@ -63,7 +65,8 @@ std::map<std::string, Found> searchAll(HostDrives& drives, const std::string& sp
   HostDirectorySearch search(drives);
   std::map<std::string, Found> found;
   SearchRecord record;
-  for (int result = search.findFirst(spec, attribute, record); result == 0; result = search.findNext(record)) {
+  for (int result = search.findFirst(spec, attribute, record); result == 0;
+       result = search.findNext(record)) {
     EXPECT_EQ(found.count(record.name), 0u) << "alias returned twice: " << record.name;
     found[record.name] = {record.attribute, record.size, record.dateTime};
   }
@@ -77,8 +80,9 @@ std::vector<std::string> namesOf(const std::map<std::string, Found>& found) {
 }
 
 TEST(HostSearch, ShortNamesDoNotDependOnCreationOrder) {
-  const std::vector<std::string> names = {"Long File Name.txt", "long file name.text", "LongFileName.TXT",
-                                          "longfi~1.txt", "readme.md", "README.MD", "x.tar.gz"};
+  const std::vector<std::string> names = {
+      "Long File Name.txt", "long file name.text", "LongFileName.TXT", "longfi~1.txt",
+      "readme.md",          "README.MD",           "x.tar.gz"};
   std::map<std::string, Found> results[2];
   for (int order = 0; order < 2; ++order) {
     TempTree tree;
@@ -96,7 +100,8 @@ TEST(HostSearch, ShortNamesDoNotDependOnCreationOrder) {
     EXPECT_EQ(results[1][alias].size, entry.size) << "the alias names the same host file";
   }
   EXPECT_EQ(results[0].count("README.MD"), 1u);
-  EXPECT_EQ(results[0]["README.MD"].size, 6) << "the byte-smallest of names equal in upper case keeps the plain form";
+  EXPECT_EQ(results[0]["README.MD"].size, 6)
+      << "the byte-smallest of names equal in upper case keeps the plain form";
 }
 
 TEST(HostSearch, AttributesSizesAndLinks) {
@@ -111,12 +116,11 @@ TEST(HostSearch, AttributesSizesAndLinks) {
   fs::create_symlink("sub", tree.path("todir"));
   fs::create_symlink("missing", tree.path("dangling"));
   tree.file("zlast.txt", "z");
-  {
-    std::ofstream(tree.path("huge.bin"));
-  }
+  { std::ofstream(tree.path("huge.bin")); }
   fs::resize_file(tree.path("huge.bin"), 5LL << 30);
   const auto when = std::chrono::time_point_cast<std::chrono::seconds>(
-      std::chrono::sys_days{std::chrono::year{2001} / 2 / 3} + std::chrono::hours{12} + std::chrono::seconds{11});
+      std::chrono::sys_days{std::chrono::year{2001} / 2 / 3} + std::chrono::hours{12} +
+      std::chrono::seconds{11});
   fs::last_write_time(tree.path("plain.txt"), std::chrono::file_clock::from_sys(when));
 
   HostDrives drives = tree.drives();
@@ -127,8 +131,8 @@ TEST(HostSearch, AttributesSizesAndLinks) {
     int64_t size;
   };
   const Row rows[] = {
-      {"SUB", 0x10, 0},       {"PLAIN.TXT", 0x20, 5}, {"LOCKED.TXT", 0x21, 1},  {"PROFIL~1", 0x22, 2},
-      {"PIPE", 0x04, 0},      {"TOFILE", 0x20, 5},    {"TODIR", 0x10, 0},       {"DANGLING", 0x20, 0},
+      {"SUB", 0x10, 0},       {"PLAIN.TXT", 0x20, 5},        {"LOCKED.TXT", 0x21, 1}, {"PROFIL~1", 0x22, 2},
+      {"PIPE", 0x04, 0},      {"TOFILE", 0x20, 5},           {"TODIR", 0x10, 0},      {"DANGLING", 0x20, 0},
       {"ZLAST.TXT", 0x20, 1}, {"HUGE.BIN", 0x20, 5LL << 30},
   };
   EXPECT_EQ(found.size(), std::size(rows)) << "no dot entries at a drive root";
@@ -151,7 +155,8 @@ TEST(HostSearch, SearchAttributeAndSpecSelectEntries) {
   tree.file("b.doc");
   tree.file(".hidden.txt");
   HostDrives drives = tree.drives();
-  EXPECT_EQ(namesOf(searchAll(drives, "*.TXT", AllEntries)), (std::vector<std::string>{"A.TXT", "HIDDEN~1.TXT"}));
+  EXPECT_EQ(namesOf(searchAll(drives, "*.TXT", AllEntries)),
+            (std::vector<std::string>{"A.TXT", "HIDDEN~1.TXT"}));
   EXPECT_EQ(namesOf(searchAll(drives, "*.*", 0xA5)), (std::vector<std::string>{"A.TXT", "B.DOC"}));
   EXPECT_EQ(namesOf(searchAll(drives, "*.*", 0xB5)), (std::vector<std::string>{"A.TXT", "B.DOC", "SUB"}));
   HostDirectorySearch search(drives);
@@ -212,7 +217,8 @@ TEST(HostSearch, OddBytesInNamesNeverReachTheAliases) {
   EXPECT_EQ(found.size(), names.size());
   for (const auto& [alias, entry] : found) {
     SCOPED_TRACE(alias);
-    EXPECT_TRUE(std::none_of(alias.begin(), alias.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }));
+    EXPECT_TRUE(
+        std::none_of(alias.begin(), alias.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }));
     EXPECT_EQ(entry.size, 1);
   }
 }
@@ -230,10 +236,14 @@ TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
     const char* dosForm;
   };
   const Row rows[] = {
-      {"T:\\DOCS", 0, "Docs", "DOCS"},          {"T:\\NOTES", 0, "NOTES", "NOTES"},
-      {"T:\\notes", 0, "NOTES", "NOTES"},       {"T:\\MYLONG~1", 0, "My Long Folder", "MYLONG~1"},
-      {"T:\\my long folder", 0, "My Long Folder", "MYLONG~1"}, {"T:/plain/", 0, "plain", "PLAIN"},
-      {"T:\\MISSING", 3, "", ""},               {"T:\\AFILE", 3, "", ""},
+      {"T:\\DOCS", 0, "Docs", "DOCS"},
+      {"T:\\NOTES", 0, "NOTES", "NOTES"},
+      {"T:\\notes", 0, "NOTES", "NOTES"},
+      {"T:\\MYLONG~1", 0, "My Long Folder", "MYLONG~1"},
+      {"T:\\my long folder", 0, "My Long Folder", "MYLONG~1"},
+      {"T:/plain/", 0, "plain", "PLAIN"},
+      {"T:\\MISSING", 3, "", ""},
+      {"T:\\AFILE", 3, "", ""},
       {"Q:\\", 15, "", ""},
   };
   for (const Row& row : rows) {

@@ -58,7 +58,12 @@ TEST(KeyDecoder, TerminalBytesBecomePcKeyCodes) {
       {"Alt+shift N", "\x1bN", false, 2, {0, 49}},
       {"Alt+Q", "\x1bq", false, 2, {0, 16}},
       {"Alt+M", "\x1bm", false, 2, {0, 50}},
-      {"Alt+1", "\x1b" "1", false, 2, {0, 120}},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       false,
+       2,
+       {0, 120}},
       {"Alt+]", "\x1b]", false, 2, {0, 27}},
       {"Alt+O after the wait", "\x1bO", true, 2, {0, 24}},
       {"Esc then a key without Alt code", "\x1b!", false, 1, {27}},

@@ -19,10 +19,18 @@ TEST_F(PathExpansionTest, ExpandsAgainstTheCurrentDriveAndDirectory) {
     const char* expanded;
   };
   const Row rows[] = {
-      {"", "C:\\WORK\\"},           {"sub", "C:\\WORK\\SUB"},        {"..\\x", "C:\\X"},
-      {"a:", "A:\\"},               {"\\", "C:\\"},                  {"d:new", "D:\\DATA\\OLD\\NEW"},
-      {"d:..\\..\\..\\..", "D:\\"}, {"./a/./b/../c", "C:\\WORK\\A\\C"}, {"c:/Tmp/*.txt", "C:\\TMP\\*.TXT"},
-      {"sub\\", "C:\\WORK\\SUB\\"}, {"\xe9t\xe9", "C:\\WORK\\\xe9T\xe9"}, {"A?C", "C:\\WORK\\A?C"},
+      {"", "C:\\WORK\\"},
+      {"sub", "C:\\WORK\\SUB"},
+      {"..\\x", "C:\\X"},
+      {"a:", "A:\\"},
+      {"\\", "C:\\"},
+      {"d:new", "D:\\DATA\\OLD\\NEW"},
+      {"d:..\\..\\..\\..", "D:\\"},
+      {"./a/./b/../c", "C:\\WORK\\A\\C"},
+      {"c:/Tmp/*.txt", "C:\\TMP\\*.TXT"},
+      {"sub\\", "C:\\WORK\\SUB\\"},
+      {"\xe9t\xe9", "C:\\WORK\\\xe9T\xe9"},
+      {"A?C", "C:\\WORK\\A?C"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path);

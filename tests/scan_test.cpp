@@ -126,9 +126,9 @@ TEST_F(ScanTest, ExtensionKeys) {
     const char* key;
   };
   const Row rows[] = {
-      {"README.TXT", 0x20, "TXT README."},  {"COMMAND.COM", 0x20, "COM COMMAND."},
+      {"README.TXT", 0x20, "TXT README."},    {"COMMAND.COM", 0x20, "COM COMMAND."},
       {"AUTOEXEC.BAT", 0x20, "BAT AUTOEXEC"}, {"A.C", 0x20, "C   A."},
-      {"MAKEFILE", 0x20, " MAKEFILE"},      {"MY.DIR", 0x10, " MY.DIR"},
+      {"MAKEFILE", 0x20, " MAKEFILE"},        {"MY.DIR", 0x10, " MY.DIR"},
       {"LONGNAME.DIR", 0x10, " LONGNAME.DI"}, {"AB.CD", 0x80, "CD  AB."},
   };
   for (const Row& row : rows) {
@@ -147,11 +147,16 @@ TEST_F(ScanTest, AllocationRoundsUpToWholeClusters) {
     int64_t allocation;
   };
   const Row rows[] = {
-      {2048, 0, 0},       {2048, 1, 2048},         {2048, 2048, 2048},
-      {2048, 2049, 4096}, {65536, 65537, 131072},  {4096, 5LL << 30, 5LL << 30},
+      {2048, 0, 0},
+      {2048, 1, 2048},
+      {2048, 2048, 2048},
+      {2048, 2049, 4096},
+      {65536, 65537, 131072},
+      {4096, 5LL << 30, 5LL << 30},
       {4096, (5LL << 30) + 1, (5LL << 30) + 4096},
       // Without a cluster size nothing is rounded and nothing is divided by zero.
-      {0, 0, 0},          {0, 1234, 1234},
+      {0, 0, 0},
+      {0, 1234, 1234},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "cluster " << row.clusterSize << " size " << row.size);
@@ -244,8 +249,8 @@ TEST_F(ScanTest, EntriesPastTheTableAreCountedWithoutDetailsAndReported) {
   EXPECT_EQ(detailed, 520) << "every find after the 520th stored entry only counts";
   EXPECT_TRUE(std::all_of(search.detailsWanted.begin() + 520, search.detailsWanted.end(),
                           [](bool wanted) { return !wanted; }));
-  EXPECT_EQ(pc.warnings,
-            std::vector<std::string>{"dirka: 80 more matching entries were not listed (the table holds 520)"});
+  EXPECT_EQ(pc.warnings, std::vector<std::string>{
+                             "dirka: 80 more matching entries were not listed (the table holds 520)"});
   pc.install();
 }
 

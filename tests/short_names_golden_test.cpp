@@ -36,7 +36,9 @@ public:
   }
   size_t below(size_t limit) { return static_cast<size_t>(next() % limit); }
   template <typename T, size_t N>
-  const T& pick(const T (&items)[N]) { return items[below(N)]; }
+  const T& pick(const T (&items)[N]) {
+    return items[below(N)];
+  }
 
 private:
   uint64_t state_;
@@ -51,8 +53,10 @@ std::string randomChars(Random& random, std::string_view alphabet, size_t length
 std::string flipCase(Random& random, std::string name) {
   for (char& c : name) {
     if (random.below(2) == 0) continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 32);
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c + 32);
   }
   return name;
 }
@@ -62,22 +66,45 @@ std::string randomName(Random& random, const std::vector<std::string>& earlier) 
   static constexpr std::string_view Plain = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static constexpr std::string_view Punctuation = "!#$%&'()-@^_`{}~";
   static const char* const Bases[] = {"longfilename", "file", "Document", "report 2024", "ab",
-                                      "photo_", "x", "Read Me", "data.backup", "abcdefg"};
-  static const char* const Extensions[] = {"", ".txt", ".TXT", ".c", ".html", ".tar.gz", ".", ".jpeg", ".Doc"};
-  static const char* const Odd[] = {"\xC3\xA9", "\xC3\x89", "\xC3\xBC", "\xC3\xB1", "\xE2\x82\xAC",
-                                    "\xE2\x98\xBA", "e\xCC\x81", "\xFF", "\xFE\xFD", "\xC3(", "\xC0\xAF",
-                                    "\xED\xA0\x80", "\x01", "\t", "\x7F", "\x1B[1m", "+", ",", ";", "=",
-                                    "[", "]", " ", "."};
+                                      "photo_",       "x",    "Read Me",  "data.backup", "abcdefg"};
+  static const char* const Extensions[] = {"",        ".txt", ".TXT",  ".c",  ".html",
+                                           ".tar.gz", ".",    ".jpeg", ".Doc"};
+  static const char* const Odd[] = {"\xC3\xA9",
+                                    "\xC3\x89",
+                                    "\xC3\xBC",
+                                    "\xC3\xB1",
+                                    "\xE2\x82\xAC",
+                                    "\xE2\x98\xBA",
+                                    "e\xCC\x81",
+                                    "\xFF",
+                                    "\xFE\xFD",
+                                    "\xC3(",
+                                    "\xC0\xAF",
+                                    "\xED\xA0\x80",
+                                    "\x01",
+                                    "\t",
+                                    "\x7F",
+                                    "\x1B[1m",
+                                    "+",
+                                    ",",
+                                    ";",
+                                    "=",
+                                    "[",
+                                    "]",
+                                    " ",
+                                    "."};
   const std::string extension = random.pick(Extensions);
   switch (random.below(10)) {
     case 0:  // already a valid 8.3 name, in lower or mixed case
-      return flipCase(random, randomChars(random, Plain, 1 + random.below(8)) +
-                                  (random.below(3) == 0 ? "" : "." + randomChars(random, Plain, 1 + random.below(3))));
+      return flipCase(
+          random, randomChars(random, Plain, 1 + random.below(8)) +
+                      (random.below(3) == 0 ? "" : "." + randomChars(random, Plain, 1 + random.below(3))));
     case 1:  // valid 8.3 with punctuation
       return randomChars(random, std::string(Plain) + std::string(Punctuation), 1 + random.below(8)) + ".E" +
              randomChars(random, Punctuation, random.below(3));
     case 2:  // long names sharing a few bases, numbered far enough to need wide tails
-      return flipCase(random, std::string(random.pick(Bases)) + std::to_string(random.below(1500))) + extension;
+      return flipCase(random, std::string(random.pick(Bases)) + std::to_string(random.below(1500))) +
+             extension;
     case 3:  // dots anywhere
       return std::string(random.below(3), '.') + randomChars(random, Plain, random.below(10)) +
              std::string(random.below(3), '.') + randomChars(random, Plain, random.below(5)) + extension;
@@ -100,7 +127,8 @@ std::string randomName(Random& random, const std::vector<std::string>& earlier) 
       return flipCase(random, std::string(random.pick(Bases)).substr(0, 6 - random.below(3)) + "~" +
                                   std::to_string(1 + random.below(120)) + extension);
     case 8:  // short bases that crowd one group
-      return std::string(random.pick(Bases)).substr(0, 2) + randomChars(random, Plain, 5 + random.below(5)) + extension;
+      return std::string(random.pick(Bases)).substr(0, 2) + randomChars(random, Plain, 5 + random.below(5)) +
+             extension;
     default:  // raw bytes
     {
       std::string name;

@@ -51,7 +51,10 @@ TEST(MakeShortNames, AliasesOfOneDirectory) {
       {"forbidden characters become underscores", {"a+b,c.t[t"}, {"A_B_C~1.T_T"}},
       {"nine characters", {"ninechars"}, {"NINECH~1"}},
       {"four-letter extension", {"a.html"}, {"A~1.HTM"}},
-      {"control characters", {"a\x01" "b\tc.txt"}, {"A_B_C~1.TXT"}},
+      {"control characters",
+       {"a\x01"
+        "b\tc.txt"},
+       {"A_B_C~1.TXT"}},
       {"escape sequence", {"\x1b[31mred"}, {"__31MR~1"}},
       {"delete character", {"x\x7f"}, {"X_~1"}},
       {"accented letter in code page 437", {"\xC3\xA9.txt"}, {"\x90.TXT"}},
@@ -66,24 +69,16 @@ TEST(MakeShortNames, AliasesOfOneDirectory) {
       {"collisions numbered in byte order",
        {"longfilename3.txt", "longfilename1.txt", "longfilename2.txt"},
        {"LONGFI~3.TXT", "LONGFI~1.TXT", "LONGFI~2.TXT"}},
-      {"a plain name holds its tail",
-       {"longfilename.txt", "longfi~1.txt"},
-       {"LONGFI~2.TXT", "LONGFI~1.TXT"}},
+      {"a plain name holds its tail", {"longfilename.txt", "longfi~1.txt"}, {"LONGFI~2.TXT", "LONGFI~1.TXT"}},
       {"tails do not meet across extensions",
        {"longfilename.txt", "longfilename.doc"},
        {"LONGFI~1.TXT", "LONGFI~1.DOC"}},
       {"names differing in case",
        {"readme.txt", "ReadMe.txt", "README.TXT"},
        {"README~2.TXT", "README~1.TXT", "README.TXT"}},
-      {"accented names differing in case",
-       {"\xC3\xA9.txt", "\xC3\x89.TXT"},
-       {"\x90~1.TXT", "\x90.TXT"}},
-      {"substituted name beside a real underscore",
-       {"a+b", "A_B"},
-       {"A_B~1", "A_B"}},
-      {"only dots and blanks",
-       {"...", " ", ". .", "  .  "},
-       {"_~4", "_~1", "_~3", "_~2"}},
+      {"accented names differing in case", {"\xC3\xA9.txt", "\xC3\x89.TXT"}, {"\x90~1.TXT", "\x90.TXT"}},
+      {"substituted name beside a real underscore", {"a+b", "A_B"}, {"A_B~1", "A_B"}},
+      {"only dots and blanks", {"...", " ", ". .", "  .  "}, {"_~4", "_~1", "_~3", "_~2"}},
   };
   for (const ShortNameRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -139,8 +134,8 @@ TEST(MakeShortNames, HostOrderDoesNotChangeAnyAlias) {
 }
 
 TEST(MakeShortNames, OddNamesGiveDistinctWellFormedAliases) {
-  std::vector<std::string> names = {"a", "A", ".a", "..a", "a.", "a..", " a", "a ", "\x01",
-                                    "\xff", "\xff\xfe", "~", "~1", "_~1", "a~1", "A~1"};
+  std::vector<std::string> names = {"a",    "A",    ".a",       "..a", "a.", "a..", " a",  "a ",
+                                    "\x01", "\xff", "\xff\xfe", "~",   "~1", "_~1", "a~1", "A~1"};
   for (int c = 1; c < 256; ++c) {
     if (c != '.' && c != '/') names.push_back(std::string(1, static_cast<char>(c)) + "name.e");
   }

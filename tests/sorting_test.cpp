@@ -80,8 +80,9 @@ TEST_F(SortingTest, QuicksortLeavesEqualKeysInItsOwnOrder) {
 // Directory names of 12 characters cut to the same extension key, so the extension order keeps
 // the quicksort's arrangement of them (no name re-sort runs for this key).
 TEST_F(SortingTest, ExtensionSortKeepsQuicksortOrderOfEqualKeys) {
-  const std::vector<Item> items = {{"LONGNAME.DI1", 0, 0, 0x10}, {"B.TXT"}, {"LONGNAME.DI2", 0, 0, 0x10},
-                                   {"A.C"}, {"LONGNAME.DI3", 0, 0, 0x10}, {"MAKEFILE"}};
+  const std::vector<Item> items = {{"LONGNAME.DI1", 0, 0, 0x10}, {"B.TXT"},
+                                   {"LONGNAME.DI2", 0, 0, 0x10}, {"A.C"},
+                                   {"LONGNAME.DI3", 0, 0, 0x10}, {"MAKEFILE"}};
   fill(items);
   sortBy(SortKey::Extension, true);
   EXPECT_EQ(names(), (Names{"LONGNAME.DI2", "LONGNAME.DI3", "LONGNAME.DI1", "MAKEFILE", "A.C", "B.TXT"}));
@@ -94,7 +95,7 @@ TEST_F(SortingTest, EveryKeyForwardAndReverse) {
   const uint32_t early = dosDateTime(1990, 1, 1, 10, 0, 0);
   const uint32_t late = dosDateTime(2000, 6, 1, 9, 0, 0);
   const std::vector<Item> items = {
-      {"README.TXT", 300, late, 0x21}, {"SUB", 0, early, 0x10},   {"A.C", 20, early, 0x80},
+      {"README.TXT", 300, late, 0x21}, {"SUB", 0, early, 0x10},      {"A.C", 20, early, 0x80},
       {"MAKEFILE", 20, late, 0x20},    {"A-B.TXT", 300, late, 0x02}, {"Z.EXE", 5, early, 0x04},
   };
   struct Row {
@@ -111,10 +112,14 @@ TEST_F(SortingTest, EveryKeyForwardAndReverse) {
       {"date", SortKey::Date, true, {"A.C", "SUB", "Z.EXE", "A-B.TXT", "MAKEFILE", "README.TXT"}},
       {"date reverse", SortKey::Date, false, {"README.TXT", "MAKEFILE", "A-B.TXT", "Z.EXE", "SUB", "A.C"}},
       {"extension", SortKey::Extension, true, {"MAKEFILE", "SUB", "A.C", "Z.EXE", "A-B.TXT", "README.TXT"}},
-      {"extension reverse", SortKey::Extension, false,
+      {"extension reverse",
+       SortKey::Extension,
+       false,
        {"README.TXT", "A-B.TXT", "Z.EXE", "A.C", "SUB", "MAKEFILE"}},
       {"attribute", SortKey::Attribute, true, {"A.C", "A-B.TXT", "Z.EXE", "SUB", "MAKEFILE", "README.TXT"}},
-      {"attribute reverse", SortKey::Attribute, false,
+      {"attribute reverse",
+       SortKey::Attribute,
+       false,
        {"README.TXT", "MAKEFILE", "SUB", "Z.EXE", "A-B.TXT", "A.C"}},
       // 09:00 in 2000 comes before 10:00 in 1990: the time sort ignores the date.
       {"time", SortKey::Time, true, {"A-B.TXT", "MAKEFILE", "README.TXT", "A.C", "SUB", "Z.EXE"}},
@@ -130,9 +135,17 @@ TEST_F(SortingTest, EveryKeyForwardAndReverse) {
 }
 
 TEST_F(SortingTest, NamesCompareByUnsignedCodeAndShorterFirst) {
-  fill({{"\x80" "X"}, {"AB.C"}, {"AB"}, {"ZZ"}, {"A.TXT"}, {"A-B.TXT"}});
+  fill({{"\x80"
+         "X"},
+        {"AB.C"},
+        {"AB"},
+        {"ZZ"},
+        {"A.TXT"},
+        {"A-B.TXT"}});
   sortBy(SortKey::Name, true);
-  EXPECT_EQ(names(), (Names{"A-B.TXT", "A.TXT", "AB", "AB.C", "ZZ", "\x80" "X"}));
+  EXPECT_EQ(names(), (Names{"A-B.TXT", "A.TXT", "AB", "AB.C", "ZZ",
+                            "\x80"
+                            "X"}));
 }
 
 TEST_F(SortingTest, EqualRunsFollowTheDirectionByName) {

@@ -51,9 +51,9 @@ TEST(TerminalColours, TerminalsWithoutColoursAreKnownByName) {
   const struct {
     const char* term;
     bool colours;
-  } rows[] = {{"xterm-256color", true}, {"tmux-256color", true}, {"linux", true},  {"screen", true},
-              {"dumb", false},          {"", false},             {"vt100", false}, {"vt220", false},
-              {"vt100-color", true}};
+  } rows[] = {{"xterm-256color", true}, {"tmux-256color", true}, {"linux", true},
+              {"screen", true},         {"dumb", false},         {"", false},
+              {"vt100", false},         {"vt220", false},        {"vt100-color", true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.term);
     EXPECT_EQ(terminalHasColours(row.term), row.colours);

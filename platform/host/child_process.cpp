@@ -62,8 +62,8 @@ bool exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandRes
   if (input.empty()) closeIfOpen(in.write);
   if (in.write >= 0) ::fcntl(in.write, F_SETFL, O_NONBLOCK);
   while (out.read >= 0 || err.read >= 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
     if (::poll(fds, 3, static_cast<int>(left.count())) < 0) {
@@ -97,8 +97,7 @@ bool exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandRes
 CommandResult runCommand(const std::vector<std::string>& argv, std::string_view input,
                          int timeoutMilliseconds) {
   CommandResult result;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   Pipe in, out, err, execFailure;
   if (argv.empty() || !in.open() || !out.open() || !err.open() || !execFailure.open()) return result;
   std::vector<std::string> arguments = argv;

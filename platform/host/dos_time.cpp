@@ -31,8 +31,8 @@ uint32_t dosDateTimeFromUnix(long long unixSeconds) {
   const time_t host = static_cast<time_t>(unixSeconds);
   tm local{};
   if (localtime_r(&host, &local) == nullptr) return unixSeconds < 0 ? Earliest : Latest;
-  return packDosDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                         local.tm_min, local.tm_sec);
+  return packDosDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec);
 }
 
 }  // namespace dirka

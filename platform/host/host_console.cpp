@@ -36,8 +36,16 @@ void HostConsole::startOnTerminal(bool colour) {
   std::string restore = "\x1b[0m\x1b[?25h";
   if (top > 1) {
     // Setting a scroll region homes the cursor, so the cursor is saved around it.
-    scrollRegion_ = "\x1b" "7\x1b[" + std::to_string(top) + ";" + std::to_string(size.rows) + "r\x1b" "8";
-    restore += "\x1b" "7\x1b[r\x1b" "8";
+    scrollRegion_ =
+        "\x1b"
+        "7\x1b[" +
+        std::to_string(top) + ";" + std::to_string(size.rows) +
+        "r\x1b"
+        "8";
+    restore +=
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8";
   }
   keysFromTerminal_ = inputIsTerminal();
   beginTerminalSession(keysFromTerminal_, restore);
@@ -132,9 +140,7 @@ void HostConsole::writeRowAsText(int row) {
   if (pending_.size() >= 1 << 16) flush();
 }
 
-void HostConsole::renderToPending() {
-  pending_ += renderer_->render(grid(), cursorColumn(), cursorRow());
-}
+void HostConsole::renderToPending() { pending_ += renderer_->render(grid(), cursorColumn(), cursorRow()); }
 
 void HostConsole::rowScrollingOff(int row) {
   if (!renderer_) {

@@ -47,7 +47,7 @@ bool isHiddenName(std::string_view hostName) {
 // The attribute, size and date-time of an entry from the file system; symbolic links are followed,
 // and a link whose target is gone is a file of size 0. False when the entry has vanished.
 bool readDetails(int directory, const char* hostName, SearchRecord& record) {
-  struct stat info{};
+  struct stat info {};
   if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
     // "." and ".." stand for the listed directory; once it has been removed they are gone too.
     if (::fstat(directory, &info) != 0 || info.st_nlink == 0) return false;
@@ -93,7 +93,8 @@ int HostDirectorySearch::findNext(SearchRecord& record) {
     const bool dot = position < state->dots;
     const size_t index = position - state->dots;
     const char* hostName = dot ? Dots[position] : state->listing.cName(index);
-    const std::string_view dosName = dot ? std::string_view(hostName) : state->listing.entries[index].alias.view();
+    const std::string_view dosName =
+        dot ? std::string_view(hostName) : state->listing.entries[index].alias.view();
     const HostEntryType type = dot ? HostEntryType::Directory : state->listing.entries[index].type;
     if (!dosNameMatches(dosName, state->spec)) continue;
     // What readdir told is enough to skip an entry, or to count one when no details are wanted;

@@ -17,7 +17,7 @@ std::string withoutTrailingSlash(std::string path) {
 }
 
 bool isDirectory(const std::string& hostPath) {
-  struct stat info{};
+  struct stat info {};
   return ::stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -177,8 +177,8 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
   // depend on the names beside them, which other programs may change while this one runs.
   const std::string_view below = std::string_view(full).substr(3);
   for (const auto& [dos, host] : found->second.known) {
-    const bool prefix = below.substr(0, dos.size()) == dos &&
-                        (below.size() == dos.size() || below[dos.size()] == '\\');
+    const bool prefix =
+        below.substr(0, dos.size()) == dos && (below.size() == dos.size() || below[dos.size()] == '\\');
     if (prefix && dos.size() > result.dos.size()) {
       result.host = host;
       result.dos = dos;

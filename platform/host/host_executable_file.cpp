@@ -10,7 +10,6 @@
 
 #include "platform/host/write_all.h"
 
-
 namespace dirka {
 
 namespace {

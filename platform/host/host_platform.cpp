@@ -80,8 +80,8 @@ bool installHostPlatform(int argc, char** argv) {
   h.console = std::make_unique<HostConsole>(!monochrome);
   h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
-  installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(),
-                           h.process.get(), h.bios.get(), h.console.get(), h.executable.get()});
+  installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(), h.process.get(),
+                           h.bios.get(), h.console.get(), h.executable.get()});
   return true;
 }
 

@@ -9,9 +9,9 @@ namespace dirka {
 
 namespace {
 
-constexpr uint8_t PrinterReady = 0x90;     // not busy, selected
-constexpr uint8_t PrinterBusy = 0x10;      // selected but busy: stopped or refusing jobs
-constexpr uint8_t PrinterMissing = 0x08;   // I/O error, not selected: no destination or no server
+constexpr uint8_t PrinterReady = 0x90;    // not busy, selected
+constexpr uint8_t PrinterBusy = 0x10;     // selected but busy: stopped or refusing jobs
+constexpr uint8_t PrinterMissing = 0x08;  // I/O error, not selected: no destination or no server
 constexpr int StatusBudgetMilliseconds = 4000;
 constexpr int SubmitTimeoutMilliseconds = 60000;
 
@@ -28,13 +28,11 @@ std::string firstLine(const std::string& text) {
   return text.substr(0, end);
 }
 
-bool contains(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
 int millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      deadline - std::chrono::steady_clock::now());
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -58,8 +56,7 @@ bool isPrinterDeviceName(std::string_view name) {
 
 bool HostPrinterJob::submit(std::string& why) {
   if (bytes_.empty()) return true;
-  const CommandResult lp =
-      runCommand({"lp", "-t", "dirka report", "--"}, bytes_, SubmitTimeoutMilliseconds);
+  const CommandResult lp = runCommand({"lp", "-t", "dirka report", "--"}, bytes_, SubmitTimeoutMilliseconds);
   bytes_.clear();
   if (lp.succeeded()) return true;
   if (!lp.started) {
@@ -68,8 +65,7 @@ bool HostPrinterJob::submit(std::string& why) {
     why = "the print command lp did not finish in time";
   } else {
     const std::string message = firstLine(lp.errors);
-    why = message.empty() ? "lp refused the job (exit code " + std::to_string(lp.exitCode) + ")"
-                          : message;
+    why = message.empty() ? "lp refused the job (exit code " + std::to_string(lp.exitCode) + ")" : message;
   }
   return false;
 }
@@ -81,12 +77,11 @@ uint8_t defaultPrinterStatus() {
   const std::string name = query.succeeded() ? defaultDestination(query.output) : std::string();
   if (name.empty()) return PrinterMissing;
 
-  const CommandResult state =
-      runCommand({"lpstat", "-p", name, "-a", name}, {}, millisecondsLeft(deadline));
+  const CommandResult state = runCommand({"lpstat", "-p", name, "-a", name}, {}, millisecondsLeft(deadline));
   if (!state.succeeded()) return PrinterMissing;
   const std::string& text = state.output;
-  const bool working = contains(text, "printer " + name + " is idle") ||
-                       contains(text, "printer " + name + " now printing");
+  const bool working =
+      contains(text, "printer " + name + " is idle") || contains(text, "printer " + name + " now printing");
   const bool accepting =
       contains(text, name + " accepting requests") && !contains(text, name + " not accepting");
   return working && accepting ? PrinterReady : PrinterBusy;

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/host/write_all.h"
@@ -15,7 +15,7 @@ namespace dirka {
 
 DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   DiskFreeSpace figures;
-  struct statvfs info{};
+  struct statvfs info {};
   if (::statvfs(drives_.currentHostDirectory().c_str(), &info) != 0) {
     figures.error = 15;
     return figures;
@@ -60,8 +60,8 @@ HostReportDevice::~HostReportDevice() {
 void HostReportDevice::fail(const std::string& why, int error) {
   if (!failure_.empty()) return;
   if (error == EPIPE) readerGone_ = true;
-  failure_ = "cannot write the report to " + (name_.empty() ? std::string("standard output") : name_) +
-             ": " + why;
+  failure_ =
+      "cannot write the report to " + (name_.empty() ? std::string("standard output") : name_) + ": " + why;
 }
 
 int HostReportDevice::open(std::string_view name) {

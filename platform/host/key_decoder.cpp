@@ -12,8 +12,20 @@ constexpr char Esc = 0x1b;
 
 // PC scan codes of the keys without a character code.
 enum Scan : int {
-  Home = 71, Up = 72, PageUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PageDown = 81,
-  Insert = 82, Delete = 83, F1 = 59, F11 = 133, F12 = 134, ShiftTab = 15,
+  Home = 71,
+  Up = 72,
+  PageUp = 73,
+  Left = 75,
+  Right = 77,
+  End = 79,
+  Down = 80,
+  PageDown = 81,
+  Insert = 82,
+  Delete = 83,
+  F1 = 59,
+  F11 = 133,
+  F12 = 134,
+  ShiftTab = 15,
 };
 
 int functionKey(int number) { return number <= 10 ? F1 + number - 1 : F11 + number - 11; }
@@ -37,19 +49,32 @@ int altScan(char c) {
 // The key of a CSI sequence "ESC [ params final"; 0 for none.
 int csiKey(std::string_view params, char final) {
   switch (final) {
-    case 'A': return Up;
-    case 'B': return Down;
-    case 'C': return Right;
-    case 'D': return Left;
-    case 'H': return Home;
-    case 'F': return End;
-    case 'P': return F1;
-    case 'Q': return F1 + 1;
-    case 'R': return F1 + 2;
-    case 'S': return F1 + 3;
-    case 'Z': return ShiftTab;
-    case '~': break;
-    default: return 0;
+    case 'A':
+      return Up;
+    case 'B':
+      return Down;
+    case 'C':
+      return Right;
+    case 'D':
+      return Left;
+    case 'H':
+      return Home;
+    case 'F':
+      return End;
+    case 'P':
+      return F1;
+    case 'Q':
+      return F1 + 1;
+    case 'R':
+      return F1 + 2;
+    case 'S':
+      return F1 + 3;
+    case 'Z':
+      return ShiftTab;
+    case '~':
+      break;
+    default:
+      return 0;
   }
   int number = 0;
   for (char c : params) {
@@ -57,16 +82,37 @@ int csiKey(std::string_view params, char final) {
     number = number * 10 + (c - '0');
   }
   switch (number) {
-    case 1: case 7: return Home;
-    case 2: return Insert;
-    case 3: return Delete;
-    case 4: case 8: return End;
-    case 5: return PageUp;
-    case 6: return PageDown;
-    case 11: case 12: case 13: case 14: case 15: return functionKey(number - 10);
-    case 17: case 18: case 19: case 20: case 21: return functionKey(number - 11);
-    case 23: case 24: return functionKey(number - 12);
-    default: return 0;
+    case 1:
+    case 7:
+      return Home;
+    case 2:
+      return Insert;
+    case 3:
+      return Delete;
+    case 4:
+    case 8:
+      return End;
+    case 5:
+      return PageUp;
+    case 6:
+      return PageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return functionKey(number - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return functionKey(number - 11);
+    case 23:
+    case 24:
+      return functionKey(number - 12);
+    default:
+      return 0;
   }
 }
 

@@ -241,7 +241,8 @@ void sortByBytes(std::vector<uint32_t>& positions, std::span<const std::string_v
     const uint32_t goesOn = static_cast<uint32_t>(range.offset + 9);
     for (size_t begin = range.begin; begin < range.end;) {
       size_t end = begin + 1;
-      while (end < range.end && items[end].key == items[begin].key && items[end].rank == items[begin].rank) ++end;
+      while (end < range.end && items[end].key == items[begin].key && items[end].rank == items[begin].rank)
+        ++end;
       if (end - begin > 1 && items[begin].rank == goesOn) ranges.push_back({begin, end, range.offset + 8});
       begin = end;
     }

@@ -37,7 +37,7 @@ public:
 private:
   struct Shown {
     uint8_t glyph;  // 0: unknown, never drawn as such
-    uint8_t look;  // the lowest attribute drawn with the same SGR
+    uint8_t look;   // the lowest attribute drawn with the same SGR
     bool operator==(const Shown&) const = default;
   };
   Shown shownFor(const TextCell& cell) const;

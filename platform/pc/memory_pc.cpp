@@ -76,9 +76,7 @@ void MemoryPc::setCurrent(char drive, const std::string& directory) {
   drives_[current_].current = directory;
 }
 
-void MemoryPc::install() {
-  installPlatform(Platform{this, this, this, this, this, this, &console, this});
-}
+void MemoryPc::install() { installPlatform(Platform{this, this, this, this, this, this, &console, this}); }
 
 std::optional<std::pair<int, std::string>> MemoryPc::resolve(std::string_view path) const {
   const std::string full = expandPath(path);

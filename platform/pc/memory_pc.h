@@ -129,7 +129,7 @@ private:
   };
   struct Drive {
     DiskFreeSpace figures;
-    std::string current;  // without leading backslash
+    std::string current;                           // without leading backslash
     std::map<std::string, Directory> directories;  // key: path without drive, "" for the root
   };
   /// Drive index and directory key of a DOS path relative to the drive's current directory.
