@@ -22,7 +22,11 @@ constexpr int EscapeWaitMilliseconds = 50;
 HostConsole::HostConsole(bool colour) : Console(25) {
   if (outputIsTerminal()) {
     startOnTerminal(colour);
-  } else if (inputIsTerminal()) {
+    return;
+  }
+  // Plain output: the damage record tells at the end whether anything was drawn at all.
+  grid().clearDamage();
+  if (inputIsTerminal()) {
     // Nothing the program shows reaches the user's terminal, so a page prompt or a question
     // could only wait unseen: every key read answers Enter at once.
     inputEnded_ = true;
@@ -180,7 +184,10 @@ int HostConsole::lastUsedRow() const {
   int last = cursorRow() - 1;
   for (int y = rows(); y > last; --y) {
     bool blank = true;
-    for (int x = 1; x <= CellGrid::Columns && blank; ++x) blank = renderer_->looksBlank(grid().cell(x, y));
+    for (int x = 1; x <= CellGrid::Columns && blank; ++x) {
+      const TextCell& cell = grid().cell(x, y);
+      blank = renderer_ ? renderer_->looksBlank(cell) : cell.character == ' ';
+    }
     if (!blank) last = y;
   }
   return last;
@@ -196,14 +203,20 @@ void HostConsole::finish() {
     renderer_.reset();
     return;
   }
-  int last = cursorRow() - 1;
-  for (int y = rows(); y > last; --y) {
-    bool blank = true;
-    for (int x = 1; x <= CellGrid::Columns && blank; ++x) blank = grid().cell(x, y).character == ' ';
-    if (!blank) last = y;
+  // A run that drew nothing on the screen (a report sent elsewhere) adds nothing to the output.
+  if (drewOnScreen()) {
+    const int last = lastUsedRow();
+    for (int y = 1; y <= last; ++y) writeRowAsText(y);
   }
-  for (int y = 1; y <= last; ++y) writeRowAsText(y);
   flush();
+}
+
+bool HostConsole::drewOnScreen() const {
+  if (grid().pendingScrolls() > 0) return true;
+  for (int y = 1; y <= rows(); ++y) {
+    if (grid().damage(y).first <= grid().damage(y).last) return true;
+  }
+  return false;
 }
 
 }  // namespace dirka

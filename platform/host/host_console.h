@@ -40,6 +40,7 @@ private:
   int readTerminalKey();
   bool readTerminalByte();
   int lastUsedRow() const;
+  bool drewOnScreen() const;
   void writeRowAsText(int row);
   void writeOut(const std::string& bytes);
 

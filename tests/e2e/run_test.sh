@@ -56,6 +56,12 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [[ $code -eq 0 ]] || fail "$name on an unmapped drive: exit $code"
   [[ $out == *"Error #"* ]] || fail "$name on an unmapped drive shows no error report: $out"
 
+  # A report sent to a file leaves standard output empty; a lone "}" gives the report alone.
+  out=$(cd "$tmp" && "$program" "C:$tmp/sub" "}$tmp/report.txt" </dev/null | wc -c)
+  [[ $out -eq 0 ]] || fail "$name with a report file wrote $out bytes to standard output"
+  (cd "$tmp" && "$program" "C:$tmp/sub" "}" </dev/null >"$tmp/stdout-report")
+  cmp -s "$tmp/stdout-report" "$tmp/report.txt" || fail "$name: the report on standard output differs from the file"
+
   # An empty argument is no argument: the path before it still counts.
   run "$program" "C:$tmp/sub" ""
   [[ $out == *BETA* || $out == *Beta* ]] || fail "$name: an empty argument replaced the path: $out"
