@@ -94,7 +94,7 @@ void parseCommandLine() {
       if (!a.empty() && (a[0] == '/' || a[0] == '-')) {
         applyOptionLetters(bounded(a, 64));
       } else {
-        PathArgument = a;
+        PathArgument = process().dosPathText(a);
         analysePath();
         pathSeen = true;
       }

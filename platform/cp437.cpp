@@ -94,4 +94,41 @@ uint8_t cp437ToUpper(uint8_t code) {
   }
 }
 
+DecodedUtf8 decodeUtf8(std::string_view bytes) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
+  const uint8_t lead = byte(0);
+  size_t length = 0;
+  char32_t cp = 0;
+  char32_t smallest = 0;
+  if (lead < 0x80) return {lead, 1};
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, smallest = 0x10000;
+  } else {
+    return {};
+  }
+  if (bytes.size() < length) return {};
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {};
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
+  return {cp, length};
+}
+
+std::string utf8ToCp437(std::string_view text) {
+  std::string result;
+  while (!text.empty()) {
+    const DecodedUtf8 decoded = decodeUtf8(text);
+    const int code = decoded.length == 0 ? -1 : decoded.codePoint < 0x80 ? static_cast<int>(decoded.codePoint)
+                                                                          : unicodeToCp437(decoded.codePoint);
+    result += code < 0 ? '_' : static_cast<char>(code);
+    text.remove_prefix(decoded.length == 0 ? 1 : decoded.length);
+  }
+  return result;
+}
+
 }  // namespace dirka

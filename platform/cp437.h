@@ -2,7 +2,9 @@
 // Code page 437, the character set of the PC screen and of DOS names, and its Unicode forms.
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace dirka {
 
@@ -21,5 +23,17 @@ int unicodeToCp437(char32_t codePoint);
 /// Upper case as DOS stores names: a..z, and the accented letters whose capital code page 437 also
 /// has (for example 82h e acute to 90h E acute). Every other code is unchanged.
 uint8_t cp437ToUpper(uint8_t code);
+
+/// The Unicode character of a well-formed UTF-8 sequence at the start of bytes, with its length;
+/// length 0 when the first byte does not begin one (stray, overlong, surrogate or out of range).
+struct DecodedUtf8 {
+  char32_t codePoint = 0;
+  size_t length = 0;
+};
+DecodedUtf8 decodeUtf8(std::string_view bytes);
+
+/// UTF-8 text in code page 437: ASCII bytes as they are, every other character as its code, or "_"
+/// where code page 437 has none (and for each byte of a malformed sequence).
+std::string utf8ToCp437(std::string_view text);
 
 }  // namespace dirka

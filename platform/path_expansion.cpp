@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -49,7 +50,8 @@ std::string expandPath(std::string_view path, const Drives& drives) {
   result += ':';
   for (const std::string& part : parts) result += "\\" + part;
   if (parts.empty() || trailing) result += '\\';
-  for (char& c : result) c = upper(c);
+  // Accented letters get their capitals too where code page 437 has them, as DOS names store them.
+  for (char& c : result) c = static_cast<char>(cp437ToUpper(static_cast<uint8_t>(c)));
   return result;
 }
 

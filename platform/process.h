@@ -12,6 +12,9 @@ public:
   virtual std::vector<std::string> arguments() const = 0;
   /// The full path of the running executable, or empty when it cannot be found.
   virtual std::string ownExePath() const = 0;
+  /// A path argument in the character set of DOS names (code page 437): the host's UTF-8 text is
+  /// converted, so that a typed name shows as it is listed and matches host names.
+  virtual std::string dosPathText(const std::string& word) const { return word; }
   /// Tells the user something that belongs to no output channel (standard error on the host).
   virtual void warn(const std::string& message) = 0;
 };

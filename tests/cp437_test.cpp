@@ -123,3 +123,29 @@ TEST(Cp437, UpperCaseCoversAsciiAndAccentedPairs) {
 
 }  // namespace
 }  // namespace dirka
+
+namespace dirka {
+namespace {
+
+TEST(Utf8ToCp437, ConvertsWhatCodePage437HasAndMarksTheRest) {
+  struct Row {
+    const char* name;
+    std::string utf8;
+    std::string cp437;
+  };
+  const Row rows[] = {
+      {"ASCII stays", "C:\\Work/*.TXT", "C:\\Work/*.TXT"},
+      {"e acute and E acute", "caf\xc3\xa9 CAF\xc3\x89", "caf\x82 CAF\x90"},
+      {"a box-drawing character", "\xe2\x94\x82", "\xb3"},
+      {"a character code page 437 lacks", "\xe2\x82\xac", "_"},
+      {"each byte of a malformed sequence", "a\xff\xfe" "b", "a__b"},
+      {"a cut-off sequence", "x\xc3", "x_"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(utf8ToCp437(row.utf8), row.cp437);
+  }
+}
+
+}  // namespace
+}  // namespace dirka

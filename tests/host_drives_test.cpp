@@ -216,3 +216,22 @@ TEST_F(HostDrivesTest, APathComponentIsResolvedToADirectoryNotToAFileOfTheSameNa
 
 }  // namespace
 }  // namespace dirka
+
+namespace dirka {
+namespace {
+
+// A typed name arrives in code page 437 (converted from UTF-8) and upper-cased as DOS does; it
+// still finds the UTF-8 host directory, as does its short alias.
+TEST_F(HostDrivesTest, AccentedComponentsResolveIgnoringCase) {
+  fs::create_directories(root + "/caf\xc3\xa9");
+  HostDrives& d = make("D=" + root, root);
+  for (const char* typed : {"D:\\CAF\x90", "D:\\caf\x82"}) {
+    SCOPED_TRACE(typed);
+    ASSERT_EQ(d.changeDirectory(typed), 0);
+    EXPECT_EQ(d.currentHostDirectory(), root + "/caf\xc3\xa9");
+    ASSERT_EQ(d.changeDirectory("D:\\"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace dirka

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/cp437.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/short_names.h"
 #include "platform/path_expansion.h"
@@ -23,10 +24,11 @@ bool isDirectory(const std::string& hostPath) {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
+// Two DOS names in code page 437, equal ignoring case as DOS compares them.
+bool sameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
+    if (cp437ToUpper(static_cast<uint8_t>(a[i])) != cp437ToUpper(static_cast<uint8_t>(b[i]))) return false;
   }
   return true;
 }
@@ -63,8 +65,10 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
   };
   size_t best = names.size();
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!equalIgnoringCase(names[i], part) || !isDirectoryEntry(i)) continue;
-    if (names[i] == part) {
+    // Host names are UTF-8; the component is in code page 437, as typed names are converted.
+    const std::string name = utf8ToCp437(names[i]);
+    if (!sameDosName(name, part) || !isDirectoryEntry(i)) continue;
+    if (name == part) {
       best = i;
       break;
     }
@@ -73,7 +77,9 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
   if (best < names.size()) return {true, std::string(names[best]), aliasIn(names, best)};
   const std::vector<ShortName> aliases = makeShortNames(names);
   for (size_t i = 0; i < names.size(); ++i) {
-    if (aliases[i].view() == part) return {true, std::string(names[i]), std::string(aliases[i].view())};
+    if (sameDosName(aliases[i].view(), part)) {
+      return {true, std::string(names[i]), std::string(aliases[i].view())};
+    }
   }
   return {};
 }

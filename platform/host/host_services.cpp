@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -166,6 +167,8 @@ HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutableP
     if (argv[i][0] != '\0') arguments_.emplace_back(argv[i]);
   }
 }
+
+std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }
 
 uint8_t HostBios::rowsByte() const {
   const int rows = rows_ > 77 ? 77 : rows_;

@@ -52,6 +52,7 @@ public:
   HostProcess(int argc, char** argv);
   std::vector<std::string> arguments() const override { return arguments_; }
   std::string ownExePath() const override { return ownExePath_; }
+  std::string dosPathText(const std::string& word) const override;
   /// Kept until the end of the run, so that standard error never writes into the drawn screen.
   void warn(const std::string& message) override { warnings_.push_back(message); }
   const std::vector<std::string>& warnings() const { return warnings_; }

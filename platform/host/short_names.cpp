@@ -22,38 +22,6 @@ bool isNameCharacter(uint8_t code) {
   return Punctuation.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
-// The Unicode character of a well-formed UTF-8 sequence at the start of bytes, with its length;
-// length 0 when the first byte does not begin one (stray, overlong, surrogate or out of range).
-struct Decoded {
-  char32_t codePoint = 0;
-  size_t length = 0;
-};
-
-Decoded decodeUtf8(std::string_view bytes) {
-  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
-  const uint8_t lead = byte(0);
-  size_t length = 0;
-  char32_t cp = 0;
-  char32_t smallest = 0;
-  if (lead < 0x80) return {lead, 1};
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, cp = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, cp = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, cp = lead & 0x07, smallest = 0x10000;
-  } else {
-    return {};
-  }
-  if (bytes.size() < length) return {};
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {};
-    cp = (cp << 6) | (byte(i) & 0x3F);
-  }
-  if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-  return {cp, length};
-}
-
 // How each ASCII byte enters a DOS name: the upper-case code, or -1 when it becomes "_".
 const std::array<int16_t, 128>& asciiConversion() {
   static const std::array<int16_t, 128> table = [] {
@@ -83,7 +51,7 @@ bool toDosText(std::string_view hostName, std::string& text) {
       converted = ascii[lead];
       hostName.remove_prefix(1);
     } else {
-      const Decoded decoded = decodeUtf8(hostName);
+      const DecodedUtf8 decoded = decodeUtf8(hostName);
       const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
       hostName.remove_prefix(std::max<size_t>(decoded.length, 1));
       const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));

@@ -62,6 +62,13 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   (cd "$tmp" && "$program" "C:$tmp/sub" "}" </dev/null >"$tmp/stdout-report")
   cmp -s "$tmp/stdout-report" "$tmp/report.txt" || fail "$name: the report on standard output differs from the file"
 
+  # A typed UTF-8 name finds its directory and shows as its listing would name it.
+  mkdir -p "$tmp/caf"$'\xc3\xa9'
+  touch "$tmp/caf"$'\xc3\xa9'"/inner.txt"
+  out=$(cd "$tmp" && "$program" /1 "caf"$'\xc3\xa9' </dev/null)
+  [[ $out == *Inner* ]] || fail "$name: a typed accented directory was not listed: $out"
+  [[ $out == *"CAF"$'\xc3\x89'* ]] || fail "$name: the accented path is not shown upper-cased: $out"
+
   # An empty argument is no argument: the path before it still counts.
   run "$program" "C:$tmp/sub" ""
   [[ $out == *BETA* || $out == *Beta* ]] || fail "$name: an empty argument replaced the path: $out"
