@@ -63,8 +63,8 @@ required=(
 for phrase in "${required[@]}"; do
   grep -qF -- "$phrase" <<<"$text" || fail "the formatted page does not contain: $phrase"
 done
-status=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on && /^ +[0-9] / { print $1 }' <<<"$text" | tr '\n' ' ')
-[ "$status" = "0 1 2 3 " ] || fail "EXIT STATUS lists '$status', expected '0 1 2 3 '"
+status=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on && /^ +[0-9]+ / { print $1 }' <<<"$text" | tr '\n' ' ')
+[ "$status" = "0 1 2 3 141 " ] || fail "EXIT STATUS lists '$status', expected '0 1 2 3 141 '"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
 echo "manual page: no warnings, $(wc -l <<<"$letters") option letters and $(wc -l <<<"$devices") devices documented"
