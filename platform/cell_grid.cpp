@@ -14,7 +14,7 @@ void CellGrid::resize(int rows) {
 }
 
 const TextCell& CellGrid::cell(int x, int y) const {
-  return cells_[static_cast<size_t>((y - 1) * Columns + (x - 1))];
+  return cells_[static_cast<size_t>(y - 1) * Columns + static_cast<size_t>(x - 1)];
 }
 
 void CellGrid::touch(int y, int x) {

@@ -82,7 +82,7 @@ std::string TerminalRenderer::render(CellGrid& grid, int cursorColumn, int curso
     const int last = std::min(redrawAll_ ? CellGrid::Columns : damage.last, width_);
     for (int x = first; x <= last; ++x) {
       const Shown want = shownFor(grid.cell(x, y));
-      Shown& have = shown_[static_cast<size_t>((y - 1) * CellGrid::Columns + (x - 1))];
+      Shown& have = shown_[static_cast<size_t>(y - 1) * CellGrid::Columns + static_cast<size_t>(x - 1)];
       if (!redrawAll_ && have == want) continue;
       moveTo(out, x, y);
       useLook(out, want.look);

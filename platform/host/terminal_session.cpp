@@ -29,16 +29,16 @@ struct SessionState {
   char restoreBytes[64] = {};
   size_t restoreLength = 0;
 };
-SessionState session;
-volatile sig_atomic_t redrawRequested = 0;
+SessionState Session;
+volatile sig_atomic_t RedrawRequested = 0;
 
 void restoreModes() {
-  if (session.raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &session.saved);
-  writeAll(STDOUT_FILENO, std::string_view(session.restoreBytes, session.restoreLength));
+  if (Session.raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &Session.saved);
+  writeAll(STDOUT_FILENO, std::string_view(Session.restoreBytes, Session.restoreLength));
 }
 
 void enterRawModes() {
-  if (session.raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &session.rawModes);
+  if (Session.raw) ::tcsetattr(STDIN_FILENO, TCSANOW, &Session.rawModes);
 }
 
 void onFatalSignal(int signal) {
@@ -63,7 +63,7 @@ void installHandler(int signal, void (*handler)(int)) {
 void onContinue(int) {
   const int saved = errno;
   enterRawModes();
-  redrawRequested = 1;
+  RedrawRequested = 1;
   errno = saved;
 }
 
@@ -78,7 +78,7 @@ void onStop(int signal) {
 }
 
 void restoreAtExit() {
-  if (session.active) restoreModes();
+  if (Session.active) restoreModes();
 }
 
 long nowMilliseconds() {
@@ -119,36 +119,36 @@ TerminalSize terminalSize() {
 }
 
 void beginTerminalSession(bool rawKeys, std::string_view restoreBytes) {
-  session.restoreLength = std::min(restoreBytes.size(), sizeof session.restoreBytes);
-  std::memcpy(session.restoreBytes, restoreBytes.data(), session.restoreLength);
-  if (rawKeys && ::tcgetattr(STDIN_FILENO, &session.saved) == 0) {
-    session.rawModes = session.saved;
-    session.rawModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    session.rawModes.c_cc[VMIN] = 1;
-    session.rawModes.c_cc[VTIME] = 0;
-    session.raw = true;
+  Session.restoreLength = std::min(restoreBytes.size(), sizeof Session.restoreBytes);
+  std::memcpy(Session.restoreBytes, restoreBytes.data(), Session.restoreLength);
+  if (rawKeys && ::tcgetattr(STDIN_FILENO, &Session.saved) == 0) {
+    Session.rawModes = Session.saved;
+    Session.rawModes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    Session.rawModes.c_cc[VMIN] = 1;
+    Session.rawModes.c_cc[VTIME] = 0;
+    Session.raw = true;
   }
-  if (!session.active) {
+  if (!Session.active) {
     std::atexit(restoreAtExit);
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) installHandler(signal, onFatalSignal);
     installHandler(SIGTSTP, onStop);
     installHandler(SIGCONT, onContinue);
   }
-  session.active = true;
+  Session.active = true;
   enterRawModes();
 }
 
 void endTerminalSession() {
-  if (!session.active) return;
+  if (!Session.active) return;
   restoreModes();
-  session.active = false;
-  session.raw = false;
+  Session.active = false;
+  Session.raw = false;
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) ::signal(signal, SIG_DFL);
 }
 
 int queryCursorRow(int fallback, std::string& typedAhead) {
   // The answer comes from the terminal itself, also when keys are read from a pipe.
-  const bool keysFromTerminal = session.raw;
+  const bool keysFromTerminal = Session.raw;
   const int fd = keysFromTerminal ? STDIN_FILENO : ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fallback;
   termios saved{};
@@ -182,8 +182,8 @@ int queryCursorRow(int fallback, std::string& typedAhead) {
 }
 
 bool takeRedrawRequest() {
-  if (redrawRequested == 0) return false;
-  redrawRequested = 0;
+  if (RedrawRequested == 0) return false;
+  RedrawRequested = 0;
   return true;
 }
 
