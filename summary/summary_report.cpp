@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "core/visible_text.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
@@ -21,8 +22,8 @@ void printReportSummary() {
   const std::string m = (s.displayFormat == 3 || s.displayFormat == 5) ? "  " : " ";
 
   endReportLine();  // ends the line of the printed closing rule
-  reportLine(m + "Directory is  " + TargetDirectory);
-  reportLine(m + "FileSpec  is  (" + FileSpec + ")");
+  reportLine(m + "Directory is  " + visibleText(TargetDirectory));
+  reportLine(m + "FileSpec  is  (" + visibleText(FileSpec) + ")");
   reportLine(m + "Bytes used in   " + rightAligned(decimal(FileCount), 3) + "    Files " +
              formatGroupedNumber(decimal(TotalFileBytes), 15));
   reportLine(m + "Bytes allocated in  Clusters " + formatGroupedNumber(decimal(AllocatedBytes), 15));

@@ -642,3 +642,20 @@ TEST(GroupedNumbers, GroupDigitsOfAnyLength) {
 
 }  // namespace
 }  // namespace dirka
+
+namespace dirka {
+namespace {
+
+// The directory and the spec come from what the user typed; a report sent to the terminal must not
+// carry their control bytes.
+TEST_F(SummaryTest, ReportShowsControlBytesOfTypedTextAsQuestionMarks) {
+  TargetDirectory = "C:\\WE\x01IRD";
+  FileSpec = "*\x1b[31M.*";
+  setEntries(1, 0);
+  const std::string report = printReport();
+  EXPECT_NE(report.find(" Directory is  C:\\WE?IRD\r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find(" FileSpec  is  (*?[31M.*)\r\n"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace dirka
