@@ -80,8 +80,6 @@ EntryTest sameKeyTestFor(int16_t key) {
   }
 }
 
-const FileEntry& entryAt(int position) { return *EntryTable[static_cast<size_t>(position)]; }
-
 }  // namespace
 
 void chooseSortTests() {

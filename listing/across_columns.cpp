@@ -9,20 +9,6 @@
 
 namespace dirka {
 
-namespace {
-
-/// After a line that ends at entry i: true when the listing closes here, either because a full
-/// page ends with the last entry (no prompt) or because Esc was pressed at the prompt.
-bool closesAtPageEnd(int i, int columns) {
-  if (i % (columns * pageLength()) != 0 || !pagingOn()) return false;
-  if (i == FileCount) return true;
-  if (pauseForKey()) return true;
-  endReportLine();
-  return false;
-}
-
-}  // namespace
-
 void acrossListTwoColumns() {
   const int n = FileCount;
   endReportLine();
@@ -64,7 +50,7 @@ void acrossListThreeColumns() {
     if (++i > n) break;
     lineOpen = true;
   }
-  if (lineOpen) endOpenThreeColumnLine();
+  if (lineOpen) endReportLine();  // on the screen the report channel is the console
   writeColumnClosing({27, 54});
 }
 

@@ -18,10 +18,8 @@ constexpr char Divider = static_cast<char>(179);
 constexpr char Join = static_cast<char>(193);
 const DirTagPair ThreeColumnDirTag = {"   <DIR>", "   <Dir>"};
 
-/// DisplayName, then spaces up to 8 characters.
-void padName() {
-  if (DisplayName.size() < 8) reportWrite(std::string(8 - DisplayName.size(), ' '));
-}
+/// The spaces that fill DisplayName up to 8 characters.
+void padName() { reportWrite(std::string(8 - DisplayName.size(), ' ')); }
 
 /// The three-column size: 8 columns, no separators.
 std::string threeColumnSize(const FileEntry& entry) {
@@ -33,7 +31,14 @@ std::string threeColumnSize(const FileEntry& entry) {
 bool screenDividers() { return !Redirected && WorkingSettings.dividerLines; }
 bool pagingOn() { return WorkingSettings.pauseEachScreen && !Redirected; }
 int pageLength() { return LastRow; }
-const FileEntry& entryAt(int index) { return *EntryTable[static_cast<size_t>(index)]; }
+
+bool closesAtPageEnd(int i, int columns) {
+  if (i % (columns * pageLength()) != 0 || !pagingOn()) return false;
+  if (i == FileCount) return true;
+  if (pauseForKey()) return true;
+  endReportLine();
+  return false;
+}
 
 // With dividers the size field gains a column, so the divider in column 40 keeps the line at 79.
 void writeTwoColumnCell(const FileEntry& entry) {
@@ -80,14 +85,6 @@ void writeThreeColumnSeparator() {
     screenWrite(std::string("  ") + Divider + "  ");
   } else {
     reportWrite("     ");
-  }
-}
-
-void endOpenThreeColumnLine() {
-  if (Redirected) {
-    endReportLine();
-  } else {
-    endScreenLine();
   }
 }
 

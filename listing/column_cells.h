@@ -1,6 +1,6 @@
 #pragma once
-// The cells, separators and closing rule that the two-, three- and five-column layouts of both
-// programs share; the programs differ only in the order the entries fill the cells.
+// The cells, separators, page ends and closing rule that the layouts of both programs share; the
+// programs differ in the order the entries fill the cells and in the two-column directory tag.
 
 #include <initializer_list>
 
@@ -14,7 +14,10 @@ bool screenDividers();
 bool pagingOn();
 /// The page length, in lines.
 int pageLength();
-const FileEntry& entryAt(int index);
+/// After a line that ends at entry i of a page of `columns` entries a line: true when the listing
+/// closes here, either because a full page ends with the last entry (no prompt) or because Esc was
+/// pressed at the prompt; otherwise a full page got its prompt and a blank line.
+bool closesAtPageEnd(int i, int columns);
 
 void writeTwoColumnCell(const FileEntry& entry);
 void writeTwoColumnSeparator();
@@ -22,8 +25,6 @@ void writeTwoColumnSeparator();
 enum class ThreeColumnCell { Left, MiddleOrRight };
 void writeThreeColumnCell(const FileEntry& entry, ThreeColumnCell cell);
 void writeThreeColumnSeparator();
-/// Ends a three-column line left open after its middle cell.
-void endOpenThreeColumnLine();
 
 void writeFiveColumnCell(const FileEntry& entry);
 void writeFiveColumnSeparator();

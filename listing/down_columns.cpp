@@ -107,7 +107,7 @@ void downListThreeColumns() {
     if (k % (3 * pageLength()) == 0 && pagingOn() && nextPage(k, 3, r, i, height) == PageEnd::Close) break;
     if (w == n) break;
   }
-  if (lineOpen) endOpenThreeColumnLine();
+  if (lineOpen) endReportLine();  // on the screen the report channel is the console
   writeColumnClosing({27, 54});
 }
 

@@ -2,6 +2,7 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "listing/channels.h"
+#include "listing/column_cells.h"
 #include "listing/entry_fields.h"
 #include "listing/layouts.h"
 #include "listing/listing_build.h"
@@ -30,24 +31,13 @@ void writeEntryLine(const FileEntry& entry) {
 }  // namespace
 
 void listOnePerLine() {
-  const int pageLength = LastRow;
   endReportLine();
   if (FileCount == 0) return;
-  const bool paging = WorkingSettings.pauseEachScreen && !Redirected;
   for (int i = 1; i <= FileCount; ++i) {
-    writeEntryLine(*EntryTable[static_cast<size_t>(i)]);
-    if (paging && i % pageLength == 0) {
-      if (i == FileCount) break;
-      if (pauseForKey()) break;
-      endReportLine();
-    }
+    writeEntryLine(entryAt(i));
+    if (closesAtPageEnd(i, 1)) break;
   }
-  if (Redirected) {
-    writePrintedRule();
-  } else {
-    writeScreenRule();
-    endScreenLine();
-  }
+  writeColumnClosing({});
 }
 
 }  // namespace dirka
