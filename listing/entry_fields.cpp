@@ -71,10 +71,10 @@ void writeNamePiece(std::string_view text, const FileEntry& entry) {
 
 void writeAttributeLetters(const FileEntry& entry) {
   std::string letters;
-  if (entry.attribute & 0x20) letters += 'A';
-  if (entry.attribute & 0x02) letters += 'H';
-  if (entry.attribute & 0x01) letters += 'R';
-  if (entry.attribute & 0x04) letters += 'S';
+  if (entry.attribute & ArchiveBit) letters += 'A';
+  if (entry.attribute & HiddenBit) letters += 'H';
+  if (entry.attribute & ReadOnlyBit) letters += 'R';
+  if (entry.attribute & SystemBit) letters += 'S';
   reportWrite(letters);
   writePadding(letters, 5);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dirdata/entries.h"
+#include "platform/dos_attributes.h"
 
 namespace dirka {
 
@@ -26,7 +27,7 @@ std::string numericDate(uint32_t dateTime);
 std::string longTime(uint32_t dateTime);
 std::string shortTime(uint32_t dateTime);
 
-inline bool isDirectory(const FileEntry& entry) { return (entry.attribute & 0x10) != 0; }
+inline bool isDirectory(const FileEntry& entry) { return (entry.attribute & DirectoryBit) != 0; }
 
 /// Writes a name or extension piece of the entry: in the directory colour for a directory on the
 /// screen, otherwise as plain report text.

@@ -60,8 +60,8 @@ void MemoryPc::addDirectory(const std::string& path, uint32_t dateTime, uint8_t 
   const auto [parent, name] = splitParent(key);
   drive.directories[parent].entries.push_back({name, attribute, dateTime, 0});
   Directory& created = drive.directories[key];
-  created.entries.push_back({".", 0x10, dateTime, 0});
-  created.entries.push_back({"..", 0x10, dateTime, 0});
+  created.entries.push_back({".", DirectoryBit, dateTime, 0});
+  created.entries.push_back({"..", DirectoryBit, dateTime, 0});
 }
 
 void MemoryPc::addFile(const std::string& path, int64_t size, uint32_t dateTime, uint8_t attribute) {

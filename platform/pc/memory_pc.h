@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_attributes.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -50,7 +51,7 @@ private:
 
 struct MemoryEntry {
   std::string name;  // DOS name as the search returns it
-  uint8_t attribute = 0x20;
+  uint8_t attribute = ArchiveBit;
   uint32_t dateTime = 0;
   int64_t size = 0;
 };
@@ -67,8 +68,8 @@ public:
 
   // Drives and their contents. Paths are DOS paths such as "C:\\WORK\\SUB".
   void addDrive(char letter, DiskFreeSpace figures = defaultFigures());
-  void addDirectory(const std::string& path, uint32_t dateTime = 0, uint8_t attribute = 0x10);
-  void addFile(const std::string& path, int64_t size, uint32_t dateTime = 0, uint8_t attribute = 0x20);
+  void addDirectory(const std::string& path, uint32_t dateTime = 0, uint8_t attribute = DirectoryBit);
+  void addFile(const std::string& path, int64_t size, uint32_t dateTime = 0, uint8_t attribute = ArchiveBit);
   void setCurrent(char drive, const std::string& directory);
   /// A change of directory to this path (upper case, as given to the change) fails with the error.
   void failChangeDirectory(const std::string& path, int error) { changeFailures_[path] = error; }

@@ -1,4 +1,5 @@
 #include "support/listing_support.h"
+#include "platform/dos_attributes.h"
 
 #include <deque>
 #include <regex>
@@ -22,7 +23,7 @@ FileEntry fileEntry(const std::string& name, int64_t size, uint32_t dateTime, ui
 }
 
 FileEntry directoryEntry(const std::string& name, uint32_t dateTime) {
-  return fileEntry(name, 0, dateTime, 0x10);
+  return fileEntry(name, 0, dateTime, DirectoryBit);
 }
 
 void setEntries(std::vector<FileEntry> entries) {
