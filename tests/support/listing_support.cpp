@@ -1,8 +1,9 @@
 #include "support/listing_support.h"
-#include "platform/dos_attributes.h"
 
 #include <deque>
 #include <regex>
+
+#include "platform/dos_attributes.h"
 
 namespace dirka {
 
