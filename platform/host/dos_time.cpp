@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/dos_date_time.h"
+
 namespace dirka {
 namespace {
 
-constexpr uint32_t pack(int year, int month, int day, int hour, int minute, int second) {
-  const uint32_t dosDate = static_cast<uint32_t>(((year - 1980) << 9) | (month << 5) | day);
-  const uint32_t dosTime = static_cast<uint32_t>((hour << 11) | (minute << 5) | (second / 2));
-  return (dosDate << 16) | dosTime;
-}
-
-constexpr uint32_t Earliest = pack(1980, 1, 1, 0, 0, 0);
-constexpr uint32_t Latest = pack(2107, 12, 31, 23, 59, 58);
+constexpr uint32_t Earliest = dosDateTime(1980, 1, 1, 0, 0, 0);
+constexpr uint32_t Latest = dosDateTime(2107, 12, 31, 23, 59, 58);
 
 }  // namespace
 
@@ -24,7 +20,7 @@ uint32_t packDosDateTime(int year, int month, int day, int hour, int minute, int
   if (when < std::array<int, 6>{1980, 1, 1, 0, 0, 0}) return Earliest;
   if (when > std::array<int, 6>{2107, 12, 31, 23, 59, 59}) return Latest;
   // A leap second (60) is shown as the last even second of its minute.
-  return pack(year, month, day, hour, minute, std::min(second, 59));
+  return dosDateTime(year, month, day, hour, minute, std::min(second, 59));
 }
 
 uint32_t dosDateTimeFromUnix(long long unixSeconds) {

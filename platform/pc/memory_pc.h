@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos_attributes.h"
+#include "platform/dos_date_time.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -144,11 +145,5 @@ private:
   std::vector<MemoryEntry> searchEntries_;
   size_t searchNext_ = 0;
 };
-
-/// Packs a DOS date and time.
-constexpr uint32_t dosDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return (static_cast<uint32_t>(((year - 1980) << 9) | (month << 5) | day) << 16) |
-         static_cast<uint32_t>((hour << 11) | (minute << 5) | (second / 2));
-}
 
 }  // namespace dirka
