@@ -1,10 +1,11 @@
 #include "listing/build_pieces.h"
+#include "listing/entry_fields.h"
 #include "listing/listing_build.h"
 
 namespace dirka {
 
 const ListingBuild AcrossBuild = {
-    {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "}, acrossOnePerLineSize,  acrossOnePerLineDate,
+    {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "}, acrossOnePerLineSize,  numericDate,
     acrossListTwoColumns,         acrossListThreeColumns,     acrossListFiveColumns,
 };
 

@@ -10,14 +10,12 @@ namespace dirka {
 
 // Down the columns (dirka).
 std::string downOnePerLineSize(const FileEntry& entry);
-std::string downOnePerLineDate(uint32_t dateTime);
 void downListTwoColumns();
 void downListThreeColumns();
 void downListFiveColumns();
 
 // Across the lines (dirka-across).
 std::string acrossOnePerLineSize(const FileEntry& entry);
-std::string acrossOnePerLineDate(uint32_t dateTime);
 void acrossListTwoColumns();
 void acrossListThreeColumns();
 void acrossListFiveColumns();

@@ -1,4 +1,5 @@
 #include "listing/build_pieces.h"
+#include "listing/entry_fields.h"
 #include "listing/listing_build.h"
 
 namespace dirka {
@@ -7,7 +8,7 @@ const ListingBuild DownBuild = {
     {"<DIR>      ", "<Dir>      "},
     {"   <DIR> ", "   <Dir> "},
     downOnePerLineSize,
-    downOnePerLineDate,
+    monthNameDate,
     downListTwoColumns,
     downListThreeColumns,
     downListFiveColumns,
