@@ -1,6 +1,7 @@
 #include "platform/host/host_printer.h"
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "platform/host/child_process.h"
@@ -63,6 +64,8 @@ bool HostPrinterJob::submit(std::string& why) {
     why = "the print command lp could not be run (is the CUPS client installed?)";
   } else if (lp.timedOut) {
     why = "the print command lp did not finish in time";
+  } else if (lp.error != 0) {
+    why = std::string("the print command lp could not be fed the report: ") + std::strerror(lp.error);
   } else {
     const std::string message = firstLine(lp.errors);
     why = message.empty() ? "lp refused the job (exit code " + std::to_string(lp.exitCode) + ")" : message;
