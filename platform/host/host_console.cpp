@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/key_decoder.h"
+#include "platform/host/terminal_colours.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
 
@@ -132,11 +133,9 @@ void HostConsole::writeRowAsText(int row) {
   std::string line;
   size_t keep = 0;
   for (int x = 1; x <= CellGrid::Columns; ++x) {
-    const TextCell& cell = grid().cell(x, row);
-    const bool invisible = (cell.attribute & 0x0F) == ((cell.attribute >> 4) & 0x07);
-    const uint8_t code = invisible ? ' ' : cell.character;
+    const uint8_t code = shownGlyph(grid().cell(x, row));
     line += cp437ToUtf8(code);
-    if (code != ' ' && code != 0) keep = line.size();
+    if (code != ' ') keep = line.size();
   }
   line.resize(keep);
   pending_ += line;
@@ -186,7 +185,7 @@ int HostConsole::lastUsedRow() const {
     bool blank = true;
     for (int x = 1; x <= CellGrid::Columns && blank; ++x) {
       const TextCell& cell = grid().cell(x, y);
-      blank = renderer_ ? renderer_->looksBlank(cell) : cell.character == ' ';
+      blank = renderer_ ? renderer_->looksBlank(cell) : shownGlyph(cell) == ' ';
     }
     if (!blank) last = y;
   }
