@@ -22,8 +22,6 @@ bool isDirectory(const std::string& hostPath) {
   return ::stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 // Two DOS names in code page 437, equal ignoring case as DOS compares them.
 bool sameDosName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -97,7 +95,7 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       const std::string item = map.substr(start, end - start);
       start = end + 1;
       if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
-      const char letter = upper(item[0]);
+      const char letter = static_cast<char>(cp437ToUpper(static_cast<uint8_t>(item[0])));
       // C: stays the host root, so that every working directory lies on some drive.
       if (letter < 'A' || letter > 'Z' || letter == 'C') continue;
       drives_[letter - 'A'].root = withoutTrailingSlash(item.substr(2));

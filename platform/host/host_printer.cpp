@@ -16,14 +16,6 @@ constexpr uint8_t PrinterMissing = 0x08;  // I/O error, not selected: no destina
 constexpr int StatusBudgetMilliseconds = 4000;
 constexpr int SubmitTimeoutMilliseconds = 60000;
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return result;
-}
-
 std::string firstLine(const std::string& text) {
   const size_t end = text.find('\n');
   return text.substr(0, end);
@@ -50,8 +42,7 @@ std::string defaultDestination(const std::string& lpstatOutput) {
 
 }  // namespace
 
-bool isPrinterDeviceName(std::string_view name) {
-  const std::string device = upper(name);
+bool isPrinterDeviceName(std::string_view device) {
   return device == "PRN" || device == "LPT1" || device == "LPT2" || device == "LPT3";
 }
 

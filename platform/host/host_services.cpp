@@ -31,14 +31,6 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
 
 namespace {
 
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return result;
-}
-
 int dosErrorOf(int error) {
   switch (error) {
     case ENOENT:
@@ -70,8 +62,8 @@ int HostReportDevice::open(std::string_view name) {
   failure_.clear();
   readerGone_ = false;
   buffer_.clear();
-  const std::string device = upper(name);
-  if (isPrinterDeviceName(name)) {
+  const std::string device = upperCasedDos(name);
+  if (isPrinterDeviceName(device)) {
     printing_ = true;
     printerJob_.start();
     return 0;
