@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/host/host_directory_reader.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -92,7 +93,7 @@ int HostReportDevice::open(std::string_view name) {
       fail(error == 15 ? "no such drive" : "no such directory", 0);
       return error;
     }
-    path = (host == "/" ? "" : host) + "/" + file;
+    path = joinHostPath(host, file);
   }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
