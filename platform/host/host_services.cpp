@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -90,7 +89,7 @@ int HostReportDevice::open(std::string_view name) {
     int error = 0;
     const std::string host = drives_.hostPathOf(directory, error);
     if (error != 0) {
-      fail(error == 15 ? "no such drive" : "no such directory", 0);
+      fail(error == 15 ? "no such drive" : error == 5 ? std::strerror(EACCES) : "no such directory", 0);
       return error;
     }
     path = joinHostPath(host, file);
@@ -164,8 +163,7 @@ HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutableP
 std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }
 
 uint8_t HostBios::rowsByte() const {
-  const int rows = rows_ > 77 ? 77 : rows_;
-  return static_cast<uint8_t>(rows - 1);
+  return static_cast<uint8_t>(rows_ - 1);
 }
 
 uint8_t HostBios::printerStatus() { return defaultPrinterStatus(); }
