@@ -18,6 +18,8 @@ namespace {
 constexpr int MaximumRows = 77;
 // How long the bytes of one key sequence may take to arrive after Esc.
 constexpr int EscapeWaitMilliseconds = 50;
+// Output collected beyond this is written at once rather than at the next flush.
+constexpr size_t PendingLimit = 1 << 16;
 }  // namespace
 
 HostConsole::HostConsole(bool colour) : Console(25) {
@@ -140,7 +142,7 @@ void HostConsole::writeRowAsText(int row) {
   line.resize(keep);
   pending_ += line;
   pending_ += '\n';
-  if (pending_.size() >= 1 << 16) flush();
+  if (pending_.size() >= PendingLimit) flush();
 }
 
 void HostConsole::renderToPending() { pending_ += renderer_->render(grid(), cursorColumn(), cursorRow()); }
@@ -152,16 +154,18 @@ void HostConsole::rowScrollingOff(int row) {
   }
   // The row must be on the terminal before the scroll moves it into the scrollback.
   renderToPending();
-  if (pending_.size() >= 1 << 16) {
-    writeOut(pending_);
-    pending_.clear();
-  }
+  if (pending_.size() >= PendingLimit) writePending();
 }
 
 void HostConsole::writeOut(const std::string& bytes) {
   if (outputFailed_) return;
   outputError_ = writeAll(STDOUT_FILENO, bytes);
   outputFailed_ = outputError_ != 0;
+}
+
+void HostConsole::writePending() {
+  writeOut(pending_);
+  pending_.clear();
 }
 
 bool HostConsole::readerGone() const { return outputError_ == EPIPE; }
@@ -174,9 +178,7 @@ void HostConsole::flush() {
     }
     renderToPending();
   }
-  if (pending_.empty()) return;
-  writeOut(pending_);
-  pending_.clear();
+  if (!pending_.empty()) writePending();
 }
 
 int HostConsole::lastUsedRow() const {
@@ -196,8 +198,7 @@ void HostConsole::finish() {
   if (renderer_) {
     renderToPending();
     pending_ += renderer_->leave(lastUsedRow(), rows());
-    writeOut(pending_);
-    pending_.clear();
+    writePending();
     endTerminalSession();
     renderer_.reset();
     return;
