@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings.h"
@@ -99,8 +100,10 @@ std::vector<std::string> hostNames(int count) {
 
 void MakeShortNames(benchmark::State& state) {
   const std::vector<std::string> names = hostNames(static_cast<int>(state.range(0)));
+  // The program hands over views of the names in its directory listing.
+  const std::vector<std::string_view> views(names.begin(), names.end());
   for (auto _ : state) {
-    std::vector<std::string> aliases = makeShortNames(names);
+    std::vector<ShortName> aliases = makeShortNames(views);
     benchmark::DoNotOptimize(aliases.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

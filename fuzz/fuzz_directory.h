@@ -2,9 +2,7 @@
 // The small fixed in-memory PC every fuzz target runs on: drive C with the current directory \WORK
 // holding a few files, a subdirectory and a hidden file, and a fresh run state.
 
-#include <cstdio>
-#include <cstdlib>
-
+#include "fuzz_check.h"
 #include "platform/pc/memory_pc.h"
 #include "support/pc_fixture.h"
 
@@ -23,12 +21,6 @@ inline void prepareFuzzPc(MemoryPc& pc) {
   pc.addFile("C:\\WORK\\HIDDEN.SYS", 512, dosDateTime(1995, 7, 8, 9, 10, 12), 0x27);
   pc.addFile("C:\\README.TXT", 10);
   pc.setCurrent('C', "WORK");
-}
-
-/// Stops the fuzzer with a message: an invariant does not hold for this input.
-[[noreturn]] inline void invariantBroken(const char* what) {
-  std::fprintf(stderr, "invariant broken: %s\n", what);
-  std::abort();
 }
 
 }  // namespace dirka

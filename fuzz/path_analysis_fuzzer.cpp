@@ -1,5 +1,5 @@
-// Any path argument: the analysis keeps every text within its bounds and the spec always holds a
-// dot, and the scan's substring filter keeps only entries that hold the pattern.
+// Any path argument: the analysis keeps every text within its bounds and the file spec always
+// holds a dot, and the scan's substring filter keeps only entries that hold the pattern.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +15,6 @@
 using namespace dirka;
 
 namespace {
-
-void check(bool holds, const char* what) {
-  if (!holds) invariantBroken(what);
-}
 
 void checkAnalysis() {
   check(FileSpec.find('.') != std::string::npos, "FileSpec holds a dot");

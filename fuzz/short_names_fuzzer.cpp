@@ -9,16 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_directory.h"
+#include "fuzz_check.h"
 #include "platform/host/short_names.h"
 
 using namespace dirka;
 
 namespace {
-
-void check(bool holds, const char* what) {
-  if (!holds) invariantBroken(what);
-}
 
 bool isAliasCharacter(uint8_t code) {
   if (code >= 128) return true;
@@ -68,9 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& alias : aliases) {
     check(isValid83(alias), "every alias is a valid 8.3 name");
     check(distinct.insert(alias).second, "no alias is given twice");
-    check(std::none_of(alias.begin(), alias.end(),
-                       [](char c) { return static_cast<uint8_t>(c) < 32 || c == 127; }),
-          "no alias holds a control code");
   }
   const std::vector<std::string> reversedNames(names.rbegin(), names.rend());
   const std::vector<std::string> reversedAliases = makeShortNames(reversedNames);

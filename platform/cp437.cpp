@@ -94,6 +94,12 @@ uint8_t cp437ToUpper(uint8_t code) {
   }
 }
 
+std::string upperCasedDos(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = static_cast<char>(cp437ToUpper(static_cast<uint8_t>(c)));
+  return result;
+}
+
 DecodedUtf8 decodeUtf8(std::string_view bytes) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
   const uint8_t lead = byte(0);

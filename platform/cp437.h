@@ -24,6 +24,9 @@ int unicodeToCp437(char32_t codePoint);
 /// has (for example 82h e acute to 90h E acute). Every other code is unchanged.
 uint8_t cp437ToUpper(uint8_t code);
 
+/// The text with cp437ToUpper applied to every byte.
+std::string upperCasedDos(std::string_view text);
+
 /// The Unicode character of a well-formed UTF-8 sequence at the start of bytes, with its length;
 /// length 0 when the first byte does not begin one (stray, overlong, surrogate or out of range).
 struct DecodedUtf8 {

@@ -9,6 +9,7 @@ namespace dirka {
 
 namespace {
 
+// Only a..z: a drive letter is ASCII.
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
@@ -51,8 +52,7 @@ std::string expandPath(std::string_view path, const Drives& drives) {
   for (const std::string& part : parts) result += "\\" + part;
   if (parts.empty() || trailing) result += '\\';
   // Accented letters get their capitals too where code page 437 has them, as DOS names store them.
-  for (char& c : result) c = static_cast<char>(cp437ToUpper(static_cast<uint8_t>(c)));
-  return result;
+  return upperCasedDos(result);
 }
 
 }  // namespace dirka

@@ -2,7 +2,7 @@
 # Installs what building and testing DIRKA needs on Debian 12.
 set -euo pipefail
 packages=(build-essential cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev tmux time cups cups-client cups-bsd valgrind groff-base man-db
+  clang libclang-rt-dev tmux time cups cups-client valgrind groff-base man-db
   file dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -56,8 +56,10 @@ struct Pipe {
   }
 };
 
+enum class Exchange { Finished, TimedOut, Failed };
+
 // Moves bytes between the parent and the child until both output pipes are closed or time is up.
-bool exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandResult& result,
+Exchange exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandResult& result,
               std::chrono::steady_clock::time_point deadline) {
   size_t written = 0;
   if (input.empty()) closeIfOpen(in.write);
@@ -65,11 +67,12 @@ bool exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandRes
   while (out.read >= 0 || err.read >= 0) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return Exchange::TimedOut;
     pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
     if (::poll(fds, 3, static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
-      return false;
+      result.error = errno;
+      return Exchange::Failed;
     }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
@@ -90,7 +93,7 @@ bool exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandRes
       }
     }
   }
-  return true;
+  return Exchange::Finished;
 }
 
 }  // namespace
@@ -125,9 +128,10 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::string_view 
   int execError = 0;
   result.started = ::read(execFailure.read, &execError, sizeof execError) != sizeof execError;
 
-  const bool ended = result.started && exchange(in, out, err, input, result, deadline);
+  const Exchange exchanged =
+      result.started ? exchange(in, out, err, input, result, deadline) : Exchange::Failed;
   int status = 0;
-  while (ended) {
+  while (exchanged == Exchange::Finished) {
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -137,7 +141,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::string_view 
     if (std::chrono::steady_clock::now() >= deadline) break;
     ::usleep(5000);
   }
-  result.timedOut = result.started;
+  result.timedOut = result.started && result.error == 0;
   ::kill(pid, SIGKILL);
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/key_decoder.h"
+#include "platform/host/terminal_colours.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int MaximumRows = 77;
 // How long the bytes of one key sequence may take to arrive after Esc.
 constexpr int EscapeWaitMilliseconds = 50;
+// Output collected beyond this is written at once rather than at the next flush.
+constexpr size_t PendingLimit = 1 << 16;
 }  // namespace
 
 HostConsole::HostConsole(bool colour) : Console(25) {
@@ -132,16 +135,14 @@ void HostConsole::writeRowAsText(int row) {
   std::string line;
   size_t keep = 0;
   for (int x = 1; x <= CellGrid::Columns; ++x) {
-    const TextCell& cell = grid().cell(x, row);
-    const bool invisible = (cell.attribute & 0x0F) == ((cell.attribute >> 4) & 0x07);
-    const uint8_t code = invisible ? ' ' : cell.character;
+    const uint8_t code = shownGlyph(grid().cell(x, row));
     line += cp437ToUtf8(code);
-    if (code != ' ' && code != 0) keep = line.size();
+    if (code != ' ') keep = line.size();
   }
   line.resize(keep);
   pending_ += line;
   pending_ += '\n';
-  if (pending_.size() >= 1 << 16) flush();
+  if (pending_.size() >= PendingLimit) flush();
 }
 
 void HostConsole::renderToPending() { pending_ += renderer_->render(grid(), cursorColumn(), cursorRow()); }
@@ -153,16 +154,18 @@ void HostConsole::rowScrollingOff(int row) {
   }
   // The row must be on the terminal before the scroll moves it into the scrollback.
   renderToPending();
-  if (pending_.size() >= 1 << 16) {
-    writeOut(pending_);
-    pending_.clear();
-  }
+  if (pending_.size() >= PendingLimit) writePending();
 }
 
 void HostConsole::writeOut(const std::string& bytes) {
   if (outputFailed_) return;
   outputError_ = writeAll(STDOUT_FILENO, bytes);
   outputFailed_ = outputError_ != 0;
+}
+
+void HostConsole::writePending() {
+  writeOut(pending_);
+  pending_.clear();
 }
 
 bool HostConsole::readerGone() const { return outputError_ == EPIPE; }
@@ -175,9 +178,7 @@ void HostConsole::flush() {
     }
     renderToPending();
   }
-  if (pending_.empty()) return;
-  writeOut(pending_);
-  pending_.clear();
+  if (!pending_.empty()) writePending();
 }
 
 int HostConsole::lastUsedRow() const {
@@ -186,7 +187,7 @@ int HostConsole::lastUsedRow() const {
     bool blank = true;
     for (int x = 1; x <= CellGrid::Columns && blank; ++x) {
       const TextCell& cell = grid().cell(x, y);
-      blank = renderer_ ? renderer_->looksBlank(cell) : cell.character == ' ';
+      blank = renderer_ ? renderer_->looksBlank(cell) : shownGlyph(cell) == ' ';
     }
     if (!blank) last = y;
   }
@@ -197,8 +198,7 @@ void HostConsole::finish() {
   if (renderer_) {
     renderToPending();
     pending_ += renderer_->leave(lastUsedRow(), rows());
-    writeOut(pending_);
-    pending_.clear();
+    writePending();
     endTerminalSession();
     renderer_.reset();
     return;

@@ -16,7 +16,7 @@ namespace dirka {
 class HostConsole : public Console {
 public:
   /// `colour` false draws the terminal output in monochrome.
-  explicit HostConsole(bool colour = true);
+  explicit HostConsole(bool colour);
   int readKey() override;
   void toneOn(int hertz) override;
   void toneOff() override {}
@@ -43,6 +43,7 @@ private:
   bool drewOnScreen() const;
   void writeRowAsText(int row);
   void writeOut(const std::string& bytes);
+  void writePending();
 
   std::string pending_;
   bool outputFailed_ = false;

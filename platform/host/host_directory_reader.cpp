@@ -32,7 +32,7 @@ HostEntryType typeOf(unsigned char type) {
 }
 
 // Reads the directory stream to its end and closes it.
-HostDirectoryListing readStream(DIR* dir, AliasMode mode) {
+HostDirectoryListing readStream(DIR* dir, bool withAliases) {
   HostDirectoryListing listing;
   while (true) {
     errno = 0;
@@ -50,28 +50,32 @@ HostDirectoryListing readStream(DIR* dir, AliasMode mode) {
     listing.nameBytes.append(name.data(), name.size() + 1);
   }
   ::closedir(dir);
-  if (mode == AliasMode::Without) return listing;
-  std::vector<std::string_view> names;
-  names.reserve(listing.size());
-  for (size_t i = 0; i < listing.size(); ++i) names.push_back(listing.name(i));
-  const std::vector<ShortName> aliases = makeShortNames(names);
+  if (!withAliases) return listing;
+  const std::vector<ShortName> aliases = makeShortNames(listing.names());
   for (size_t i = 0; i < listing.size(); ++i) listing.entries[i].alias = aliases[i];
   return listing;
 }
 
 }  // namespace
 
-HostDirectoryListing readHostDirectory(const std::string& hostDirectory, AliasMode mode) {
-  DIR* dir = ::opendir(hostDirectory.empty() ? "/" : hostDirectory.c_str());
+std::vector<std::string_view> HostDirectoryListing::names() const& {
+  std::vector<std::string_view> result;
+  result.reserve(size());
+  for (size_t i = 0; i < size(); ++i) result.push_back(name(i));
+  return result;
+}
+
+HostDirectoryListing readHostDirectory(const std::string& hostDirectory) {
+  DIR* dir = ::opendir(rootIfEmpty(hostDirectory).c_str());
   if (dir == nullptr) {
     HostDirectoryListing listing;
     listing.error = errno;
     return listing;
   }
-  return readStream(dir, mode);
+  return readStream(dir, false);
 }
 
-HostDirectoryListing readHostDirectoryAt(int directoryDescriptor, AliasMode mode) {
+HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
   const int own = ::fcntl(directoryDescriptor, F_DUPFD_CLOEXEC, 0);
   DIR* dir = own < 0 ? nullptr : ::fdopendir(own);
   if (dir == nullptr) {
@@ -80,7 +84,7 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor, AliasMode mode
     if (own >= 0) ::close(own);
     return listing;
   }
-  return readStream(dir, mode);
+  return readStream(dir, true);
 }
 
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name) {

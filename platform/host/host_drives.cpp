@@ -19,10 +19,8 @@ std::string withoutTrailingSlash(std::string path) {
 
 bool isDirectory(const std::string& hostPath) {
   struct stat info {};
-  return ::stat(hostPath.empty() ? "/" : hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return ::stat(rootIfEmpty(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
 // Two DOS names in code page 437, equal ignoring case as DOS compares them.
 bool sameDosName(std::string_view a, std::string_view b) {
@@ -35,16 +33,10 @@ bool sameDosName(std::string_view a, std::string_view b) {
 
 struct Component {
   bool found = false;
-  std::string name;   // the host name
-  std::string alias;  // its DOS alias
+  std::string name;        // the host name
+  std::string alias;       // its DOS alias
+  bool directory = false;  // known to be a directory (found by name); an alias match is not checked
 };
-
-std::vector<std::string_view> namesOf(const HostDirectoryListing& listing) {
-  std::vector<std::string_view> names;
-  names.reserve(listing.size());
-  for (size_t i = 0; i < listing.size(); ++i) names.push_back(listing.name(i));
-  return names;
-}
 
 std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
   return std::string(shortNameIn(names, index).view());
@@ -55,7 +47,7 @@ std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
 // last needs the aliases of the whole directory.
 Component findComponent(const HostDirectoryListing& listing, const std::string& hostDirectory,
                         const std::string& part) {
-  const std::vector<std::string_view> names = namesOf(listing);
+  const std::vector<std::string_view> names = listing.names();
   // A path component names a directory, so a file of the same name is no candidate.
   const auto isDirectoryEntry = [&](size_t i) {
     const HostEntryType type = listing.entries[i].type;
@@ -74,11 +66,11 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
     }
     if (best == names.size() || names[i] < names[best]) best = i;
   }
-  if (best < names.size()) return {true, std::string(names[best]), aliasIn(names, best)};
+  if (best < names.size()) return {true, std::string(names[best]), aliasIn(names, best), true};
   const std::vector<ShortName> aliases = makeShortNames(names);
   for (size_t i = 0; i < names.size(); ++i) {
     if (sameDosName(aliases[i].view(), part)) {
-      return {true, std::string(names[i]), std::string(aliases[i].view())};
+      return {true, std::string(names[i]), std::string(aliases[i].view()), false};
     }
   }
   return {};
@@ -97,7 +89,7 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       const std::string item = map.substr(start, end - start);
       start = end + 1;
       if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
-      const char letter = upper(item[0]);
+      const char letter = static_cast<char>(cp437ToUpper(static_cast<uint8_t>(item[0])));
       // C: stays the host root, so that every working directory lies on some drive.
       if (letter < 'A' || letter > 'Z' || letter == 'C') continue;
       drives_[letter - 'A'].root = withoutTrailingSlash(item.substr(2));
@@ -130,11 +122,14 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     const std::string name = below.substr(start, end - start);
     start = end + 1;
     if (name.empty()) continue;
-    const HostDirectoryListing listing = readHostDirectory(drive.root + host, AliasMode::Without);
-    const std::vector<std::string_view> names = namesOf(listing);
+    const HostDirectoryListing listing = readHostDirectory(drive.root + host);
+    const std::vector<std::string_view> names = listing.names();
     std::string alias;
     for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == name) alias = aliasIn(names, i);
+      if (names[i] == name) {
+        alias = aliasIn(names, i);
+        break;
+      }
     }
     // An unreadable parent gives no alias; the name stands alone then, as a directory of its own.
     if (alias.empty()) alias = makeShortNames({name}).front();
@@ -159,8 +154,7 @@ int HostDrives::currentDirectory(int drive, std::string& path) const {
 
 std::string HostDrives::currentHostDirectory() const {
   const Drive& drive = drives_.at(current_);
-  const std::string path = drive.root + drive.currentHost;
-  return path.empty() ? "/" : path;
+  return rootIfEmpty(drive.root + drive.currentHost);
 }
 
 bool HostDrives::atDriveRoot() const { return drives_.at(current_).currentHost.empty(); }
@@ -168,7 +162,8 @@ bool HostDrives::atDriveRoot() const { return drives_.at(current_).currentHost.e
 HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
   Resolved result;
   const std::string full = expandPath(dosPath, *this);
-  const auto found = drives_.find(full[0] - 'A');
+  result.drive = full[0] - 'A';
+  const auto found = drives_.find(result.drive);
   if (found == drives_.end()) {
     result.error = 15;
     return result;
@@ -197,9 +192,11 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     const std::string part = full.substr(start, end - start);
     start = end + 1;
     if (part.empty()) continue;
-    const HostDirectoryListing listing = readHostDirectory(root + result.host, AliasMode::Without);
-    const Component component = findComponent(listing, root + result.host, part);
-    if (!component.found || !isDirectory(root + result.host + "/" + component.name)) {
+    const std::string directory = root + result.host;
+    const HostDirectoryListing listing = readHostDirectory(directory);
+    const Component component = findComponent(listing, directory, part);
+    if (!component.found ||
+        !(component.directory || isDirectory(joinHostPath(directory, component.name)))) {
       result.error = listing.error != 0 && !component.found ? 5 : 3;
       return result;
     }
@@ -213,17 +210,15 @@ std::string HostDrives::hostPathOf(std::string_view dosPath, int& error) const {
   const Resolved resolved = resolve(dosPath);
   error = resolved.error;
   if (error != 0) return {};
-  const std::string host = drives_.at(expandPath(dosPath, *this)[0] - 'A').root + resolved.host;
-  return host.empty() ? "/" : host;
+  return rootIfEmpty(drives_.at(resolved.drive).root + resolved.host);
 }
 
 int HostDrives::changeDirectory(std::string_view path) {
   const Resolved resolved = resolve(path);
   if (resolved.error != 0) return resolved.error;
-  Drive& drive = drives_[expandPath(path, *this)[0] - 'A'];
-  const std::string host = drive.root + resolved.host;
+  Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead.
-  if (::access(host.empty() ? "/" : host.c_str(), R_OK | X_OK) != 0) return 5;
+  if (::access(rootIfEmpty(drive.root + resolved.host).c_str(), R_OK | X_OK) != 0) return 5;
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;

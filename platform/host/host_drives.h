@@ -37,6 +37,7 @@ private:
   };
   struct Resolved {
     int error = 0;
+    int drive = 0;     // the drive the path names
     std::string host;  // below the drive root
     std::string dos;   // the same directory in aliases
   };

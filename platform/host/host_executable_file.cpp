@@ -136,8 +136,7 @@ int replaceFile(const std::string& path, const std::string& bytes, mode_t mode) 
   return 0;
 }
 
-}  // namespace
-
+// Patches the block that follows the marker in the file at `path`, as writeSettingsBlock says.
 int patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block, size_t size) {
   const HeldInterrupts held;
   std::string bytes;
@@ -148,6 +147,8 @@ int patchSettingsBlock(const std::string& path, std::string_view marker, const u
   bytes.replace(offset, size, reinterpret_cast<const char*>(block), size);
   return replaceFile(path, bytes, mode);
 }
+
+}  // namespace
 
 int HostExecutableFile::writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) {
   const std::string path = process_.ownExePath();

@@ -25,7 +25,4 @@ private:
   const Process& process_;
 };
 
-/// Patches the block that follows the marker in the file at `path`, as above.
-int patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block, size_t size);
-
 }  // namespace dirka

@@ -23,7 +23,7 @@ namespace dirka {
 
 namespace {
 
-constexpr int OutputFailedExitCode = 2;
+constexpr int OutputFailedExitCode = CannotStartExitCode;  // one status for every failure of the host
 constexpr int ClosedPipeExitCode = 128 + SIGPIPE;
 
 struct HostPlatform {

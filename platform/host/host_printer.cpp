@@ -1,6 +1,7 @@
 #include "platform/host/host_printer.h"
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 #include "platform/host/child_process.h"
@@ -14,14 +15,6 @@ constexpr uint8_t PrinterBusy = 0x10;     // selected but busy: stopped or refus
 constexpr uint8_t PrinterMissing = 0x08;  // I/O error, not selected: no destination or no server
 constexpr int StatusBudgetMilliseconds = 4000;
 constexpr int SubmitTimeoutMilliseconds = 60000;
-
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return result;
-}
 
 std::string firstLine(const std::string& text) {
   const size_t end = text.find('\n');
@@ -49,8 +42,7 @@ std::string defaultDestination(const std::string& lpstatOutput) {
 
 }  // namespace
 
-bool isPrinterDeviceName(std::string_view name) {
-  const std::string device = upper(name);
+bool isPrinterDeviceName(std::string_view device) {
   return device == "PRN" || device == "LPT1" || device == "LPT2" || device == "LPT3";
 }
 
@@ -63,6 +55,8 @@ bool HostPrinterJob::submit(std::string& why) {
     why = "the print command lp could not be run (is the CUPS client installed?)";
   } else if (lp.timedOut) {
     why = "the print command lp did not finish in time";
+  } else if (lp.error != 0) {
+    why = std::string("the print command lp could not be fed the report: ") + std::strerror(lp.error);
   } else {
     const std::string message = firstLine(lp.errors);
     why = message.empty() ? "lp refused the job (exit code " + std::to_string(lp.exitCode) + ")" : message;

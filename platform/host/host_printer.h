@@ -9,8 +9,8 @@
 
 namespace dirka {
 
-/// True for the printer device names PRN, LPT1, LPT2 and LPT3 in any letter case.
-bool isPrinterDeviceName(std::string_view name);
+/// True for the printer device names PRN, LPT1, LPT2 and LPT3; `device` is already in capitals.
+bool isPrinterDeviceName(std::string_view device);
 
 /// One report on its way to the printer.
 class HostPrinterJob {

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/host/host_directory_reader.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -30,14 +30,6 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
 }
 
 namespace {
-
-std::string upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return result;
-}
 
 int dosErrorOf(int error) {
   switch (error) {
@@ -70,8 +62,8 @@ int HostReportDevice::open(std::string_view name) {
   failure_.clear();
   readerGone_ = false;
   buffer_.clear();
-  const std::string device = upper(name);
-  if (isPrinterDeviceName(name)) {
+  const std::string device = upperCasedDos(name);
+  if (isPrinterDeviceName(device)) {
     printing_ = true;
     printerJob_.start();
     return 0;
@@ -97,10 +89,10 @@ int HostReportDevice::open(std::string_view name) {
     int error = 0;
     const std::string host = drives_.hostPathOf(directory, error);
     if (error != 0) {
-      fail(error == 15 ? "no such drive" : "no such directory", 0);
+      fail(error == 15 ? "no such drive" : error == 5 ? std::strerror(EACCES) : "no such directory", 0);
       return error;
     }
-    path = (host == "/" ? "" : host) + "/" + file;
+    path = joinHostPath(host, file);
   }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
@@ -171,8 +163,7 @@ HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutableP
 std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }
 
 uint8_t HostBios::rowsByte() const {
-  const int rows = rows_ > 77 ? 77 : rows_;
-  return static_cast<uint8_t>(rows - 1);
+  return static_cast<uint8_t>(rows_ - 1);
 }
 
 uint8_t HostBios::printerStatus() { return defaultPrinterStatus(); }

@@ -67,6 +67,7 @@ private:
 
 class HostBios : public Bios {
 public:
+  /// `screenRows` is the console's row count, at most 77.
   HostBios(bool monochrome, int screenRows) : monochrome_(monochrome), rows_(screenRows) {}
   uint8_t videoMode() const override { return monochrome_ ? 7 : 3; }
   uint8_t rowsByte() const override;

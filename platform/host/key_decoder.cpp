@@ -147,20 +147,21 @@ DecodedKey decodeEscape(std::string_view bytes, bool final) {
   return final ? lone : DecodedKey{};
 }
 
-// A UTF-8 character typed on the terminal, as its code page 437 code when it has one.
-DecodedKey decodeUtf8(std::string_view bytes, bool final) {
+// A UTF-8 character typed on the terminal, as its code page 437 code when it has one. The lead byte
+// only tells how many bytes to wait for; a malformed sequence gives up its first byte and no key.
+DecodedKey decodeTypedUtf8(std::string_view bytes, bool final) {
   const auto lead = static_cast<uint8_t>(bytes[0]);
-  const size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-  char32_t code = length == 1 ? 0 : lead & (0x7f >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= bytes.size()) return final ? DecodedKey{bytes.size(), {}} : DecodedKey{};
-    const auto next = static_cast<uint8_t>(bytes[i]);
-    if ((next & 0xc0) != 0x80) return DecodedKey{i, {}};
-    code = (code << 6) | (next & 0x3f);
+  const size_t length = lead >= 0xf8 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+  bool continuing = true;
+  for (size_t i = 1; i < bytes.size() && i < length; ++i) {
+    continuing = continuing && (static_cast<uint8_t>(bytes[i]) & 0xc0) == 0x80;
   }
-  const int pc = length == 1 ? -1 : unicodeToCp437(code);
-  if (pc < 0) return DecodedKey{length, {}};
-  return DecodedKey{length, {pc}};
+  if (!final && continuing && bytes.size() < length) return DecodedKey{};
+  const DecodedUtf8 decoded = decodeUtf8(bytes);
+  if (decoded.length == 0) return DecodedKey{1, {}};
+  const int pc = unicodeToCp437(decoded.codePoint);
+  if (pc < 0) return DecodedKey{decoded.length, {}};
+  return DecodedKey{decoded.length, {pc}};
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ DecodedKey decodeKey(std::string_view bytes, bool final) {
   if (first == Esc) return decodeEscape(bytes, final);
   if (first == '\r' || first == '\n') return DecodedKey{1, {13}};
   if (first == 0x7f) return DecodedKey{1, {8}};  // Backspace
-  if (first >= 0x80) return decodeUtf8(bytes, final);
+  if (first >= 0x80) return decodeTypedUtf8(bytes, final);
   if (first == 0) return scanKey(1, 3);  // Ctrl+@, as the PC keyboard gives it
   return DecodedKey{1, {first}};
 }

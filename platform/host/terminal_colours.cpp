@@ -18,6 +18,10 @@ void add(std::string& params, int value) {
 
 bool attributeInvisible(uint8_t attribute) { return (attribute & 0x0F) == ((attribute >> 4) & 0x07); }
 
+uint8_t shownGlyph(const TextCell& cell) {
+  return attributeInvisible(cell.attribute) || cell.character == 0 ? uint8_t{' '} : cell.character;
+}
+
 std::string sgrForAttribute(uint8_t attribute, bool colour) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;

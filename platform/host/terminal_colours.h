@@ -6,10 +6,15 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cell_grid.h"
+
 namespace dirka {
 
 /// True when the foreground equals the background colour: the PC shows such a cell as blank.
 bool attributeInvisible(uint8_t attribute);
+
+/// The character a cell shows: a blank for an invisible cell and for code 0, else its own.
+uint8_t shownGlyph(const TextCell& cell);
 
 /// The complete SGR sequence (starting from a reset) that draws `attribute`. With `colour` false
 /// only normal, reverse, bold and blink are used.

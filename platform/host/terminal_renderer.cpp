@@ -26,8 +26,7 @@ TerminalRenderer::TerminalRenderer(int top, int width, bool colour)
 }
 
 TerminalRenderer::Shown TerminalRenderer::shownFor(const TextCell& cell) const {
-  const bool blank = attributeInvisible(cell.attribute) || cell.character == 0;
-  return Shown{blank ? uint8_t{' '} : cell.character, look_[cell.attribute]};
+  return Shown{shownGlyph(cell), look_[cell.attribute]};
 }
 
 bool TerminalRenderer::looksBlank(const TextCell& cell) const {

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/host/write_all.h"
 
@@ -30,6 +31,9 @@ struct SessionState {
   size_t restoreLength = 0;
 };
 SessionState Session;
+// The signals the session handles, and what each did before it began, restored at its end.
+constexpr int HandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+struct sigaction PreviousActions[std::size(HandledSignals)];
 volatile sig_atomic_t RedrawRequested = 0;
 
 void restoreModes() {
@@ -49,10 +53,7 @@ void onFatalSignal(int signal) {
   errno = saved;
 }
 
-// A signal the parent left ignored (a background job, nohup) stays ignored.
 void installHandler(int signal, void (*handler)(int)) {
-  struct sigaction previous {};
-  if (::sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
@@ -130,9 +131,13 @@ void beginTerminalSession(bool rawKeys, std::string_view restoreBytes) {
   }
   if (!Session.active) {
     std::atexit(restoreAtExit);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) installHandler(signal, onFatalSignal);
-    installHandler(SIGTSTP, onStop);
-    installHandler(SIGCONT, onContinue);
+    for (size_t i = 0; i < std::size(HandledSignals); ++i) {
+      const int signal = HandledSignals[i];
+      // A signal the parent left ignored (a background job, nohup) stays ignored.
+      const bool known = ::sigaction(signal, nullptr, &PreviousActions[i]) == 0;
+      if (!known || PreviousActions[i].sa_handler == SIG_IGN) continue;
+      installHandler(signal, signal == SIGTSTP ? onStop : signal == SIGCONT ? onContinue : onFatalSignal);
+    }
   }
   Session.active = true;
   enterRawModes();
@@ -143,7 +148,9 @@ void endTerminalSession() {
   restoreModes();
   Session.active = false;
   Session.raw = false;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT}) ::signal(signal, SIG_DFL);
+  for (size_t i = 0; i < std::size(HandledSignals); ++i) {
+    ::sigaction(HandledSignals[i], &PreviousActions[i], nullptr);
+  }
 }
 
 int queryCursorRow(int fallback, std::string& typedAhead) {

@@ -21,7 +21,8 @@ TerminalSize terminalSize();
 /// still interrupts) when `rawKeys`, and arranges that `restoreBytes` are written and the modes
 /// restored at exit and on SIGINT, SIGTERM, SIGHUP and SIGTSTP (re-entering raw mode on SIGCONT).
 void beginTerminalSession(bool rawKeys, std::string_view restoreBytes);
-/// Restores the terminal now; safe to call more than once.
+/// Restores the terminal and the signal dispositions found at the start now; safe to call more
+/// than once.
 void endTerminalSession();
 
 /// Asks the terminal where the cursor is and returns its row, or `fallback` when no answer

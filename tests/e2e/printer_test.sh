@@ -8,7 +8,7 @@ export TZ=UTC LC_ALL=C
 unset LPDEST PRINTER
 
 for tool in cupsd lpadmin lp lpstat cupsdisable cupsreject; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (install cups, cups-client, cups-bsd)"; exit 1; }
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (install cups and cups-client)"; exit 1; }
 done
 
 work=$(mktemp -d /tmp/dirka-cups.XXXXXX)
