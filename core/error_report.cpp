@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/directories.h"
 #include "core/run_end.h"
 #include "core/run_sequence.h"
 #include "core/settings.h"
@@ -93,9 +92,7 @@ void reportError() {
   const std::string n = visibleText(programName(findOwnExePath()));
   endScreenLine();
   writeScreenLine(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  if (!TargetDriveDirectory.empty()) changeDirectory(TargetDriveDirectory);
-  changeDirectory(StartDirectory);
-  closeReportChannel();
+  restoreDirectories();
   endRun(0);
 }
 
