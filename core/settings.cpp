@@ -88,8 +88,7 @@ void loadWorkingSettings() {
 
   if (!ColourAdapter) {
     c.setAttribute(c.attribute() & 0x77);
-    Foreground = c.attribute() & 7;
-    Background = (c.attribute() >> 4) & 7;
+    splitConsoleColours();
   }
 }
 
