@@ -4,7 +4,6 @@
 
 #include "core/run_end.h"
 #include "core/run_sequence.h"
-#include "core/settings.h"
 #include "core/visible_text.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
@@ -98,7 +97,7 @@ void reportError() {
 
 void showHelpScreen() {
   console().clearScreen();
-  centreText(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText, Background, Foreground & 7);
+  centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText);
   endScreenLine();
   endScreenLine();
   for (size_t i = 0; i < 6; ++i) writeScreenLine(HelpLines[i]);

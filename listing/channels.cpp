@@ -115,7 +115,7 @@ bool pauseForKey() {
   endScreenLine();
   endScreenLine();
   c.moveCursor(1, c.cursorRow() - 1);
-  centreText(c.cursorRow(), " press a key to continue ", Background, Foreground & 7);
+  centreTitle(c.cursorRow(), " press a key to continue ");
   screenWrite("\b");
   const bool escape = readKeyCode() == 27;
   c.moveCursor(1, c.cursorRow());

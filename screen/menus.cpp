@@ -23,9 +23,6 @@ namespace Offset = SettingsOffset;
 
 void newLine() { console().writeText("\r\n"); }
 
-// The titles use the screen's own colours reversed.
-void centreTitle(int y, std::string_view text) { centreText(y, text, Background, Foreground & 7); }
-
 void yesNo(size_t offset, std::string_view text) {
   YesNoTarget = offset;
   promptYesNo(text);

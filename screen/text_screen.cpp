@@ -1,6 +1,7 @@
 #include "screen/text_screen.h"
 
 #include "core/run_end.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -44,6 +45,8 @@ int centredColumn(int length) { return (length % 2 == 0) ? 41 - length / 2 : 40 
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background) {
   writeAt(centredColumn(static_cast<int>(text.size())), y, text, foreground, background);
 }
+
+void centreTitle(int y, std::string_view text) { centreText(y, text, Background, Foreground & 7); }
 
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {
   const TextCell value{character, makeAttribute(foreground, background)};

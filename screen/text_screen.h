@@ -18,6 +18,8 @@ void beep();
 /// cursor's own row (it stays when that is beyond column 80).
 void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background);
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background);
+/// Centres a title in the screen's own colours reversed (the foreground without its bright bit).
+void centreTitle(int y, std::string_view text);
 /// The column where centreText starts a text of this length.
 int centredColumn(int length);
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
