@@ -21,8 +21,6 @@ constexpr size_t PathRowWidth = 80;
 
 namespace Offset = SettingsOffset;
 
-void newLine() { console().writeText("\r\n"); }
-
 void yesNo(size_t offset, std::string_view text) {
   YesNoTarget = offset;
   promptYesNo(text);
