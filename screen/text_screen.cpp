@@ -22,13 +22,15 @@ void detectVideo() {
   LastRow = (rows > 76 || rows < 5) ? 24 : rows;
 }
 
-void beep() {
+void tone(int hertz, int milliseconds) {
   Console& c = console();
   c.toneOff();
-  c.toneOn(440);
-  c.delay(100);
+  c.toneOn(hertz);
+  c.delay(milliseconds);
   c.toneOff();
 }
+
+void beep() { tone(440, 100); }
 
 void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background) {
   Console& c = console();

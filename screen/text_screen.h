@@ -13,6 +13,8 @@ extern bool ColourAdapter;
 extern uint8_t LastRow;
 
 void detectVideo();
+/// Sounds one tone: speaker off, the tone on, the wait, speaker off again.
+void tone(int hertz, int milliseconds);
 void beep();
 /// Writes the text from cell (x, y) rightwards, then moves the cursor to column x + length of the
 /// cursor's own row (it stays when that is beyond column 80).
