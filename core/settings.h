@@ -16,6 +16,13 @@ constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 
                   SummaryStored = 6, SummaryOnly = 10;
 }
 
+/// The three- and five-column layouts start their lines one column further in.
+inline bool indentedLayout(int16_t format) {
+  return format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
+}
+/// Every format below the stored summary-only value lists the entries before the summary.
+inline bool listsEntries(int16_t format) { return format < DisplayFormat::SummaryStored; }
+
 // The block as stored: little-endian, no gaps, booleans one byte (0 false, other values true).
 #pragma pack(push, 1)
 struct SettingsRecord {

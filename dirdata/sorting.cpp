@@ -94,7 +94,7 @@ void orderEntries() {
   if (w.displayFormat == DisplayFormat::TwoColumns) DateTimeMask = 0x0000FFE0;
   if (w.sortKey == SortKey::Date && DateTimeMask != 0xFFFFFFFF) DateTimeMask += 0xFFFF0000;
 
-  const bool listed = w.displayFormat < DisplayFormat::SummaryStored;
+  const bool listed = listsEntries(w.displayFormat);
   // chooseSortTests leaves no test for the key None.
   if (listed && FileCount < SortLimit && BeforeTest != nullptr) {
     sortEntries(1, FileCount);

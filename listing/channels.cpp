@@ -97,8 +97,7 @@ void writeDirHighlight(std::string_view text) {
 }
 
 void writePrintedRule() {
-  const int16_t format = WorkingSettings.displayFormat;
-  if (format == 3 || format == 5) {
+  if (indentedLayout(WorkingSettings.displayFormat)) {
     reportWrite("  " + std::string(76, '-'));
   } else {
     reportWrite(" " + std::string(78, '-'));
