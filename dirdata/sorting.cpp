@@ -21,9 +21,7 @@ int32_t maskedDateTime(const FileEntry& e) { return static_cast<int32_t>(e.dateT
 bool nameBefore(const FileEntry& a, const FileEntry& b) { return a.name < b.name; }
 bool sizeBefore(const FileEntry& a, const FileEntry& b) { return a.size < b.size; }
 bool dateTimeBefore(const FileEntry& a, const FileEntry& b) { return maskedDateTime(a) < maskedDateTime(b); }
-bool extensionBefore(const FileEntry& a, const FileEntry& b) {
-  return a.extensionKey < b.extensionKey;
-}
+bool extensionBefore(const FileEntry& a, const FileEntry& b) { return a.extensionKey < b.extensionKey; }
 bool attributeBefore(const FileEntry& a, const FileEntry& b) {
   return (a.attribute & 0x7F) < (b.attribute & 0x7F);
 }
