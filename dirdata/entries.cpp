@@ -39,6 +39,13 @@ void clearEntries() {
   FileCount = 0;
   DirCount = 0;
   UnlistedCount = 0;
+  TotalFileBytes = 0;
+  AllocatedBytes = 0;
+  ClusterSize = 0;
+  UsedDiskBytes = 0;
+  AttributeMask = 0;
+  FoundEntry = SearchRecord{};
+  FoundExtensionKey.clear();
 }
 
 void readDiskFigures() {
