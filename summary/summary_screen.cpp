@@ -33,7 +33,7 @@ std::string makePathText() {
 // The count of files, or of directories when only directories were asked for with "*.".
 std::string makeCountText(size_t pathLength) {
   const WorkingSettingsRecord& s = WorkingSettings;
-  if (FileCount == 0 && s.includeDirectories && DirCount > 0 && endsWith(FileSpec, "*.")) {
+  if (FileCount == 0 && s.includeDirectories && DirCount > 0 && FileSpec.ends_with("*.")) {
     FileSpec = "*.";
     return decimal(DirCount) + (sumIsOdd(pathLength, DirCount) ? " <Dir>" : "  <Dir>");
   }
