@@ -101,6 +101,8 @@ struct WorkingSettingsRecord {
   int16_t freeThreshold = 0;
   bool alarmSound = false;
   bool dividerLines = false;
+
+  bool operator==(const WorkingSettingsRecord&) const = default;
 };
 
 extern WorkingSettingsRecord WorkingSettings;
