@@ -109,8 +109,8 @@ void storeFoundEntry() {
   ++FileCount;
   addToTotals();
   // Copied, not moved: the search record and the key stay as the entry left them.
-  FileEntry& record = entryRecords().emplace_back(FoundEntry.attribute, FoundEntry.dateTime, FoundEntry.size,
-                                                  FoundEntry.name, FoundExtensionKey);
+  FileEntry& record = entryRecords().emplace_back(FileEntry{
+      FoundEntry.attribute, FoundEntry.dateTime, FoundEntry.size, FoundEntry.name, FoundExtensionKey});
   EntryTable[static_cast<size_t>(FileCount)] = &record;
 }
 
