@@ -2,10 +2,8 @@
 
 #include <string>
 
-#include "core/directories.h"
 #include "core/run_end.h"
 #include "core/run_sequence.h"
-#include "core/settings.h"
 #include "core/visible_text.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
@@ -93,15 +91,13 @@ void reportError() {
   const std::string n = visibleText(programName(findOwnExePath()));
   endScreenLine();
   writeScreenLine(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  if (!TargetDriveDirectory.empty()) changeDirectory(TargetDriveDirectory);
-  changeDirectory(StartDirectory);
-  closeReportChannel();
+  restoreDirectories();
   endRun(0);
 }
 
 void showHelpScreen() {
   console().clearScreen();
-  centreText(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText, Background, Foreground & 7);
+  centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText);
   endScreenLine();
   endScreenLine();
   for (size_t i = 0; i < 6; ++i) writeScreenLine(HelpLines[i]);

@@ -19,9 +19,6 @@
 
 namespace dirka {
 
-const char* const BuiltInNotice = "lists one directory, sorted and summed up";
-static_assert(std::char_traits<char>::length("lists one directory, sorted and summed up") == 41);
-
 std::string NoticeText;
 int16_t AutoLayoutScore = 0;
 std::string StartDirectory;
@@ -112,7 +109,6 @@ int runProgram() {
   } catch (const RunEnded& end) {
     return end.exitCode;
   }
-  return 0;
 }
 
 }  // namespace dirka

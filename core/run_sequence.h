@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dirka {
 
@@ -13,10 +14,12 @@ extern std::string TargetDrive;
 extern std::string TargetDriveDirectory;
 
 /// The built-in 41-character notice of the title bars.
-extern const char* const BuiltInNotice;
+inline constexpr std::string_view BuiltInNotice = "lists one directory, sorted and summed up";
+static_assert(BuiltInNotice.size() == 41);
 
 void startUp();
-void mainFlow();
+/// Lists the directory and summary, restores the directories and ends the run.
+[[noreturn]] void mainFlow();
 void enterTargetDirectory();
 void restoreDirectories();
 

@@ -45,7 +45,7 @@ void copyBlockToWorkingSettings() {
   w.includeDirectories = block.includeDirectories != 0;
   w.upperCaseNames = block.upperCaseNames != 0;
   w.upperCaseExtensions = block.upperCaseExtensions != 0;
-  w.directoryColourOffset = settingsBlockBytes()[SettingsOffset::DirectoryColourOffset];
+  w.directoryColourOffset = static_cast<uint8_t>(block.directoryColourOffset);  // the low byte
   w.wasteThreshold = block.wasteThreshold;
   w.freeThreshold = block.freeThreshold;
   w.alarmSound = block.alarmSound != 0;
@@ -88,8 +88,7 @@ void loadWorkingSettings() {
 
   if (!ColourAdapter) {
     c.setAttribute(c.attribute() & 0x77);
-    Foreground = c.attribute() & 7;
-    Background = (c.attribute() >> 4) & 7;
+    splitConsoleColours();
   }
 }
 

@@ -2,6 +2,7 @@
 // The persistent settings block (25 bytes inside the executable), the working settings of a run,
 // and the screen colours derived at start-up.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,6 +16,13 @@ namespace DisplayFormat {
 constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 4, FiveColumns = 5,
                   SummaryStored = 6, SummaryOnly = 10;
 }
+
+/// The three- and five-column layouts start their lines one column further in.
+inline bool indentedLayout(int16_t format) {
+  return format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
+}
+/// Every format below the stored summary-only value lists the entries before the summary.
+inline bool listsEntries(int16_t format) { return format < DisplayFormat::SummaryStored; }
 
 // The block as stored: little-endian, no gaps, booleans one byte (0 false, other values true).
 #pragma pack(push, 1)
@@ -41,8 +49,9 @@ struct SettingsRecord {
 };
 #pragma pack(pop)
 static_assert(sizeof(SettingsRecord) == 25, "the settings block is 25 bytes");
+static_assert(std::endian::native == std::endian::little, "the block is used in place as it is stored");
 
-constexpr size_t SettingsBlockSize = 25;
+constexpr size_t SettingsBlockSize = sizeof(SettingsRecord);
 /// The block as each executable is built with it.
 inline constexpr uint8_t DefaultSettingsBytes[SettingsBlockSize] = {
     0x04, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x00,
@@ -51,13 +60,27 @@ inline constexpr uint8_t DefaultSettingsBytes[SettingsBlockSize] = {
 /// The block in the running image. The menus edit it in place and write it back to the file.
 SettingsRecord& settingsBlock();
 uint8_t* settingsBlockBytes();
-/// Byte offsets of the 16-bit fields, for the prompts that edit them through the raw bytes.
+/// Byte offsets of every field, for the prompts that edit the block through its raw bytes.
 namespace SettingsOffset {
-constexpr size_t SortKey = 0, DisplayFormat = 2, SnowCheck = 4, PauseEachScreen = 5, ShowNotice = 6,
-                 ClearScreenFirst = 7, ForwardOrder = 8, ShowSortType = 9, SummaryColourOffset = 10,
-                 UpperCaseNames = 12, InitialCapital = 13, UpperCaseExtensions = 14, IncludeHidden = 15,
-                 IncludeDirectories = 16, DirectoryColourOffset = 17, WasteThreshold = 19, FreeThreshold = 21,
-                 AlarmSound = 23, DividerLines = 24;
+constexpr size_t SortKey = offsetof(SettingsRecord, sortKey),
+                 DisplayFormat = offsetof(SettingsRecord, displayFormat),
+                 SnowCheck = offsetof(SettingsRecord, snowCheck),
+                 PauseEachScreen = offsetof(SettingsRecord, pauseEachScreen),
+                 ShowNotice = offsetof(SettingsRecord, showNotice),
+                 ClearScreenFirst = offsetof(SettingsRecord, clearScreenFirst),
+                 ForwardOrder = offsetof(SettingsRecord, forwardOrder),
+                 ShowSortType = offsetof(SettingsRecord, showSortType),
+                 SummaryColourOffset = offsetof(SettingsRecord, summaryColourOffset),
+                 UpperCaseNames = offsetof(SettingsRecord, upperCaseNames),
+                 InitialCapital = offsetof(SettingsRecord, initialCapital),
+                 UpperCaseExtensions = offsetof(SettingsRecord, upperCaseExtensions),
+                 IncludeHidden = offsetof(SettingsRecord, includeHidden),
+                 IncludeDirectories = offsetof(SettingsRecord, includeDirectories),
+                 DirectoryColourOffset = offsetof(SettingsRecord, directoryColourOffset),
+                 WasteThreshold = offsetof(SettingsRecord, wasteThreshold),
+                 FreeThreshold = offsetof(SettingsRecord, freeThreshold),
+                 AlarmSound = offsetof(SettingsRecord, alarmSound),
+                 DividerLines = offsetof(SettingsRecord, dividerLines);
 }
 
 struct WorkingSettingsRecord {
@@ -78,6 +101,8 @@ struct WorkingSettingsRecord {
   int16_t freeThreshold = 0;
   bool alarmSound = false;
   bool dividerLines = false;
+
+  bool operator==(const WorkingSettingsRecord&) const = default;
 };
 
 extern WorkingSettingsRecord WorkingSettings;

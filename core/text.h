@@ -20,14 +20,4 @@ inline size_t positionOf(std::string_view text, char c) {
 
 inline char upperCaseChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-inline std::string upperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = upperCaseChar(c);
-  return result;
-}
-
-inline bool endsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 }  // namespace dirka

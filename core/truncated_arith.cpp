@@ -9,10 +9,8 @@ int64_t truncatedScale(int64_t n, int64_t d, int64_t multiplier, int64_t addHalv
   const __int128 denominator = static_cast<__int128>(2) * d;
   __int128 whole = numerator / denominator;
   const __int128 rest = numerator % denominator;
-  if (rest != 0 && numerator < 0) return static_cast<int64_t>(whole);  // toward zero already
   if (rest == 0) {
-    const int64_t g = std::gcd(n < 0 ? -n : n, d);
-    const int64_t reducedDenominator = d / (g == 0 ? 1 : g);
+    const int64_t reducedDenominator = d / std::gcd(n, d);
     const bool powerOfTwo = (reducedDenominator & (reducedDenominator - 1)) == 0;
     if (!powerOfTwo) whole -= 1;
   }

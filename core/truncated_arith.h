@@ -8,7 +8,7 @@
 
 namespace dirka {
 
-/// The whole part (toward zero) of n / d x multiplier + addHalves / 2, with that truncation; d > 0.
+/// The whole part (toward zero) of n / d x multiplier + addHalves / 2, with that truncation; n >= 0, d > 0.
 int64_t truncatedScale(int64_t n, int64_t d, int64_t multiplier, int64_t addHalves = 0);
 
 }  // namespace dirka

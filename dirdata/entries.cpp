@@ -1,6 +1,7 @@
 #include "dirdata/entries.h"
 
 #include <deque>
+#include <string>
 #include <string_view>
 
 #include "core/settings.h"
@@ -38,6 +39,13 @@ void clearEntries() {
   FileCount = 0;
   DirCount = 0;
   UnlistedCount = 0;
+  TotalFileBytes = 0;
+  AllocatedBytes = 0;
+  ClusterSize = 0;
+  UsedDiskBytes = 0;
+  AttributeMask = 0;
+  FoundEntry = SearchRecord{};
+  FoundExtensionKey.clear();
 }
 
 void readDiskFigures() {
@@ -78,9 +86,9 @@ void addToTotals() {
 }
 
 void collectEntries() {
-  uint8_t x = 0x08;
+  uint8_t x = VolumeBit;
   if (!WorkingSettings.includeDirectories) x |= DirectoryBit;
-  if (!WorkingSettings.includeHidden) x |= 0x02;
+  if (!WorkingSettings.includeHidden) x |= HiddenBit;
   AttributeMask = x ^ 0x3F;
   scanDirectory();
 }
@@ -100,18 +108,18 @@ void storeFoundEntry() {
   if (FoundEntry.attribute & DirectoryBit) ++DirCount;
   ++FileCount;
   addToTotals();
-  FileEntry& record = entryRecords().emplace_back();
-  record = FileEntry{FoundEntry.attribute, FoundEntry.dateTime, FoundEntry.size, FoundEntry.name,
-                     FoundExtensionKey};
+  // Copied, not moved: the search record and the key stay as the entry left them.
+  FileEntry& record = entryRecords().emplace_back(FileEntry{
+      FoundEntry.attribute, FoundEntry.dateTime, FoundEntry.size, FoundEntry.name, FoundExtensionKey});
   EntryTable[static_cast<size_t>(FileCount)] = &record;
 }
 
 void warnOfUnlistedEntries() {
   if (UnlistedCount == 0) return;
   const std::string count = std::to_string(UnlistedCount);
-  process().warn(UnlistedCount == 1
-                     ? "dirka: 1 more matching entry was not listed (the table holds 520)"
-                     : "dirka: " + count + " more matching entries were not listed (the table holds 520)");
+  const std::string table = " (the table holds " + std::to_string(EntryTableSize) + ")";
+  process().warn(UnlistedCount == 1 ? "dirka: 1 more matching entry was not listed" + table
+                                    : "dirka: " + count + " more matching entries were not listed" + table);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ void addToTotals();
 int64_t diskFreeBytes();
 int64_t diskTotalBytes();
 
-/// Forgets every entry record (a new run in the same process, as tests do).
+/// Forgets every entry record, the counts and totals, the disk figures and the search's working
+/// record (a new run in the same process, as tests do).
 void clearEntries();
 
 }  // namespace dirka

@@ -41,7 +41,7 @@ void analysePath() {
   // The expanded path and the directory keep their full length: a host path may be longer than a
   // DOS path, and cutting it could name a different directory. Only the displayed path is cut.
   ExpandedPath = expandPath(PathArgument);
-  if (!endsWith(ExpandedPath, "\\") && ExpandedPath.find_first_of(".*") == std::string::npos) {
+  if (!ExpandedPath.ends_with("\\") && ExpandedPath.find_first_of(".*") == std::string::npos) {
     ExpandedPath += '\\';
   }
 
@@ -53,7 +53,7 @@ void analysePath() {
   SpecExt = dot == std::string::npos ? std::string() : bounded(rest.substr(dot), 4);
 
   FileSpec = SpecExt.find('.') != std::string::npos ? SpecName + SpecExt : SpecName + ".*";
-  if (TargetDirectory.size() >= 2 && endsWith(TargetDirectory, "\\") &&
+  if (TargetDirectory.size() >= 2 && TargetDirectory.ends_with("\\") &&
       TargetDirectory[TargetDirectory.size() - 2] != ':') {
     TargetDirectory.pop_back();
   }
@@ -62,7 +62,7 @@ void analysePath() {
     SpecName = "*";
     SpecExt = ".*";
   }
-  const std::string separator = endsWith(TargetDirectory, "\\") ? "" : "\\";
+  const std::string separator = TargetDirectory.ends_with("\\") ? "" : "\\";
   DisplayPath = bounded(TargetDirectory + separator + SpecName + SpecExt, 64);
   analysePattern();
 }

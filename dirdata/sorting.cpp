@@ -1,6 +1,6 @@
 #include "dirdata/sorting.h"
 
-#include <string_view>
+#include <string>
 #include <utility>
 
 #include "core/settings.h"
@@ -13,26 +13,15 @@ uint32_t DateTimeMask = 0;
 
 namespace {
 
-// Character codes compare unsigned; a text that begins another comes first.
-bool textBefore(std::string_view a, std::string_view b) {
-  const size_t common = a.size() < b.size() ? a.size() : b.size();
-  for (size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(a[i]);
-    const auto y = static_cast<unsigned char>(b[i]);
-    if (x != y) return x < y;
-  }
-  return a.size() < b.size();
-}
-
 // Masked date-times compare as signed 32-bit values, so a year of 2044 or later counts as early.
 int32_t maskedDateTime(const FileEntry& e) { return static_cast<int32_t>(e.dateTime & DateTimeMask); }
 
-bool nameBefore(const FileEntry& a, const FileEntry& b) { return textBefore(a.name, b.name); }
+// Texts compare by unsigned character codes, and a text that begins another comes first: the
+// order of std::string's own comparison.
+bool nameBefore(const FileEntry& a, const FileEntry& b) { return a.name < b.name; }
 bool sizeBefore(const FileEntry& a, const FileEntry& b) { return a.size < b.size; }
 bool dateTimeBefore(const FileEntry& a, const FileEntry& b) { return maskedDateTime(a) < maskedDateTime(b); }
-bool extensionBefore(const FileEntry& a, const FileEntry& b) {
-  return textBefore(a.extensionKey, b.extensionKey);
-}
+bool extensionBefore(const FileEntry& a, const FileEntry& b) { return a.extensionKey < b.extensionKey; }
 bool attributeBefore(const FileEntry& a, const FileEntry& b) {
   return (a.attribute & 0x7F) < (b.attribute & 0x7F);
 }
@@ -101,8 +90,9 @@ void orderEntries() {
   if (w.displayFormat == DisplayFormat::TwoColumns) DateTimeMask = 0x0000FFE0;
   if (w.sortKey == SortKey::Date && DateTimeMask != 0xFFFFFFFF) DateTimeMask += 0xFFFF0000;
 
-  const bool listed = w.displayFormat < DisplayFormat::SummaryStored;
-  if (listed && FileCount < SortLimit && w.sortKey != SortKey::None && BeforeTest != nullptr) {
+  const bool listed = listsEntries(w.displayFormat);
+  // chooseSortTests leaves no test for the key None.
+  if (listed && FileCount < SortLimit && BeforeTest != nullptr) {
     sortEntries(1, FileCount);
   }
   SameKeyTest = sameKeyTestFor(w.sortKey);
@@ -134,7 +124,7 @@ void resortEqualRuns() {
   int runStart = 1;
   for (int k = 1; k <= FileCount - 1; ++k) {
     if (!SameKeyTest(entryAt(k), entryAt(k + 1))) {
-      if (k > runStart) sortEntries(runStart, k);
+      sortEntries(runStart, k);
       runStart = k + 1;
     }
   }

@@ -97,8 +97,7 @@ void writeDirHighlight(std::string_view text) {
 }
 
 void writePrintedRule() {
-  const int16_t format = WorkingSettings.displayFormat;
-  if (format == 3 || format == 5) {
+  if (indentedLayout(WorkingSettings.displayFormat)) {
     reportWrite("  " + std::string(76, '-'));
   } else {
     reportWrite(" " + std::string(78, '-'));
@@ -115,7 +114,7 @@ bool pauseForKey() {
   endScreenLine();
   endScreenLine();
   c.moveCursor(1, c.cursorRow() - 1);
-  centreText(c.cursorRow(), " press a key to continue ", Background, Foreground & 7);
+  centreTitle(c.cursorRow(), " press a key to continue ");
   screenWrite("\b");
   const bool escape = readKeyCode() == 27;
   c.moveCursor(1, c.cursorRow());

@@ -21,11 +21,6 @@ constexpr size_t PathRowWidth = 80;
 
 namespace Offset = SettingsOffset;
 
-void newLine() { console().writeText("\r\n"); }
-
-// The titles use the screen's own colours reversed.
-void centreTitle(int y, std::string_view text) { centreText(y, text, Background, Foreground & 7); }
-
 void yesNo(size_t offset, std::string_view text) {
   YesNoTarget = offset;
   promptYesNo(text);
@@ -90,14 +85,6 @@ void askSetupQuestions() {
   yesNo(Offset::ShowSortType, " Show SORT Type          [Y/N]  ?   ");
 }
 
-void soundSavedTone() {
-  Console& c = console();
-  c.toneOff();
-  c.toneOn(300);
-  c.delay(600);
-  c.toneOff();
-}
-
 // Drawn over whatever the screen shows there: only the frame and its three texts are written.
 void showReviewBox() {
   drawBox(44, 15, 66, 19, 2, 8);
@@ -113,7 +100,7 @@ void runSetupMenu() {
     showSetupHeading();
     askSetupQuestions();
     saveSettingsBlock();
-    soundSavedTone();
+    tone(300, 600);  // the block is saved
     showReviewBox();
   } while (readAnswer(AnswerYesNo) == 'N');
   loadWorkingSettings();

@@ -31,8 +31,6 @@ void setNumberValue(int value) {
   bytes[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
 
-void newLine() { console().writeText("\r\n"); }
-
 // The value of a two-digit field. A blank second column (a one-digit value whose second column
 // the user has not typed into yet) leaves the first digit standing alone, so the stored value is
 // always what the field shows.
@@ -65,6 +63,8 @@ void readTwoDigits(int bound, int16_t value, const std::string& shown) {
 }
 
 }  // namespace
+
+void newLine() { console().writeText("\r\n"); }
 
 char readAnswer(int bound) {
   const char key = upperCaseChar(static_cast<char>(readKeyCode()));

@@ -13,6 +13,8 @@ constexpr char NoChange = '!';
 extern size_t YesNoTarget;
 extern size_t NumberTarget;
 
+/// Moves the console's cursor to the start of the next row (a carriage return and a line feed).
+void newLine();
 char readAnswer(int bound);
 void promptYesNo(std::string_view text);
 void promptNumber(std::string_view text, int digits, int column, int bound);

@@ -1,6 +1,7 @@
 #include "screen/text_screen.h"
 
 #include "core/run_end.h"
+#include "core/settings.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -21,13 +22,15 @@ void detectVideo() {
   LastRow = (rows > 76 || rows < 5) ? 24 : rows;
 }
 
-void beep() {
+void tone(int hertz, int milliseconds) {
   Console& c = console();
   c.toneOff();
-  c.toneOn(440);
-  c.delay(100);
+  c.toneOn(hertz);
+  c.delay(milliseconds);
   c.toneOff();
 }
+
+void beep() { tone(440, 100); }
 
 void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background) {
   Console& c = console();
@@ -44,6 +47,8 @@ int centredColumn(int length) { return (length % 2 == 0) ? 41 - length / 2 : 40 
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background) {
   writeAt(centredColumn(static_cast<int>(text.size())), y, text, foreground, background);
 }
+
+void centreTitle(int y, std::string_view text) { centreText(y, text, Background, Foreground & 7); }
 
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {
   const TextCell value{character, makeAttribute(foreground, background)};

@@ -13,11 +13,15 @@ extern bool ColourAdapter;
 extern uint8_t LastRow;
 
 void detectVideo();
+/// Sounds one tone: speaker off, the tone on, the wait, speaker off again.
+void tone(int hertz, int milliseconds);
 void beep();
 /// Writes the text from cell (x, y) rightwards, then moves the cursor to column x + length of the
 /// cursor's own row (it stays when that is beyond column 80).
 void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background);
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background);
+/// Centres a title in the screen's own colours reversed (the foreground without its bright bit).
+void centreTitle(int y, std::string_view text);
 /// The column where centreText starts a text of this length.
 int centredColumn(int length);
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);

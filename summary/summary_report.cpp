@@ -19,7 +19,7 @@ void reportLine(const std::string& text) {
 
 void printReportSummary() {
   const WorkingSettingsRecord& s = WorkingSettings;
-  const std::string m = (s.displayFormat == 3 || s.displayFormat == 5) ? "  " : " ";
+  const std::string m = indentedLayout(s.displayFormat) ? "  " : " ";
 
   endReportLine();  // ends the line of the printed closing rule
   reportLine(m + "Directory is  " + visibleText(TargetDirectory));
@@ -34,7 +34,7 @@ void printReportSummary() {
     endReportLine();
   }
   const std::string label = (s.forwardOrder ? "" : "reverse ") + longSortLabel(s.sortKey);
-  if (s.displayFormat <= 5) {
+  if (listsEntries(s.displayFormat)) {
     reportLine(m + "Files sorted by " + label);
     endReportLine();
     endReportLine();

@@ -33,7 +33,7 @@ std::string makePathText() {
 // The count of files, or of directories when only directories were asked for with "*.".
 std::string makeCountText(size_t pathLength) {
   const WorkingSettingsRecord& s = WorkingSettings;
-  if (FileCount == 0 && s.includeDirectories && DirCount > 0 && endsWith(FileSpec, "*.")) {
+  if (FileCount == 0 && s.includeDirectories && DirCount > 0 && FileSpec.ends_with("*.")) {
     FileSpec = "*.";
     return decimal(DirCount) + (sumIsOdd(pathLength, DirCount) ? " <Dir>" : "  <Dir>");
   }
@@ -64,17 +64,17 @@ void printScreenSummary() {
 
   // A listing that drew entries has closed with a rule already; otherwise draw it here, so that
   // the row above the cursor is the closing rule from now on.
-  if (s.displayFormat > 5 || (FileCount == 0 && DirCount == 0)) {
+  if (!listsEntries(s.displayFormat) || (FileCount == 0 && DirCount == 0)) {
     writeScreenRule();
     endScreenLine();
   }
-  if (s.displayFormat == 3 || s.displayFormat == 5) {
+  if (indentedLayout(s.displayFormat)) {
     c = 3;
     w = 64;
     writeAt(2, con.cursorRow() - 1, " ", Background, Background);
     writeAt(79, con.cursorRow() - 1, " ", Background, Background);
   }
-  if (s.showSortType && s.displayFormat < 6) {
+  if (s.showSortType && listsEntries(s.displayFormat)) {
     writeAt(w + 11, con.cursorRow() - 1, " " + shortSortLabel(s.sortKey) + " ", Background, Foreground & 7);
   }
   con.setAttribute(makeAttribute(Foreground, Background));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/option_letters.h"
 #include "core/run_end.h"
 #include "core/run_sequence.h"
 #include "core/settings.h"
@@ -96,6 +99,37 @@ TEST_F(CommandLineTest, OptionLetters) {
     EXPECT_EQ(WorkingSettings.displayFormat,
               row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
     EXPECT_EQ(ExpandedPath, "C:\\WORK\\") << "an option argument is no path";
+  }
+}
+
+// The manual's list of option letters is checked against OptionLetters, so the list must be exactly
+// the bytes that do something: change a setting, request the setup menu, run a menu or end the run.
+TEST_F(CommandLineTest, ExactlyTheListedOptionLettersAct) {
+  const auto screenText = [this] {
+    std::string text;
+    for (int y = 1; y <= pc.console.rows(); ++y) text += row(y) + "\n";
+    return text;
+  };
+  for (int code = 0; code <= 255; ++code) {
+    const char byte = static_cast<char>(code);
+    SCOPED_TRACE(testing::Message() << "byte " << code);
+    resetRunState();
+    startUp();
+    // No sort key and no format yet, so that each of those letters changes its field.
+    WorkingSettings = WorkingSettingsRecord{};
+    const WorkingSettingsRecord before = WorkingSettings;
+    const std::string screenBefore = screenText();
+    bool ended = false;
+    try {
+      applyOptionLetters(std::string{'/', byte});
+    } catch (const RunEnded&) {
+      ended = true;
+    }
+    const bool acted = ended || SetupRequested || WorkingSettings != before || screenText() != screenBefore;
+    const bool lowerCaseLetter = byte >= 'a' && byte <= 'z';
+    const char listedAs = lowerCaseLetter ? static_cast<char>(byte - 'a' + 'A') : byte;
+    const bool listed = OptionLetters.find(listedAs) != std::string_view::npos;
+    EXPECT_EQ(acted, listed);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/error_report.h"
 #include "core/settings.h"
@@ -17,6 +18,12 @@
 
 namespace dirka {
 namespace {
+
+std::string upperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upperCaseChar(c);
+  return result;
+}
 
 // The layout score worked as the original floating point does: the quotient and then the product
 // cut to 40 significant bits toward zero, an added half exact, the whole part toward zero.

@@ -41,13 +41,6 @@ void resetRunState() {
   PatternNameOnly = false;
   PatternText.clear();
   clearEntries();
-  TotalFileBytes = 0;
-  AllocatedBytes = 0;
-  ClusterSize = 0;
-  UsedDiskBytes = 0;
-  AttributeMask = 0;
-  FoundEntry = SearchRecord{};
-  FoundExtensionKey.clear();
   BeforeTest = nullptr;
   SameKeyTest = nullptr;
   DateTimeMask = 0;
