@@ -101,6 +101,7 @@ std::string upperCasedDos(std::string_view text) {
 }
 
 DecodedUtf8 decodeUtf8(std::string_view bytes) {
+  if (bytes.empty()) return {};
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes[i]); };
   const uint8_t lead = byte(0);
   size_t length = 0;
