@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/path_components.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -32,24 +33,22 @@ std::string expandPath(std::string_view path, const Drives& drives) {
     text = current.empty() ? "\\" + text : "\\" + current + "\\" + text;
   }
   // Resolve "." and ".." component by component; a trailing backslash is kept.
-  std::vector<std::string> parts;
-  size_t start = 1;
+  std::vector<std::string_view> parts;
   const bool trailing = text.size() > 1 && text.back() == '\\';
-  while (start <= text.size()) {
-    size_t end = text.find('\\', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string part = text.substr(start, end - start);
+  for (const std::string_view part : pathComponents(text, '\\')) {
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
-    } else if (part != "." && !part.empty()) {
+    } else if (part != ".") {
       parts.push_back(part);
     }
-    start = end + 1;
   }
   std::string result;
   result += static_cast<char>('A' + drive);
   result += ':';
-  for (const std::string& part : parts) result += "\\" + part;
+  for (const std::string_view part : parts) {
+    result += '\\';
+    result += part;
+  }
   if (parts.empty() || trailing) result += '\\';
   // Accented letters get their capitals too where code page 437 has them, as DOS names store them.
   return upperCasedDos(result);

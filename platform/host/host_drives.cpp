@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/short_names.h"
+#include "platform/path_components.h"
 #include "platform/path_expansion.h"
 
 namespace dirka {
@@ -82,12 +83,8 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
   drives_[2] = Drive{};
   if (driveMap != nullptr) {
     const std::string map(driveMap);
-    size_t start = 0;
-    while (start <= map.size()) {
-      size_t end = map.find(';', start);
-      if (end == std::string::npos) end = map.size();
-      const std::string item = map.substr(start, end - start);
-      start = end + 1;
+    for (const std::string_view entry : pathComponents(map, ';')) {
+      const std::string item(entry);
       if (item.size() < 3 || item[1] != '=' || item[2] != '/') continue;
       const char letter = static_cast<char>(cp437ToUpper(static_cast<uint8_t>(item[0])));
       // C: stays the host root, so that every working directory lies on some drive.
@@ -115,13 +112,8 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   const std::string below = withoutTrailingSlash(workingDirectory.substr(drive.root.size()));
   std::string host;
   std::string dos;
-  size_t start = 1;
-  while (start < below.size()) {
-    size_t end = below.find('/', start);
-    if (end == std::string::npos) end = below.size();
-    const std::string name = below.substr(start, end - start);
-    start = end + 1;
-    if (name.empty()) continue;
+  for (const std::string_view component : pathComponents(below, '/')) {
+    const std::string name(component);
     const HostDirectoryListing listing = readHostDirectory(drive.root + host);
     const std::vector<std::string_view> names = listing.names();
     std::string alias;
@@ -186,17 +178,14 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
       start = 3 + dos.size() + 1;
     }
   }
-  while (start < full.size()) {
-    size_t end = full.find('\\', start);
-    if (end == std::string::npos) end = full.size();
-    const std::string part = full.substr(start, end - start);
-    start = end + 1;
-    if (part.empty()) continue;
+  const std::string_view rest =
+      start < full.size() ? std::string_view(full).substr(start) : std::string_view();
+  for (const std::string_view name : pathComponents(rest, '\\')) {
+    const std::string part(name);
     const std::string directory = root + result.host;
     const HostDirectoryListing listing = readHostDirectory(directory);
     const Component component = findComponent(listing, directory, part);
-    if (!component.found ||
-        !(component.directory || isDirectory(joinHostPath(directory, component.name)))) {
+    if (!component.found || !(component.directory || isDirectory(joinHostPath(directory, component.name)))) {
       result.error = listing.error != 0 && !component.found ? 5 : 3;
       return result;
     }
