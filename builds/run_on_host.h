@@ -9,8 +9,7 @@ namespace dirka {
 
 inline int runOnHost(int argc, char** argv, const ListingBuild& build) {
   if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
-  selectListingBuild(build);
-  return finishHostPlatform(runProgram());
+  return finishHostPlatform(runProgram(build));
 }
 
 }  // namespace dirka

@@ -102,7 +102,7 @@ void parseCommandLine() {
     ++i;
   } while (i <= n);
 
-  openReportChannel();
+  if (const int error = openReportChannel(Redirected, DeviceName); error != 0) PendingIoError = error;
   if (!pathSeen) {
     PathArgument.clear();
     analysePath();

@@ -10,12 +10,16 @@
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "dirdata/sorting.h"
+#include <span>
+
 #include "listing/channels.h"
 #include "listing/header.h"
-#include "listing/layouts.h"
+#include "listing/listing.h"
+#include "listing/report_output.h"
+#include "listing/screen_output.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
-#include "summary/summary.h"
+#include "summary/summary_forms.h"
 
 namespace dirka {
 
@@ -65,7 +69,52 @@ void restoreDirectories() {
   closeReportChannel();
 }
 
-void mainFlow() {
+namespace {
+
+void writeHeader(Output& out) {
+  // The printer is asked for the last device argument, even when a later argument put the
+  // listing back on the screen.
+  if (isPrinterDevice(DeviceName) && !printerReady()) {
+    ErrorCode = 300;
+    reportError();
+  }
+  const WorkingSettingsRecord& w = WorkingSettings;
+  const HeaderFacts facts{w.showNotice, w.displayFormat, NoticeText, DisplayPath, DirectoryColour, Background};
+  if (Redirected) {
+    writeReportHeader(out, facts);
+  } else {
+    writeScreenHeader(out, facts);
+  }
+}
+
+void listEntries(Output& out, const ListingBuild& build) {
+  const WorkingSettingsRecord& w = WorkingSettings;
+  const Listing listing{std::span<const FileEntry* const>(EntryTable.data() + 1, static_cast<size_t>(FileCount)),
+                        w.displayFormat,
+                        w.sortKey,
+                        nameCaseOf(w, settingsBlock()),
+                        &build};
+  switch (w.displayFormat) {
+    case DisplayFormat::OnePerLine:
+      listOnePerLine(out, listing);
+      break;
+    case DisplayFormat::TwoColumns:
+      listTwoColumns(out, listing);
+      break;
+    case DisplayFormat::ThreeColumns:
+      listThreeColumns(out, listing);
+      break;
+    case DisplayFormat::FiveColumns:
+      listFiveColumns(out, listing);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void mainFlow(const ListingBuild& build) {
   parseCommandLine();
   enterTargetDirectory();
   if (WorkingSettings.sortKey == 0) {
@@ -79,33 +128,27 @@ void mainFlow() {
   if (WorkingSettings.displayFormat == DisplayFormat::Automatic) {
     WorkingSettings.displayFormat = automaticLayout(AutoLayoutScore);
   }
-  writeListingHeader();
+  const WorkingSettingsRecord& w = WorkingSettings;
+  ScreenOutput screen(ScreenListingFacts{w.dividerLines, w.pauseEachScreen, LastRow, Foreground, Background,
+                                         DirectoryColour});
+  ReportOutput report;
+  Output& out = Redirected ? static_cast<Output&>(report) : screen;
+  writeHeader(out);
   orderEntries();
-  switch (WorkingSettings.displayFormat) {
-    case DisplayFormat::OnePerLine:
-      listOnePerLine();
-      break;
-    case DisplayFormat::TwoColumns:
-      listTwoColumns();
-      break;
-    case DisplayFormat::ThreeColumns:
-      listThreeColumns();
-      break;
-    case DisplayFormat::FiveColumns:
-      listFiveColumns();
-      break;
-    default:
-      break;
+  listEntries(out, build);
+  if (Redirected) {
+    printReportSummary(out);
+  } else {
+    printScreenSummary();
   }
-  printSummary();
   restoreDirectories();
   endRun(0);
 }
 
-int runProgram() {
+int runProgram(const ListingBuild& build) {
   try {
     startUp();
-    mainFlow();
+    mainFlow(build);
   } catch (const RunEnded& end) {
     return end.exitCode;
   }

@@ -7,6 +7,8 @@
 
 namespace dirka {
 
+struct ListingBuild;
+
 extern std::string NoticeText;
 extern int16_t AutoLayoutScore;
 extern std::string StartDirectory;
@@ -19,7 +21,7 @@ static_assert(BuiltInNotice.size() == 41);
 
 void startUp();
 /// Lists the directory and summary, restores the directories and ends the run.
-[[noreturn]] void mainFlow();
+[[noreturn]] void mainFlow(const ListingBuild& build);
 void enterTargetDirectory();
 void restoreDirectories();
 
@@ -28,7 +30,7 @@ int16_t autoLayoutScore(int fileCount, int lastRow);
 /// The display format the automatic choice gives for a score (4 stays for a score above 10000).
 int16_t automaticLayout(int score);
 
-/// Runs the program on the installed platform and returns its exit code.
-int runProgram();
+/// Runs the program with this listing build on the installed platform and returns its exit code.
+int runProgram(const ListingBuild& build);
 
 }  // namespace dirka

@@ -12,7 +12,7 @@
 
 namespace dirka {
 
-std::array<FileEntry*, EntryTableSize + 1> EntryTable{};
+std::array<const FileEntry*, EntryTableSize + 1> EntryTable{};
 int FileCount = 0;
 int DirCount = 0;
 int64_t TotalFileBytes = 0;

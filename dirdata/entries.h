@@ -22,7 +22,7 @@ struct FileEntry {
 };
 
 /// Positions 1 to FileCount are in use; position 0 is never used.
-extern std::array<FileEntry*, EntryTableSize + 1> EntryTable;
+extern std::array<const FileEntry*, EntryTableSize + 1> EntryTable;
 inline const FileEntry& entryAt(int position) { return *EntryTable[static_cast<size_t>(position)]; }
 extern int FileCount;
 extern int DirCount;

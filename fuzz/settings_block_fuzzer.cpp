@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   prepareFuzzPc(pc);
   // A byte past the block picks the build, the output and the colour adapter.
   const uint8_t choice = size > SettingsBlockSize ? data[SettingsBlockSize] : 0;
-  selectListingBuild((choice & 1) != 0 ? AcrossBuild : DownBuild);
+  const ListingBuild& build = (choice & 1) != 0 ? AcrossBuild : DownBuild;
   if ((choice & 2) != 0) pc.args = {"}R.TXT"};
   if ((choice & 4) != 0) pc.mode = 7;
   std::memcpy(settingsBlockBytes(), data, SettingsBlockSize);
-  const int exitCode = runProgram();
+  const int exitCode = runProgram(build);
   if (exitCode < 0 || exitCode > 3) invariantBroken("the exit code is one of 0, 1, 2 and 3");
   resetRunState();
   return 0;

@@ -1,78 +1,73 @@
 // Column layouts that fill the lines from left to right in table order: a page holds c x P entries
 // on P lines and no cell is ever empty.
 
-#include "core/command_line.h"
-#include "dirdata/entries.h"
 #include "listing/build_pieces.h"
-#include "listing/channels.h"
 #include "listing/column_cells.h"
+#include "listing/listing.h"
+#include "listing/output.h"
 
 namespace dirka {
 
-void acrossListTwoColumns() {
-  const int n = FileCount;
-  endReportLine();
+void acrossListTwoColumns(Output& out, const Listing& listing) {
+  const int n = listing.count();
+  out.endLine();
   if (n == 0) return;
   bool leftAtPageEnd = false;
   for (int i = 1; i <= n; ++i) {
-    writeTwoColumnCell(entryAt(i));
+    writeTwoColumnCell(out, listing, listing.at(i));
     if (i % 2 == 0) {
-      endReportLine();
+      out.endLine();
     } else {
-      writeTwoColumnSeparator();
+      writeTwoColumnSeparator(out);
     }
-    if (closesAtPageEnd(i, 2)) {
+    if (closesAtPageEnd(out, listing, i, 2)) {
       leftAtPageEnd = true;
       break;
     }
   }
-  if (!leftAtPageEnd && n % 2 == 1) endReportLine();
-  writeColumnClosing({40});
+  if (!leftAtPageEnd && n % 2 == 1) out.endLine();
+  writeColumnClosing(out, listing, {40});
 }
 
-void acrossListThreeColumns() {
-  const int n = FileCount;
+void acrossListThreeColumns(Output& out, const Listing& listing) {
+  const int n = listing.count();
   if (n == 0) return;
-  endReportLine();
+  out.endLine();
   int i = 1;
   bool lineOpen = true;
   while (true) {
-    writeThreeColumnCell(entryAt(i), ThreeColumnCell::Left);
-    writeThreeColumnSeparator();
+    writeThreeColumnCell(out, listing, listing.at(i), ThreeColumnCell::Left);
+    writeThreeColumnSeparator(out);
     if (++i > n) break;
-    writeThreeColumnCell(entryAt(i), ThreeColumnCell::MiddleOrRight);
-    writeThreeColumnSeparator();
+    writeThreeColumnCell(out, listing, listing.at(i), ThreeColumnCell::MiddleOrRight);
+    writeThreeColumnSeparator(out);
     if (++i > n) break;
-    writeThreeColumnCell(entryAt(i), ThreeColumnCell::MiddleOrRight);
-    endReportLine();
+    writeThreeColumnCell(out, listing, listing.at(i), ThreeColumnCell::MiddleOrRight);
+    out.endLine();
     lineOpen = false;
-    if (closesAtPageEnd(i, 3)) break;
+    if (closesAtPageEnd(out, listing, i, 3)) break;
     if (++i > n) break;
     lineOpen = true;
   }
-  if (lineOpen) endReportLine();  // on the screen the report channel is the console
-  writeColumnClosing({27, 54});
+  if (lineOpen) out.endLine();
+  writeColumnClosing(out, listing, {27, 54});
 }
 
-void acrossListFiveColumns() {
-  const int n = FileCount;
-  endReportLine();
+void acrossListFiveColumns(Output& out, const Listing& listing) {
+  const int n = listing.count();
+  out.endLine();
   if (n == 0) return;
   bool leftAtPageEnd = false;
   for (int i = 1; i <= n; ++i) {
-    writeFiveColumnCell(entryAt(i));
-    if (i % 5 == 0 && Redirected) {
-      endReportLine();
-    } else {
-      writeFiveColumnSeparator();
-    }
-    if (closesAtPageEnd(i, 5)) {
+    writeFiveColumnCell(out, listing, listing.at(i));
+    out.endFiveColumnCell(i % 5 == 0);
+    if (closesAtPageEnd(out, listing, i, 5)) {
       leftAtPageEnd = true;
       break;
     }
   }
-  if (!leftAtPageEnd && n % 5 != 0) endReportLine();
-  writeColumnClosing({16, 32, 48, 64});
+  if (!leftAtPageEnd && n % 5 != 0) out.endLine();
+  writeColumnClosing(out, listing, {16, 32, 48, 64});
 }
 
 }  // namespace dirka

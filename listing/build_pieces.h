@@ -8,16 +8,19 @@
 
 namespace dirka {
 
+class Output;
+struct Listing;
+
 // Down the columns (dirka).
 std::string downOnePerLineSize(const FileEntry& entry);
-void downListTwoColumns();
-void downListThreeColumns();
-void downListFiveColumns();
+void downListTwoColumns(Output& out, const Listing& listing);
+void downListThreeColumns(Output& out, const Listing& listing);
+void downListFiveColumns(Output& out, const Listing& listing);
 
 // Across the lines (dirka-across).
 std::string acrossOnePerLineSize(const FileEntry& entry);
-void acrossListTwoColumns();
-void acrossListThreeColumns();
-void acrossListFiveColumns();
+void acrossListTwoColumns(Output& out, const Listing& listing);
+void acrossListThreeColumns(Output& out, const Listing& listing);
+void acrossListFiveColumns(Output& out, const Listing& listing);
 
 }  // namespace dirka

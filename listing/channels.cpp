@@ -1,8 +1,7 @@
 #include "listing/channels.h"
 
-#include "core/command_line.h"
-#include "core/error_report.h"
 #include "core/settings.h"
+#include "listing/output.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
 
@@ -14,16 +13,14 @@ bool ReportOpen = false;
 bool ReportFailed = false;
 }  // namespace
 
-void openReportChannel() {
+int openReportChannel(bool onDevice, const std::string& deviceName) {
   ReportFailed = false;
-  ReportOnDevice = Redirected;
+  ReportOnDevice = onDevice;
   ReportOpen = true;
-  if (!ReportOnDevice) return;
-  const int error = reportDevice().open(DeviceName);
-  if (error != 0) {
-    PendingIoError = error;
-    ReportOpen = false;
-  }
+  if (!ReportOnDevice) return 0;
+  const int error = reportDevice().open(deviceName);
+  if (error != 0) ReportOpen = false;
+  return error;
 }
 
 bool closeReportChannel() {
@@ -86,21 +83,11 @@ void writeScreenLine(std::string_view text) {
   endScreenLine();
 }
 
-void writePadding(std::string_view text, int width) {
-  const int k = width - static_cast<int>(text.size());
-  reportWrite(std::string(static_cast<size_t>(k >= 1 ? k : 1), ' '));
-}
-
-void writeDirHighlight(std::string_view text) {
-  Console& c = console();
-  writeAt(c.cursorColumn(), c.cursorRow(), text, DirectoryColour, Background);
-}
-
-void writePrintedRule() {
-  if (indentedLayout(WorkingSettings.displayFormat)) {
-    reportWrite("  " + std::string(76, '-'));
+void writePrintedRule(Output& out, int16_t displayFormat) {
+  if (indentedLayout(displayFormat)) {
+    out.write("  " + std::string(76, '-'));
   } else {
-    reportWrite(" " + std::string(78, '-'));
+    out.write(" " + std::string(78, '-'));
   }
 }
 

@@ -8,9 +8,11 @@
 
 namespace dirka {
 
-/// Opens the report channel on DeviceName when Redirected, otherwise on the console. A device or
-/// file that fails to open leaves its DOS error in PendingIoError.
-void openReportChannel();
+class Output;
+
+/// Opens the report channel on the device or file when onDevice, otherwise on the console.
+/// Returns the DOS error of a device or file that fails to open, otherwise 0.
+int openReportChannel(bool onDevice, const std::string& deviceName);
 /// Completes the report; false when it did not fully reach its device or file.
 bool closeReportChannel();
 /// True when output to the report channel has failed (later text is dropped).
@@ -31,10 +33,8 @@ std::string rightAligned(std::string_view text, int width);
 void endReportLine();
 void endScreenLine();
 void writeScreenLine(std::string_view text);
-/// Spaces up to width after the text, and at least one.
-void writePadding(std::string_view text, int width);
-void writeDirHighlight(std::string_view text);
-void writePrintedRule();
+/// The closing rule of a report listing, shorter for the indented layouts.
+void writePrintedRule(Output& out, int16_t displayFormat);
 void writeScreenRule();
 /// Shows the page prompt, waits for a key, erases the prompt; true for Esc.
 bool pauseForKey();

@@ -1,12 +1,10 @@
 // Column layouts that fill each page down the columns (newspaper order): a page of height H that
 // begins at table index s holds on its line j the entries s + j - 1 + c x H.
 
-#include "core/command_line.h"
-#include "dirdata/entries.h"
 #include "listing/build_pieces.h"
-#include "listing/channels.h"
 #include "listing/column_cells.h"
-#include "platform/platform.h"
+#include "listing/listing.h"
+#include "listing/output.h"
 
 namespace dirka {
 
@@ -14,18 +12,17 @@ namespace {
 
 /// The column height of a page holding the remaining entries: one line more than an even share,
 /// limited to the page length while pages end with a prompt.
-int columnHeight(int remaining, int columns) {
+int columnHeight(const Output& out, int remaining, int columns) {
   int height = remaining / columns + 1;
-  if (pagingOn() && pageLength() < height) height = pageLength();
+  const int page = out.pageLength();
+  if (page > 0 && page < height) height = page;
   return height < 1 ? 1 : height;
 }
 
-/// A cell of a page without an entry: nothing is written, and on the screen the cursor moves on
-/// by the cell's width so that the divider after it stays in its column.
-void skipEmptyCell(int width) {
-  if (Redirected) return;
-  Console& c = console();
-  c.moveCursor(c.cursorColumn() + width, c.cursorRow());
+/// True when k cells of `columns` a line fill a page that ends with a prompt.
+bool pageFull(const Output& out, int k, int columns) {
+  const int page = out.pageLength();
+  return page > 0 && k % (columns * page) == 0;
 }
 
 /// Where the next page's cells come from, or that the listing ends at this page end.
@@ -33,95 +30,95 @@ enum class PageEnd { Continue, Close };
 
 /// After the page's last cell: the next page starts at the next entry, and a prompt is shown
 /// unless that page would be empty; Esc closes the listing.
-PageEnd nextPage(int visited, int columns, int& lineStart, int& index, int& height) {
+PageEnd nextPage(Output& out, int count, int visited, int columns, int& lineStart, int& index, int& height) {
   lineStart = visited + 1;
   index = lineStart;
-  height = columnHeight(FileCount - visited, columns);
-  if (FileCount - visited == 0) return PageEnd::Close;
-  if (pauseForKey()) return PageEnd::Close;
-  endReportLine();
+  height = columnHeight(out, count - visited, columns);
+  if (count - visited == 0) return PageEnd::Close;
+  if (out.pauseForKey()) return PageEnd::Close;
+  out.endLine();
   return PageEnd::Continue;
 }
 
 }  // namespace
 
-void downListTwoColumns() {
-  const int n = FileCount;
+void downListTwoColumns(Output& out, const Listing& listing) {
+  const int n = listing.count();
   int i = 1;
-  endReportLine();
-  int height = columnHeight(FileCount, 2);
+  out.endLine();
+  int height = columnHeight(out, n, 2);
   int r = 1, w = 0, k = 0;
   if (n == 0) return;
   do {
     if (i <= n) {
-      writeTwoColumnCell(entryAt(i));
+      writeTwoColumnCell(out, listing, listing.at(i));
       ++w;
     }
     ++k;
     if (k % 2 == 0) {
       ++r;
       i = r;
-      endReportLine();
+      out.endLine();
     } else {
       i += height;
-      writeTwoColumnSeparator();
+      writeTwoColumnSeparator(out);
     }
-    if (k % (2 * pageLength()) == 0 && pagingOn() && nextPage(k, 2, r, i, height) == PageEnd::Close) break;
+    if (pageFull(out, k, 2) && nextPage(out, n, k, 2, r, i, height) == PageEnd::Close) break;
   } while (w != n);
-  if (k % 2 == 1) endReportLine();
-  writeColumnClosing({40});
+  if (k % 2 == 1) out.endLine();
+  writeColumnClosing(out, listing, {40});
 }
 
-void downListThreeColumns() {
-  const int n = FileCount;
+void downListThreeColumns(Output& out, const Listing& listing) {
+  const int n = listing.count();
   if (n == 0) return;
-  int height = columnHeight(FileCount, 3);
+  int height = columnHeight(out, n, 3);
   int i = 1;
-  endReportLine();
+  out.endLine();
   int r = 1, w = 0, k = 0;
   bool lineOpen = false;
   auto cell = [&](ThreeColumnCell which) {
     if (i > n) {
-      skipEmptyCell(ThreeColumnCellWidth);
+      out.skipEmptyCell(ThreeColumnCellWidth);
     } else {
-      writeThreeColumnCell(entryAt(i), which);
+      writeThreeColumnCell(out, listing, listing.at(i), which);
       ++w;
     }
     ++k;
   };
   while (true) {
     cell(ThreeColumnCell::Left);
-    writeThreeColumnSeparator();
+    writeThreeColumnSeparator(out);
     i += height;
     cell(ThreeColumnCell::MiddleOrRight);
-    writeThreeColumnSeparator();
+    writeThreeColumnSeparator(out);
     i += height;
     if (w == n) {
       lineOpen = true;
       break;
     }
     cell(ThreeColumnCell::MiddleOrRight);
-    endReportLine();
+    out.endLine();
     ++r;
     i = r;
-    if (k % (3 * pageLength()) == 0 && pagingOn() && nextPage(k, 3, r, i, height) == PageEnd::Close) break;
+    if (pageFull(out, k, 3) && nextPage(out, n, k, 3, r, i, height) == PageEnd::Close) break;
     if (w == n) break;
   }
-  if (lineOpen) endReportLine();  // on the screen the report channel is the console
-  writeColumnClosing({27, 54});
+  if (lineOpen) out.endLine();
+  writeColumnClosing(out, listing, {27, 54});
 }
 
-void downListFiveColumns() {
-  const int n = FileCount;
-  endReportLine();
-  int height = columnHeight(FileCount, 5);
+void downListFiveColumns(Output& out, const Listing& listing) {
+  const int n = listing.count();
+  out.endLine();
+  int height = columnHeight(out, n, 5);
   int i = 1, r = 1, w = 0, k = 0;
   if (n == 0) return;
   do {
     if (i > n) {
-      skipEmptyCell(FiveColumnCellWidth);
+      out.skipEmptyCell(FiveColumnCellWidth);
     } else {
-      writeFiveColumnCell(entryAt(i));
+      writeFiveColumnCell(out, listing, listing.at(i));
       ++w;
     }
     ++k;
@@ -132,15 +129,11 @@ void downListFiveColumns() {
     } else {
       i += height;
     }
-    if (lineDone && Redirected) {
-      endReportLine();
-    } else {
-      writeFiveColumnSeparator();
-    }
-    if (k % (5 * pageLength()) == 0 && pagingOn() && nextPage(k, 5, r, i, height) == PageEnd::Close) break;
+    out.endFiveColumnCell(lineDone);
+    if (pageFull(out, k, 5) && nextPage(out, n, k, 5, r, i, height) == PageEnd::Close) break;
   } while (w != n);
-  if (k % 5 != 0) endReportLine();
-  writeColumnClosing({16, 32, 48, 64});
+  if (k % 5 != 0) out.endLine();
+  writeColumnClosing(out, listing, {16, 32, 48, 64});
 }
 
 }  // namespace dirka

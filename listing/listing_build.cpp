@@ -1,23 +1,13 @@
 #include "listing/listing_build.h"
 
-#include "core/settings.h"
-#include "listing/layouts.h"
+#include "listing/listing.h"
 
 namespace dirka {
 
-namespace {
-const ListingBuild* Selected = nullptr;
-}
+const char* dirTag(const DirTagPair& pair, bool upperCaseNames) { return upperCaseNames ? pair.upper : pair.mixed; }
 
-void selectListingBuild(const ListingBuild& build) { Selected = &build; }
-const ListingBuild& listingBuild() { return *Selected; }
-
-const char* dirTag(const DirTagPair& pair) {
-  return WorkingSettings.upperCaseNames ? pair.upper : pair.mixed;
-}
-
-void listTwoColumns() { listingBuild().listTwoColumns(); }
-void listThreeColumns() { listingBuild().listThreeColumns(); }
-void listFiveColumns() { listingBuild().listFiveColumns(); }
+void listTwoColumns(Output& out, const Listing& listing) { listing.build->listTwoColumns(out, listing); }
+void listThreeColumns(Output& out, const Listing& listing) { listing.build->listThreeColumns(out, listing); }
+void listFiveColumns(Output& out, const Listing& listing) { listing.build->listFiveColumns(out, listing); }
 
 }  // namespace dirka

@@ -1,43 +1,41 @@
-#include "core/command_line.h"
-#include "core/settings.h"
 #include "dirdata/entries.h"
-#include "listing/channels.h"
 #include "listing/column_cells.h"
 #include "listing/entry_fields.h"
-#include "listing/layouts.h"
+#include "listing/listing.h"
 #include "listing/listing_build.h"
-#include "screen/text_screen.h"
+#include "listing/output.h"
 
 namespace dirka {
 
 namespace {
 
-void writeEntryLine(const FileEntry& entry) {
-  const ListingBuild& build = listingBuild();
-  splitDisplayName(entry);
-  applyNameCase();
-  reportWrite(" ");
-  writeNamePiece(DisplayName, entry);
-  writePadding(DisplayName, 9);
-  writeNamePiece(DisplayExt, entry);
-  writePadding(DisplayExt, 5);
-  writeAttributeLetters(entry);
-  reportWrite(isDirectory(entry) ? std::string(dirTag(build.onePerLineDirTag)) : build.onePerLineSize(entry));
-  reportWrite(build.onePerLineDate(entry.dateTime) + "  ");
-  reportWrite(longTime(entry.dateTime) + "  ");
-  endReportLine();
+void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry) {
+  const ListingBuild& build = *listing.build;
+  DisplayPieces pieces = splitDisplayName(entry);
+  applyNameCase(pieces, listing.nameCase);
+  out.write(" ");
+  writeNamePiece(out, pieces.DisplayName, entry);
+  out.writePadding(pieces.DisplayName, 9);
+  writeNamePiece(out, pieces.DisplayExt, entry);
+  out.writePadding(pieces.DisplayExt, 5);
+  writeAttributeLetters(out, entry);
+  out.write(isDirectory(entry) ? std::string(dirTag(build.onePerLineDirTag, listing.nameCase.upperCaseNames))
+                               : build.onePerLineSize(entry));
+  out.write(build.onePerLineDate(entry.dateTime) + "  ");
+  out.write(longTime(entry.dateTime, listing.sortKey) + "  ");
+  out.endLine();
 }
 
 }  // namespace
 
-void listOnePerLine() {
-  endReportLine();
-  if (FileCount == 0) return;
-  for (int i = 1; i <= FileCount; ++i) {
-    writeEntryLine(entryAt(i));
-    if (closesAtPageEnd(i, 1)) break;
+void listOnePerLine(Output& out, const Listing& listing) {
+  out.endLine();
+  if (listing.count() == 0) return;
+  for (int i = 1; i <= listing.count(); ++i) {
+    writeEntryLine(out, listing, listing.at(i));
+    if (closesAtPageEnd(out, listing, i, 1)) break;
   }
-  writeColumnClosing({});
+  writeColumnClosing(out, listing, {});
 }
 
 }  // namespace dirka

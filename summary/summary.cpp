@@ -1,6 +1,5 @@
 #include "summary/summary.h"
 
-#include "core/command_line.h"
 #include "core/truncated_arith.h"
 #include "dirdata/entries.h"
 #include "summary/summary_forms.h"
@@ -45,14 +44,9 @@ const SortLabels& sortLabels(int16_t sortKey) {
 std::string shortSortLabel(int16_t sortKey) { return sortLabels(sortKey).shortLabel; }
 std::string longSortLabel(int16_t sortKey) { return sortLabels(sortKey).longLabel; }
 
-void printSummary() {
+void countFilesForSummary() {
   // The scan counted directories among the entries; the summary counts files.
   if (FileCount != 0) FileCount -= DirCount;
-  if (Redirected) {
-    printReportSummary();
-  } else {
-    printScreenSummary();
-  }
 }
 
 }  // namespace dirka

@@ -5,7 +5,8 @@
 
 namespace dirka {
 
-void printSummary();
+/// Turns the scan's entry count into the count of files the summary shows.
+void countFilesForSummary();
 void paintSummaryBar(int c, int w);
 void soundAlarm();
 

@@ -1,15 +1,18 @@
 #pragma once
-// The two forms of the summary, and the sort-order labels they show. printSummary picks the form.
+// The two forms of the summary, and the sort-order labels they show. The run picks the form
+// that matches its output.
 
 #include <cstdint>
 #include <string>
 
 namespace dirka {
 
+class Output;
+
 /// Two rows of figures written into the screen cells, with the bar and the alarms.
 void printScreenSummary();
-/// Plain lines on the redirected report.
-void printReportSummary();
+/// Plain lines on the report.
+void printReportSummary(Output& out);
 
 /// The two-letter sort label of the screen ("na") and the word of the report ("Name"); empty for
 /// a key outside 1 to 7.

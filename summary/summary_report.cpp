@@ -5,23 +5,22 @@
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
+#include "listing/output.h"
 #include "summary/summary.h"
 #include "summary/summary_forms.h"
 
 namespace dirka {
 
-namespace {
-void reportLine(const std::string& text) {
-  reportWrite(text);
-  endReportLine();
-}
-}  // namespace
-
-void printReportSummary() {
+void printReportSummary(Output& out) {
+  countFilesForSummary();
   const WorkingSettingsRecord& s = WorkingSettings;
+  const auto reportLine = [&out](const std::string& text) {
+    out.write(text);
+    out.endLine();
+  };
   const std::string m = indentedLayout(s.displayFormat) ? "  " : " ";
 
-  endReportLine();  // ends the line of the printed closing rule
+  out.endLine();  // ends the line of the printed closing rule
   reportLine(m + "Directory is  " + visibleText(TargetDirectory));
   reportLine(m + "FileSpec  is  (" + visibleText(FileSpec) + ")");
   reportLine(m + "Bytes used in   " + rightAligned(decimal(FileCount), 3) + "    Files " +
@@ -31,13 +30,13 @@ void printReportSummary() {
     const int64_t efficiency = storageEfficiency(TotalFileBytes, AllocatedBytes);
     reportLine(m + "Efficiency of Storage is    " +
                formatGroupedNumber(rightAligned(decimal(efficiency), 2), 15) + "%");
-    endReportLine();
+    out.endLine();
   }
   const std::string label = (s.forwardOrder ? "" : "reverse ") + longSortLabel(s.sortKey);
   if (listsEntries(s.displayFormat)) {
     reportLine(m + "Files sorted by " + label);
-    endReportLine();
-    endReportLine();
+    out.endLine();
+    out.endLine();
   }
 }
 

@@ -57,6 +57,7 @@ int figureEnd(int start, const std::string& text) { return start + static_cast<i
 }  // namespace
 
 void printScreenSummary() {
+  countFilesForSummary();
   Console& con = console();
   const WorkingSettingsRecord& s = WorkingSettings;
   int c = 2;

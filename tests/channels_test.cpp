@@ -47,7 +47,7 @@ TEST_F(ChannelsTest, PaddingIsAtLeastOneSpace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pc.reports.clear();
-    EXPECT_EQ(reportOf([&] { writePadding(c.text, c.width); }), c.expected);
+    EXPECT_EQ(reportOf([&](Output& out) { out.writePadding(c.text, c.width); }), c.expected);
   }
 }
 
@@ -62,12 +62,11 @@ TEST_F(ChannelsTest, PrintedRuleIsShorterForThreeAndFiveColumns) {
                         {5, "  " + std::string(76, '-')}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    WorkingSettings.displayFormat = c.format;
-    EXPECT_EQ(reportOf(writePrintedRule), c.expected);
+    EXPECT_EQ(reportOf([&](Output& out) { writePrintedRule(out, c.format); }), c.expected);
   }
 }
 
-TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) { EXPECT_EQ(reportOf(endReportLine), "\r\n"); }
+TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) { EXPECT_EQ(reportOf([](Output& out) { out.endLine(); }), "\r\n"); }
 
 TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
   pc.console.moveCursor(1, 7);
@@ -78,10 +77,9 @@ TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
 }
 
 TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
-  Background = 1;
-  DirectoryColour = 14;
+  ScreenOutput out(ScreenListingFacts{.background = 1, .directoryColour = 14});
   pc.console.moveCursor(5, 3);
-  writeDirHighlight("Sub");
+  out.writeNamePiece("Sub", true);
   EXPECT_EQ(row(3).substr(4, 3), "Sub");
   EXPECT_EQ(attributeAt(5, 3), 14 + 16 * 1);
   EXPECT_EQ(attributeAt(7, 3), 14 + 16 * 1);
@@ -91,8 +89,8 @@ TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
 
 TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
   pc.failWrites = true;
-  reportOf([] {
-    reportWrite("lost");
+  reportOf([](Output& out) {
+    out.write("lost");
     screenWrite("also lost");
   });
   EXPECT_TRUE(reportChannelFailed());

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "listing/layouts.h"
+#include "listing/listing.h"
 #include "support/listing_fixture.h"
 
 namespace dirka {
@@ -8,7 +8,7 @@ namespace {
 
 using ColumnLayoutsTest = ListingTest;
 
-using Layout = void (*)();
+using Layout = void (*)(Output&, const Listing&);
 
 struct OrderCase {
   const char* name;
@@ -132,7 +132,7 @@ const OrderCase ScreenOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnTheScreen) {
   for (const OrderCase& c : ScreenOrders) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = c.format;
     WorkingSettings.pauseEachScreen = true;
     WorkingSettings.dividerLines = true;
@@ -157,7 +157,7 @@ const OrderCase ReportOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnAReport) {
   for (const OrderCase& c : ReportOrders) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = c.format;
     WorkingSettings.pauseEachScreen = true;
     WorkingSettings.dividerLines = true;
@@ -185,7 +185,7 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = c.format;
     setEntries({});
     pc.reports.clear();
@@ -230,7 +230,7 @@ TEST_F(ColumnLayoutsTest, TwoColumnReportIsPlainText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = Two;
     WorkingSettings.dividerLines = true;
     setSampleEntries();
@@ -258,7 +258,7 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = Two;
     WorkingSettings.dividerLines = true;
     DirectoryColour = 11;
@@ -326,7 +326,7 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = Three;
     WorkingSettings.dividerLines = true;
     setSampleEntries();
@@ -370,7 +370,7 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = Five;
     WorkingSettings.dividerLines = true;
     setNumberedEntries(c.build == Down ? 5 : 7);
@@ -401,7 +401,7 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.displayFormat = Five;
     WorkingSettings.dividerLines = true;
     setNumberedEntries(c.count);

@@ -14,6 +14,8 @@
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
+#include "listing/report_output.h"
+#include "listing/screen_output.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -25,15 +27,10 @@ const std::string Banner = "DIRKA-QX directory utility - " + std::string(BannerN
 class HeaderTest : public PcTest {
 protected:
   // Writes the header alone to a report file, as the run does after the layout choice.
-  std::string headerOnReport(int16_t format, bool notice) {
-    NoticeText = BuiltInNotice;
-    DisplayPath = "C:\\WORK\\*.TXT";
-    WorkingSettings.displayFormat = format;
-    WorkingSettings.showNotice = notice;
-    Redirected = true;
-    DeviceName = "R.TXT";
-    openReportChannel();
-    writeListingHeader();
+  std::string headerOnReport(int16_t format, bool notice, std::string_view displayPath = "C:\\WORK\\*.TXT") {
+    openReportChannel(true, "R.TXT");
+    ReportOutput out;
+    writeReportHeader(out, HeaderFacts{notice, format, BuiltInNotice, displayPath});
     return pc.reports["R.TXT"];
   }
 };
@@ -65,8 +62,8 @@ TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
 
 TEST_F(HeaderTest, TitleStandsOnTheCursorRowAndTheCursorGoesBelowIt) {
   pc.console.writeText("one\r\ntwo\r\nthree");
-  NoticeText = BuiltInNotice;
-  writeListingHeader();
+  ScreenOutput out(ScreenListingFacts{});
+  writeScreenHeader(out, HeaderFacts{.noticeText = BuiltInNotice});
   EXPECT_EQ(row(3).substr(0, 5), "three");
   EXPECT_EQ(row(3).substr(13, 53), Title);
   EXPECT_EQ(pc.console.cursorRow(), 4);
@@ -111,14 +108,7 @@ TEST_F(HeaderTest, ReportOfARunStartsWithTheHeaderAndABlankLine) {
 }
 
 TEST_F(HeaderTest, ControlCharactersOfTheDisplayPathAreShownAsQuestionMarks) {
-  NoticeText = BuiltInNotice;
-  Redirected = true;
-  DeviceName = "R.TXT";
-  DisplayPath = "C:\\A\x1b[2J\r\n*.*";
-  WorkingSettings.displayFormat = 1;
-  openReportChannel();
-  writeListingHeader();
-  EXPECT_EQ(pc.reports["R.TXT"], " Directory of  C:\\A?[2J??*.*\r\n");
+  EXPECT_EQ(headerOnReport(1, false, "C:\\A\x1b[2J\r\n*.*"), " Directory of  C:\\A?[2J??*.*\r\n");
 }
 
 TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "listing/layouts.h"
+#include "listing/listing.h"
 #include "support/listing_fixture.h"
 
 namespace dirka {
@@ -42,7 +42,7 @@ TEST_F(OnePerLineTest, LinesOfEachBuild) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
+    build = c.build;
     WorkingSettings.sortKey = c.sortKey;
     WorkingSettings.upperCaseNames = c.upperCaseNames;
     WorkingSettings.displayFormat = DisplayFormat::OnePerLine;

@@ -10,6 +10,8 @@
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
+#include "listing/report_output.h"
+#include "summary/summary_forms.h"
 #include "screen/text_screen.h"
 #include "support/pc_fixture.h"
 
@@ -89,10 +91,9 @@ protected:
   }
 
   std::string printReport(const std::string& name = "R.TXT") {
-    Redirected = true;
-    DeviceName = name;
-    openReportChannel();
-    printSummary();
+    openReportChannel(true, name);
+    ReportOutput out;
+    printReportSummary(out);
     closeReportChannel();
     return pc.reports[name];
   }
@@ -151,7 +152,7 @@ TEST_F(HandComputedSummaryTest, TotalsFromTheClusterRounding) {
 
 TEST_F(HandComputedSummaryTest, ScreenFormShowsFiguresLabelsPathAndCount) {
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
 
   EXPECT_EQ(textAt(2, 10, 17), "Total" + spaces(7) + "8,192");
   EXPECT_EQ(textAt(62, 10, 18), " 18,432,000   Used");
@@ -225,7 +226,7 @@ TEST_F(SummaryTest, CountTextWordFollowsTheParityOfPathAndDigits) {
     DisplayPath = r.displayPath;
     FileSpec = r.fileSpec;
     closeListingOnRow(9);
-    printSummary();
+    printScreenSummary();
     const std::string text = r.expected;
     EXPECT_EQ(textAt(r.column - 1, 11, text.size() + 2), " " + text + " ");
     EXPECT_EQ(FileSpec, r.specAfter);
@@ -239,7 +240,7 @@ TEST_F(SummaryTest, DirectoriesAreCountedOnlyWhenTheyAreIncluded) {
   setEntries(0, 3);
   FileSpec = "*.";
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(textAt(37, 11, 7), "0 Files");
   EXPECT_EQ(alarmCount(), 0);  // the spec "*." never sounds the nothing-found alarm
 }
@@ -247,7 +248,7 @@ TEST_F(SummaryTest, DirectoriesAreCountedOnlyWhenTheyAreIncluded) {
 TEST_F(SummaryTest, NoEntriesDrawTheRuleFirstAndSoundTheNothingFoundAlarm) {
   setEntries(0, 0);
   pc.console.moveCursor(1, 5);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(row(5), Rule + " ");
   EXPECT_EQ(textAt(2, 6, 5), "Total");
   EXPECT_EQ(textAt(37, 7, 7), "0 Files");  // 15 + 1 is even
@@ -260,7 +261,7 @@ TEST_F(SummaryTest, NothingFoundIsSilentWhenTheAlarmIsOff) {
   WorkingSettings.freeThreshold = 50;
   setEntries(0, 0);
   pc.console.moveCursor(1, 5);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(attributeAt(72, 7), 0x87);  // the figure still blinks
   EXPECT_TRUE(pc.console.sounds.empty());
 }
@@ -289,7 +290,7 @@ TEST_F(SummaryTest, WasteFigureBlinksAndAlarmsPastItsThreshold) {
     AllocatedBytes = r.allocated;
     WorkingSettings.wasteThreshold = r.wasteThreshold;
     closeListingOnRow(9);
-    printSummary();
+    printScreenSummary();
     const uint8_t expected = r.blinks ? 0x87 : 0x07;
     for (int x = 8; x <= 18; ++x) EXPECT_EQ(attributeAt(x, 11), expected) << "column " << x;
     EXPECT_EQ(attributeAt(2, 11), 0x07);  // the label never blinks
@@ -318,7 +319,7 @@ TEST_F(SummaryTest, FreeFigureBlinksAndAlarmsBelowItsThreshold) {
     setEntries(3, 0);
     WorkingSettings.freeThreshold = r.freeThreshold;
     closeListingOnRow(9);
-    printSummary();
+    printScreenSummary();
     const uint8_t expected = r.blinks ? 0x87 : 0x07;
     for (int x = 62; x <= 72; ++x) EXPECT_EQ(attributeAt(x, 11), expected) << "column " << x;
     EXPECT_EQ(attributeAt(76, 11), 0x07);
@@ -333,7 +334,7 @@ TEST_F(SummaryTest, WasteFreeAndNothingFoundAlarmsSoundInTurn) {
   TotalFileBytes = 1;
   AllocatedBytes = 2048;
   pc.console.moveCursor(1, 5);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(alarmCount(), 3);
 }
 
@@ -344,7 +345,7 @@ TEST_F(SummaryTest, InvalidDriveShowsMinusOneAndNoFreeAlarm) {
   WorkingSettings.freeThreshold = 101;
   setEntries(3, 0);
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(textAt(62, 11, 11), spaces(9) + "-1");
   EXPECT_EQ(attributeAt(72, 11), 0x07);
   EXPECT_EQ(alarmCount(), 0);
@@ -355,7 +356,7 @@ TEST_F(SummaryTest, SummaryOnTheLastRowScrollsWithTheRule) {
   DisplayPath = "C:\\SOME\\LONGER\\DIRECTORY\\ABC*.*";  // 31 characters, path text 35
   setEntries(0, 0);
   pc.console.moveCursor(1, 25);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(pc.console.scrolledOff.size(), 3u);
   EXPECT_EQ(row(22).substr(0, 22), Rule.substr(0, 22));
   EXPECT_EQ(textAt(23, 22, 35), "  " + DisplayPath + "  ");  // on the rule's row
@@ -389,7 +390,7 @@ TEST_F(SummaryTest, PathTextStandsOnRowAOrOnTheRuleRowWhenLong) {
     DisplayPath = r.displayPath;
     setEntries(3, 0);
     closeListingOnRow(9);
-    printSummary();
+    printScreenSummary();
     const int y = 12 - r.rowOffset;
     const std::string pathText = "  " + DisplayPath + "  ";
     EXPECT_EQ(textAt(r.column, y, pathText.size()), pathText);
@@ -403,7 +404,7 @@ TEST_F(SummaryTest, LongPathLosesItsEnd) {
   DisplayPath = "C:\\" + std::string(61, 'A');  // 64 characters
   setEntries(3, 0);
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(textAt(9, 9, 64), "  " + DisplayPath.substr(0, 62));
 }
 
@@ -435,7 +436,7 @@ TEST_F(SummaryTest, BarRecoloursTheBackgroundOfRowsAAndB) {
     TotalFileBytes = 1;
     AllocatedBytes = 2048;
     closeListingOnRow(9);
-    printSummary();
+    printScreenSummary();
     const uint8_t plain = static_cast<uint8_t>(r.foreground + 16 * r.bar);
     EXPECT_EQ(attributeAt(2, 10), plain);
     EXPECT_EQ(attributeAt(79, 10), plain);
@@ -452,7 +453,7 @@ TEST_F(SummaryTest, NoBarWithOffsetZeroButFiguresStillBlink) {
   TotalFileBytes = 1;
   AllocatedBytes = 2048;
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(attributeAt(2, 10), 0x07);
   EXPECT_EQ(attributeAt(76, 11), 0x07);
   EXPECT_EQ(attributeAt(8, 11), 0x87);
@@ -466,7 +467,7 @@ TEST_F(SummaryTest, MonochromeBarIsReverseVideo) {
   TotalFileBytes = 1;
   AllocatedBytes = 2048;
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(attributeAt(2, 10), 0x70);
   EXPECT_EQ(attributeAt(79, 11), 0x70);
   EXPECT_EQ(attributeAt(8, 11), 0xF0);   // blink bit unchanged
@@ -499,7 +500,7 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
     } else {
       closeListingOnRow(9);
     }
-    printSummary();
+    printScreenSummary();
     if (r.labelColumn == 0) {
       EXPECT_EQ(row(9), Rule + " ");
       continue;
@@ -517,7 +518,7 @@ TEST_F(SummaryTest, NarrowLayoutsMoveFiguresInAndCutTheRule) {
   AllocatedBytes = 8192;
   UsedDiskBytes = 18432000;
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(textAt(1, 9, 3), std::string(" ") + " " + static_cast<char>(196));
   EXPECT_EQ(textAt(78, 9, 3), std::string(1, static_cast<char>(196)) + "  ");
   EXPECT_EQ(attributeAt(2, 9), 0x00);
@@ -599,7 +600,7 @@ TEST_F(SummaryTest, WideFiguresAreNeverCoveredByLabels) {
   AllocatedBytes = 5368774656;
   UsedDiskBytes = 1590400000000;
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
 
   EXPECT_EQ(textAt(2, 10, 19), "Total 5,368,774,656");
   EXPECT_EQ(textAt(2, 11, 6), "Waste ");
@@ -616,7 +617,7 @@ TEST_F(SummaryTest, WideAllocationPushesTheMiddleTextRight) {
   TotalFileBytes = AllocatedBytes;
   DisplayPath = "C:\\WORK\\SUB\\*.*";  // path text 19, centred from column 31
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(textAt(8, 10, 27), "9,223,372,036,854,775,807  ");
   EXPECT_EQ(textAt(34, 10, 19), "  C:\\WORK\\SUB\\*.*  ");
   EXPECT_EQ(textAt(8, 11, 11), spaces(10) + "0");
@@ -628,7 +629,7 @@ TEST_F(SummaryTest, PathWithoutRoomBetweenWideFiguresGoesToTheRuleRow) {
   TotalFileBytes = AllocatedBytes;
   DisplayPath = "C:\\SOME\\LONGER\\DIRECTORY";  // path text 28: from column 34 it would reach 61
   closeListingOnRow(9);
-  printSummary();
+  printScreenSummary();
   EXPECT_EQ(textAt(27, 9, 28), "  " + DisplayPath + "  ");
   EXPECT_EQ(textAt(8, 10, 25), "9,223,372,036,854,775,807");
   EXPECT_EQ(textAt(33, 10, 29), spaces(29));

@@ -8,7 +8,6 @@
 #include "dirdata/path_analysis.h"
 #include "dirdata/sorting.h"
 #include "listing/channels.h"
-#include "listing/entry_fields.h"
 #include "screen/text_screen.h"
 
 namespace dirka {
@@ -44,8 +43,6 @@ void resetRunState() {
   BeforeTest = nullptr;
   SameKeyTest = nullptr;
   DateTimeMask = 0;
-  DisplayName.clear();
-  DisplayExt.clear();
   VideoSegment = 0xB800;
   ColourAdapter = true;
   LastRow = 24;
@@ -53,7 +50,7 @@ void resetRunState() {
 
 int PcTest::run(std::vector<std::string> args) {
   pc.args = std::move(args);
-  return runProgram();
+  return runProgram(*build);
 }
 
 }  // namespace dirka

@@ -20,7 +20,6 @@ protected:
   void SetUp() override {
     resetRunState();
     pc.install();
-    selectListingBuild(DownBuild);
   }
   void TearDown() override { resetRunState(); }
 
@@ -33,6 +32,8 @@ protected:
   uint8_t characterAt(int x, int y) const { return pc.console.grid().cell(x, y).character; }
 
   MemoryPc pc;
+  /// The program the run is: dirka unless a test picks dirka-across.
+  const ListingBuild* build = &DownBuild;
 };
 
 }  // namespace dirka
