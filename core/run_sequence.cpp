@@ -122,7 +122,6 @@ void mainFlow(const ListingBuild& build) {
     reportError();
   }
   collectEntries();
-  chooseSortTests();
   AutoLayoutScore = autoLayoutScore(FileCount, LastRow);
   if (!Redirected && WorkingSettings.clearScreenFirst) console().clearScreen();
   if (WorkingSettings.displayFormat == DisplayFormat::Automatic) {
@@ -134,7 +133,8 @@ void mainFlow(const ListingBuild& build) {
   ReportOutput report;
   Output& out = Redirected ? static_cast<Output&>(report) : screen;
   writeHeader(out);
-  orderEntries();
+  orderEntries(std::span<const FileEntry*>(EntryTable.data() + 1, static_cast<size_t>(FileCount)), w.sortKey,
+               w.forwardOrder, w.displayFormat);
   listEntries(out, build);
   if (Redirected) {
     printReportSummary(out);

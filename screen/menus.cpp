@@ -21,14 +21,10 @@ constexpr size_t PathRowWidth = 80;
 
 namespace Offset = SettingsOffset;
 
-void yesNo(size_t offset, std::string_view text) {
-  YesNoTarget = offset;
-  promptYesNo(text);
-}
+void yesNo(size_t offset, std::string_view text) { promptYesNo(offset, text); }
 
 void number(size_t offset, std::string_view text, int digits, int column, int bound) {
-  NumberTarget = offset;
-  promptNumber(text, digits, column, bound);
+  promptNumber(offset, text, digits, column, bound);
 }
 
 std::string pathForRow(const std::string& path) {

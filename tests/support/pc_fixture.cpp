@@ -6,7 +6,6 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
-#include "dirdata/sorting.h"
 #include "listing/channels.h"
 #include "screen/text_screen.h"
 
@@ -40,9 +39,6 @@ void resetRunState() {
   PatternNameOnly = false;
   PatternText.clear();
   clearEntries();
-  BeforeTest = nullptr;
-  SameKeyTest = nullptr;
-  DateTimeMask = 0;
   VideoSegment = 0xB800;
   ColourAdapter = true;
   LastRow = 24;
