@@ -1,15 +1,15 @@
 #pragma once
-// The entry point both programs share: install the host, select the build, run, finish.
+// The entry point both programs share: install the host, run the program variant, finish.
 
 #include "core/run_sequence.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 #include "platform/host/host_platform.h"
 
 namespace dirka {
 
-inline int runOnHost(int argc, char** argv, const ListingBuild& build) {
+inline int runOnHost(int argc, char** argv, const Variant& variant) {
   if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
-  return finishHostPlatform(runProgram(build));
+  return finishHostPlatform(runProgram(variant));
 }
 
 }  // namespace dirka

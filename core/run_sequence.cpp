@@ -87,13 +87,13 @@ void writeHeader(Output& out) {
   }
 }
 
-void listEntries(Output& out, const ListingBuild& build) {
+void listEntries(Output& out, const Variant& variant) {
   const WorkingSettingsRecord& w = WorkingSettings;
   const Listing listing{std::span<const FileEntry* const>(EntryTable.data() + 1, static_cast<size_t>(FileCount)),
                         w.displayFormat,
                         w.sortKey,
                         nameCaseOf(w, settingsBlock()),
-                        &build};
+                        &variant};
   switch (w.displayFormat) {
     case DisplayFormat::OnePerLine:
       listOnePerLine(out, listing);
@@ -114,7 +114,7 @@ void listEntries(Output& out, const ListingBuild& build) {
 
 }  // namespace
 
-void mainFlow(const ListingBuild& build) {
+void mainFlow(const Variant& variant) {
   parseCommandLine();
   enterTargetDirectory();
   if (WorkingSettings.sortKey == 0) {
@@ -135,7 +135,7 @@ void mainFlow(const ListingBuild& build) {
   writeHeader(out);
   orderEntries(std::span<const FileEntry*>(EntryTable.data() + 1, static_cast<size_t>(FileCount)), w.sortKey,
                w.forwardOrder, w.displayFormat);
-  listEntries(out, build);
+  listEntries(out, variant);
   if (Redirected) {
     printReportSummary(out);
   } else {
@@ -145,10 +145,10 @@ void mainFlow(const ListingBuild& build) {
   endRun(0);
 }
 
-int runProgram(const ListingBuild& build) {
+int runProgram(const Variant& variant) {
   try {
     startUp();
-    mainFlow(build);
+    mainFlow(variant);
   } catch (const RunEnded& end) {
     return end.exitCode;
   }

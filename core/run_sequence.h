@@ -7,7 +7,7 @@
 
 namespace dirka {
 
-struct ListingBuild;
+struct Variant;
 
 extern std::string NoticeText;
 extern int16_t AutoLayoutScore;
@@ -21,7 +21,7 @@ static_assert(BuiltInNotice.size() == 41);
 
 void startUp();
 /// Lists the directory and summary, restores the directories and ends the run.
-[[noreturn]] void mainFlow(const ListingBuild& build);
+[[noreturn]] void mainFlow(const Variant& variant);
 void enterTargetDirectory();
 void restoreDirectories();
 
@@ -30,7 +30,7 @@ int16_t autoLayoutScore(int fileCount, int lastRow);
 /// The display format the automatic choice gives for a score (4 stays for a score above 10000).
 int16_t automaticLayout(int score);
 
-/// Runs the program with this listing build on the installed platform and returns its exit code.
-int runProgram(const ListingBuild& build);
+/// Runs the program variant on the installed platform and returns its exit code.
+int runProgram(const Variant& variant);
 
 }  // namespace dirka

@@ -5,7 +5,7 @@
 #include "listing/channels.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 #include "listing/output.h"
 
 namespace dirka {
@@ -53,7 +53,7 @@ void writeTwoColumnCell(Output& out, const Listing& listing, const FileEntry& en
   out.writePadding(pieces.DisplayExt, 5);
   const std::string widening = out.dividers() ? " " : "";
   if (isDirectory(entry)) {
-    out.write(dirTag(listing.build->twoColumnDirTag, listing.nameCase.upperCaseNames) + widening);
+    out.write(dirTag(listing.variant->twoColumnDirTag, listing.nameCase.upperCaseNames) + widening);
   } else {
     out.write(rightAligned(decimal(entry.size), 8) + " " + widening);
   }

@@ -1,6 +1,6 @@
 #pragma once
 // What a layout lists and how: the entries in listing order, the settings the lines read, and the
-// program's build; and the four layouts that write the entry lines to an output.
+// program's variant; and the four layouts that write the entry lines to an output.
 
 #include <cstdint>
 #include <span>
@@ -11,7 +11,7 @@
 namespace dirka {
 
 class Output;
-struct ListingBuild;
+struct Variant;
 
 struct Listing {
   /// The entries in listing order.
@@ -19,7 +19,7 @@ struct Listing {
   int16_t displayFormat = 0;
   int16_t sortKey = 0;
   NameCase nameCase;
-  const ListingBuild* build = nullptr;
+  const Variant* variant = nullptr;
 
   int count() const { return static_cast<int>(entries.size()); }
   /// The entry at a listing position counted from 1.

@@ -2,7 +2,7 @@
 #include "listing/column_cells.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 #include "listing/output.h"
 
 namespace dirka {
@@ -10,7 +10,7 @@ namespace dirka {
 namespace {
 
 void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry) {
-  const ListingBuild& build = *listing.build;
+  const Variant& variant = *listing.variant;
   DisplayPieces pieces = splitDisplayName(entry);
   applyNameCase(pieces, listing.nameCase);
   out.write(" ");
@@ -19,9 +19,9 @@ void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry)
   writeNamePiece(out, pieces.DisplayExt, entry);
   out.writePadding(pieces.DisplayExt, 5);
   writeAttributeLetters(out, entry);
-  out.write(isDirectory(entry) ? std::string(dirTag(build.onePerLineDirTag, listing.nameCase.upperCaseNames))
-                               : build.onePerLineSize(entry));
-  out.write(build.onePerLineDate(entry.dateTime) + "  ");
+  out.write(isDirectory(entry) ? std::string(dirTag(variant.onePerLineDirTag, listing.nameCase.upperCaseNames))
+                               : onePerLineSize(variant, entry));
+  out.write(onePerLineDate(variant, entry.dateTime) + "  ");
   out.write(longTime(entry.dateTime, listing.sortKey) + "  ");
   out.endLine();
 }

@@ -28,12 +28,12 @@ TEST_F(AutoLayoutTest, EntryCountPicksTheLayoutOnA25RowScreen) {
     int perLine;
   };
   const Case cases[] = {{1, 1}, {19, 1}, {20, 2}, {41, 2}, {42, 3}, {61, 3}, {62, 5}, {200, 5}};
-  for (const ListingBuild* program : {&DownBuild, &AcrossBuild}) {
+  for (const Variant* program : {&DownVariant, &AcrossVariant}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE((program == &DownBuild ? "down, " : "across, ") + std::to_string(c.count));
+      SCOPED_TRACE((program == &DownVariant ? "down, " : "across, ") + std::to_string(c.count));
       TearDown();
       SetUp();
-      build = program;
+      variant = program;
       pc = MemoryPc(25);
       pc.install();
       for (int i = 1; i <= c.count; ++i) pc.addFile("C:\\E" + std::to_string(i), i);

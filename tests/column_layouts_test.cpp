@@ -12,7 +12,7 @@ using Layout = void (*)(Output&, const Listing&);
 
 struct OrderCase {
   const char* name;
-  const ListingBuild* build;
+  const Variant* variant;
   int16_t format;
   int count;
   std::vector<int> keys;
@@ -37,8 +37,8 @@ std::string pages(std::initializer_list<std::string> list) {
   return joined;
 }
 
-const ListingBuild* const Down = &DownBuild;
-const ListingBuild* const Across = &AcrossBuild;
+const Variant* const Down = &DownVariant;
+const Variant* const Across = &AcrossVariant;
 constexpr int16_t Two = DisplayFormat::TwoColumns, Three = DisplayFormat::ThreeColumns,
                   Five = DisplayFormat::FiveColumns;
 const std::vector<int> Esc = {27};
@@ -132,7 +132,7 @@ const OrderCase ScreenOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnTheScreen) {
   for (const OrderCase& c : ScreenOrders) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = c.format;
     WorkingSettings.pauseEachScreen = true;
     WorkingSettings.dividerLines = true;
@@ -157,7 +157,7 @@ const OrderCase ReportOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnAReport) {
   for (const OrderCase& c : ReportOrders) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = c.format;
     WorkingSettings.pauseEachScreen = true;
     WorkingSettings.dividerLines = true;
@@ -171,7 +171,7 @@ TEST_F(ColumnLayoutsTest, EntryOrderOnAReport) {
 TEST_F(ColumnLayoutsTest, NoEntries) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     int16_t format;
     const char* report;
   };
@@ -185,7 +185,7 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = c.format;
     setEntries({});
     pc.reports.clear();
@@ -220,7 +220,7 @@ const std::string Sub2Across = twoColumnCell("Sub", "", "<Dir>    ", " 4-07-91",
 TEST_F(ColumnLayoutsTest, TwoColumnReportIsPlainText) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     std::string report;
   };
   const std::string rule = " " + std::string(78, '-');
@@ -230,7 +230,7 @@ TEST_F(ColumnLayoutsTest, TwoColumnReportIsPlainText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = Two;
     WorkingSettings.dividerLines = true;
     setSampleEntries();
@@ -245,7 +245,7 @@ std::string widened(const std::string& cell) { return cell.substr(0, 23) + " " +
 TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     std::string line1;
     std::string line2;
     int highlightRow;
@@ -258,7 +258,7 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = Two;
     WorkingSettings.dividerLines = true;
     DirectoryColour = 11;
@@ -303,7 +303,7 @@ const std::string Sub3 = threeColumnCell("Sub", "", "   <Dir>");
 TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     bool redirected;
     std::vector<std::string> lines;
   };
@@ -326,7 +326,7 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = Three;
     WorkingSettings.dividerLines = true;
     setSampleEntries();
@@ -353,7 +353,7 @@ std::string fiveColumnCell(const std::string& name, const std::string& ext) {
 TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     std::vector<std::string> rows;
   };
   const std::string d = "\xB3";
@@ -370,10 +370,10 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = Five;
     WorkingSettings.dividerLines = true;
-    setNumberedEntries(c.build == Down ? 5 : 7);
+    setNumberedEntries(c.variant == Down ? 5 : 7);
     screenOf(listFiveColumns);
     for (size_t i = 0; i < c.rows.size(); ++i)
       EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.rows[i], 80)) << i;
@@ -385,7 +385,7 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
 TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     int count;
     std::vector<std::string> lines;
   };
@@ -401,7 +401,7 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.displayFormat = Five;
     WorkingSettings.dividerLines = true;
     setNumberedEntries(c.count);

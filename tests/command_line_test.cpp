@@ -199,7 +199,7 @@ TEST_F(CommandLineTest, PathBeforeAlarmMenuLosesItsExpansion) {
 
 TEST_F(CommandLineTest, HelpEndsTheRunAndLaterArgumentsAreNotRead) {
   pc.args = {"/S", "/n?", "}prn"};
-  EXPECT_EQ(runProgram(*build), 1);
+  EXPECT_EQ(runProgram(*variant), 1);
   EXPECT_EQ(WorkingSettings.sortKey, SortKey::Name);
   EXPECT_EQ(DeviceName, "");
   EXPECT_TRUE(pc.reports.empty());

@@ -63,7 +63,7 @@ TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
 TEST_F(HeaderTest, TitleStandsOnTheCursorRowAndTheCursorGoesBelowIt) {
   pc.console.writeText("one\r\ntwo\r\nthree");
   ScreenOutput out(ScreenListingFacts{});
-  writeScreenHeader(out, HeaderFacts{.noticeText = BuiltInNotice});
+  writeScreenHeader(out, HeaderFacts{false, 1, BuiltInNotice, "C:\\WORK\\*.*"});
   EXPECT_EQ(row(3).substr(0, 5), "three");
   EXPECT_EQ(row(3).substr(13, 53), Title);
   EXPECT_EQ(pc.console.cursorRow(), 4);

@@ -14,35 +14,35 @@ const std::string PrintedRule = " " + std::string(78, '-');
 TEST_F(OnePerLineTest, LinesOfEachBuild) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     FileEntry entry;
     int16_t sortKey;
     bool upperCaseNames;
     std::string line;
   };
   const Case cases[] = {
-      {"dirka file", &DownBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
+      {"dirka file", &DownVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
        " Command  .COM A       25,307  Apl 07-91   1:07 pm  "},
-      {"dirka seconds", &DownBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Date, false,
+      {"dirka seconds", &DownVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Date, false,
        " Command  .COM A       25,307  Apl 07-91   1:07:08 pm  "},
-      {"dirka wide size pushes right", &DownBuild, fileEntry("BIG.DAT", 12345678, April7, 0x21),
+      {"dirka wide size pushes right", &DownVariant, fileEntry("BIG.DAT", 12345678, April7, 0x21),
        SortKey::Name, false, " Big      .DAT AR   12,345,678  Apl 07-91   1:07 pm  "},
-      {"dirka directory", &DownBuild, directoryEntry("SUB", April7), SortKey::Name, false,
+      {"dirka directory", &DownVariant, directoryEntry("SUB", April7), SortKey::Name, false,
        " Sub                <Dir>      Apl 07-91   1:07 pm  "},
-      {"dirka upper-case directory", &DownBuild, directoryEntry("SUB.D", April7), SortKey::Name, true,
+      {"dirka upper-case directory", &DownVariant, directoryEntry("SUB.D", April7), SortKey::Name, true,
        " SUB      .D        <DIR>      Apl 07-91   1:07 pm  "},
-      {"across file", &AcrossBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
+      {"across file", &AcrossVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
        " Command  .COM A       25307   4-07-91   1:07 pm  "},
-      {"across seconds", &AcrossBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Time, false,
+      {"across seconds", &AcrossVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Time, false,
        " Command  .COM A       25307   4-07-91   1:07:08 pm  "},
-      {"across directory", &AcrossBuild, directoryEntry("SUB", April7), SortKey::Name, false,
+      {"across directory", &AcrossVariant, directoryEntry("SUB", April7), SortKey::Name, false,
        " Sub                <Dir>      4-07-91   1:07 pm  "},
-      {"across hidden read-only system", &AcrossBuild, fileEntry("IO.SYS", 40566, April7, 0x27),
+      {"across hidden read-only system", &AcrossVariant, fileEntry("IO.SYS", 40566, April7, 0x27),
        SortKey::Name, true, " IO       .SYS AHRS    40566   4-07-91   1:07 pm  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build = c.build;
+    variant = c.variant;
     WorkingSettings.sortKey = c.sortKey;
     WorkingSettings.upperCaseNames = c.upperCaseNames;
     WorkingSettings.displayFormat = DisplayFormat::OnePerLine;

@@ -26,12 +26,12 @@ protected:
     LastRow = 20;
   }
 
-  /// The entries set by setEntries, listed with the working settings and the fixture's build.
+  /// The entries set by setEntries, listed with the working settings and the fixture's variant.
   Listing listing() const {
     const WorkingSettingsRecord& w = WorkingSettings;
     return Listing{std::span<const FileEntry* const>(EntryTable.data() + 1, static_cast<size_t>(FileCount)),
                    w.displayFormat, w.sortKey,
-                   nameCaseOf(w, settingsBlock()), build};
+                   nameCaseOf(w, settingsBlock()), variant};
   }
 
   /// Writes to a report file named R.TXT and returns its bytes.

@@ -46,7 +46,7 @@ void resetRunState() {
 
 int PcTest::run(std::vector<std::string> args) {
   pc.args = std::move(args);
-  return runProgram(*build);
+  return runProgram(*variant);
 }
 
 }  // namespace dirka

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 #include "platform/pc/memory_pc.h"
 
 namespace dirka {
@@ -33,7 +33,7 @@ protected:
 
   MemoryPc pc;
   /// The program the run is: dirka unless a test picks dirka-across.
-  const ListingBuild* build = &DownBuild;
+  const Variant* variant = &DownVariant;
 };
 
 }  // namespace dirka
