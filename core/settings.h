@@ -1,6 +1,6 @@
 #pragma once
-// The persistent settings block (25 bytes inside the executable), the working settings of a run,
-// and the screen colours derived at start-up.
+// The persistent settings block (25 bytes inside the executable) and the working settings a run
+// takes from it.
 
 #include <bit>
 #include <cstddef>
@@ -105,17 +105,9 @@ struct WorkingSettingsRecord {
   bool operator==(const WorkingSettingsRecord&) const = default;
 };
 
-extern WorkingSettingsRecord WorkingSettings;
-extern bool SetupRequested;
-
-// Screen colours, set by loadWorkingSettings.
-extern uint8_t Foreground;
-extern uint8_t Background;
-extern uint8_t DirectoryColour;
-
-/// Reads the screen colours at the cursor, resets the run totals and copies the block into the
-/// working settings.
-void loadWorkingSettings();
+/// The working settings of a block: its booleans as true or false, the directory colour offset's
+/// low byte. initialCapital and snowCheck have no working copy.
+WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block);
 
 /// Restores the block in memory to the bytes the executable was built with (tests only).
 void restoreDefaultSettingsBlock();

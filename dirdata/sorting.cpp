@@ -90,12 +90,12 @@ void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, 
   if (n < 2) return;
   int runStart = 1;
   for (int k = 1; k <= n - 1; ++k) {
-    if (!order.SameKeyTest(at(table, k), at(table, k + 1), order.DateTimeMask)) {
-      sortEntries(table, runStart, k, byName, order.DateTimeMask);
+    if (!order.sameKeyTest(at(table, k), at(table, k + 1), order.dateTimeMask)) {
+      sortEntries(table, runStart, k, byName, order.dateTimeMask);
       runStart = k + 1;
     }
   }
-  sortEntries(table, runStart, n, byName, order.DateTimeMask);
+  sortEntries(table, runStart, n, byName, order.dateTimeMask);
 }
 
 }  // namespace
@@ -109,8 +109,8 @@ void orderEntries(std::span<const FileEntry*> table, int16_t sortKey, bool forwa
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
   const int n = static_cast<int>(table.size());
-  if (n < SortLimit && order.BeforeTest != nullptr) sortEntries(table, 1, n, order.BeforeTest, order.DateTimeMask);
-  if (order.SameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
+  if (n < SortLimit && order.beforeTest != nullptr) sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
+  if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
 }
 
 void sortEntries(std::span<const FileEntry*> table, int lo, int hi, EntryTest before, uint32_t dateTimeMask) {

@@ -14,12 +14,12 @@ using EntryTest = bool (*)(const FileEntry& a, const FileEntry& b, uint32_t date
 /// The comparisons and the date-time mask one listing sorts with.
 struct SortOrder {
   /// Whether a goes before b; none for the key None (nothing is sorted).
-  EntryTest BeforeTest = nullptr;
+  EntryTest beforeTest = nullptr;
   /// Whether two entries have the same key, so that their run is put into name order; none for the
   /// keys without such runs.
-  EntryTest SameKeyTest = nullptr;
+  EntryTest sameKeyTest = nullptr;
   /// The part of the packed date-time that counts: how finely the layout shows it.
-  uint32_t DateTimeMask = 0;
+  uint32_t dateTimeMask = 0;
 };
 
 constexpr int SortLimit = 512;

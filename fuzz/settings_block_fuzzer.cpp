@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/run_sequence.h"
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "fuzz_directory.h"
 #include "listing/variant.h"
@@ -22,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((choice & 2) != 0) pc.args = {"}R.TXT"};
   if ((choice & 4) != 0) pc.mode = 7;
   std::memcpy(settingsBlockBytes(), data, SettingsBlockSize);
-  const int exitCode = runProgram(variant);
+  Run run(variant);
+  const int exitCode = runProgram(run);
   if (exitCode < 0 || exitCode > 3) invariantBroken("the exit code is one of 0, 1, 2 and 3");
-  resetRunState();
+  restoreDefaultSettingsBlock();
   return 0;
 }

@@ -3,55 +3,31 @@
 #include "core/settings.h"
 #include "listing/output.h"
 #include "platform/platform.h"
-#include "screen/text_screen.h"
 
 namespace dirka {
 
-namespace {
-bool ReportOnDevice = false;
-bool ReportOpen = false;
-bool ReportFailed = false;
-}  // namespace
-
-int openReportChannel(bool onDevice, const std::string& deviceName) {
-  ReportFailed = false;
-  ReportOnDevice = onDevice;
-  ReportOpen = true;
-  if (!ReportOnDevice) return 0;
+int ReportChannel::open(const std::string& deviceName) {
+  failed_ = false;
+  open_ = true;
   const int error = reportDevice().open(deviceName);
-  if (error != 0) ReportOpen = false;
+  if (error != 0) open_ = false;
   return error;
 }
 
-bool closeReportChannel() {
-  if (!ReportOpen) return !ReportFailed;
-  ReportOpen = false;
-  if (ReportOnDevice && !reportDevice().close()) ReportFailed = true;
-  return !ReportFailed;
+bool ReportChannel::close() {
+  if (!open_) return !failed_;
+  open_ = false;
+  if (!reportDevice().close()) failed_ = true;
+  return !failed_;
 }
 
-bool reportChannelFailed() { return ReportFailed; }
-
-void resetReportChannel() {
-  ReportOnDevice = false;
-  ReportOpen = false;
-  ReportFailed = false;
+void ReportChannel::write(std::string_view text) {
+  if (failed_ || !open_) return;
+  if (!reportDevice().write(text)) failed_ = true;
 }
 
-void reportWrite(std::string_view text) {
-  if (ReportFailed) return;
-  if (!ReportOnDevice) {
-    console().writeText(text);
-    return;
-  }
-  if (!ReportOpen) return;
-  if (!reportDevice().write(text)) ReportFailed = true;
-}
-
-// A failed report write silences both channels for the rest of the run, as DOS output does once an
-// error is pending; direct writes into the cells still show.
-void screenWrite(std::string_view text) {
-  if (ReportFailed) return;
+void ReportChannel::screenWrite(std::string_view text) {
+  if (failed_) return;
   console().writeText(text);
 }
 
@@ -75,40 +51,12 @@ std::string rightAligned(std::string_view text, int width) {
   return result;
 }
 
-void endReportLine() { reportWrite("\r\n"); }
-void endScreenLine() { screenWrite("\r\n"); }
-
-void writeScreenLine(std::string_view text) {
-  screenWrite(text);
-  endScreenLine();
-}
-
 void writePrintedRule(Output& out, int16_t displayFormat) {
   if (indentedLayout(displayFormat)) {
     out.write("  " + std::string(76, '-'));
   } else {
     out.write(" " + std::string(78, '-'));
   }
-}
-
-// Leaves the cursor in column 80 of the rule's row, where the column layouts draw their joins.
-void writeScreenRule() { screenWrite(" " + std::string(78, static_cast<char>(196))); }
-
-// Called in column 1 just after a line end. The two line ends make room for the prompt below the
-// cursor's row (scrolling on the last rows); afterwards the cursor is back where it stood.
-bool pauseForKey() {
-  Console& c = console();
-  endScreenLine();
-  endScreenLine();
-  c.moveCursor(1, c.cursorRow() - 1);
-  centreTitle(c.cursorRow(), " press a key to continue ");
-  screenWrite("\b");
-  const bool escape = readKeyCode() == 27;
-  c.moveCursor(1, c.cursorRow());
-  c.clearToEndOfRow();
-  c.moveCursor(1, c.cursorRow() - 2);
-  endScreenLine();
-  return escape;
 }
 
 }  // namespace dirka

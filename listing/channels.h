@@ -1,6 +1,6 @@
 #pragma once
-// The report channel (the console, or a device or file) and the screen channel, with the line
-// primitives the layouts, the header and the summary are built from.
+// The report channel (a device or file) and the number texts the listing and the summary are built
+// from.
 
 #include <cstdint>
 #include <string>
@@ -10,18 +10,25 @@ namespace dirka {
 
 class Output;
 
-/// Opens the report channel on the device or file when onDevice, otherwise on the console.
-/// Returns the DOS error of a device or file that fails to open, otherwise 0.
-int openReportChannel(bool onDevice, const std::string& deviceName);
-/// Completes the report; false when it did not fully reach its device or file.
-bool closeReportChannel();
-/// True when output to the report channel has failed (later text is dropped).
-bool reportChannelFailed();
-/// Forgets the channel state of an earlier run (a new run in the same process, as tests do).
-void resetReportChannel();
+/// The report of a run on a device or file. A failed write silences the report, and the screen
+/// lines of the error report, for the rest of the run, as DOS output does once an error is pending.
+class ReportChannel {
+public:
+  /// Opens the device or file. Returns its DOS error when it fails to open, otherwise 0.
+  int open(const std::string& deviceName);
+  /// Completes the report; false when it did not fully reach its device or file.
+  bool close();
+  /// True when output to the report has failed (later text is dropped).
+  bool failed() const { return failed_; }
 
-void reportWrite(std::string_view text);
-void screenWrite(std::string_view text);
+  void write(std::string_view text);
+  /// A screen line of the run, unless a report write has failed.
+  void screenWrite(std::string_view text);
+
+private:
+  bool open_ = false;
+  bool failed_ = false;
+};
 
 /// Decimal text of a non-negative number.
 std::string decimal(int64_t value);
@@ -30,13 +37,7 @@ std::string formatGroupedNumber(std::string_view digits, int width);
 /// Text right-aligned in a field of the width (never cut).
 std::string rightAligned(std::string_view text, int width);
 
-void endReportLine();
-void endScreenLine();
-void writeScreenLine(std::string_view text);
 /// The closing rule of a report listing, shorter for the indented layouts.
 void writePrintedRule(Output& out, int16_t displayFormat);
-void writeScreenRule();
-/// Shows the page prompt, waits for a key, erases the prompt; true for Esc.
-bool pauseForKey();
 
 }  // namespace dirka

@@ -23,7 +23,7 @@ DisplayPieces casedPieces(const Listing& listing, const FileEntry& entry) {
 
 /// The spaces that fill the name up to 8 characters.
 void padName(Output& out, const DisplayPieces& pieces) {
-  out.write(std::string(8 - pieces.DisplayName.size(), ' '));
+  out.write(std::string(8 - pieces.displayName.size(), ' '));
 }
 
 /// The three-column size: 8 columns, no separators.
@@ -47,10 +47,10 @@ bool closesAtPageEnd(Output& out, const Listing& listing, int i, int columns) {
 void writeTwoColumnCell(Output& out, const Listing& listing, const FileEntry& entry) {
   const DisplayPieces pieces = casedPieces(listing, entry);
   out.write(" ");
-  writeNamePiece(out, pieces.DisplayName, entry);
+  writeNamePiece(out, pieces.displayName, entry);
   padName(out, pieces);
-  writeNamePiece(out, pieces.DisplayExt, entry);
-  out.writePadding(pieces.DisplayExt, 5);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.writePadding(pieces.displayExt, 5);
   const std::string widening = out.dividers() ? " " : "";
   if (isDirectory(entry)) {
     out.write(dirTag(listing.variant->twoColumnDirTag, listing.nameCase.upperCaseNames) + widening);
@@ -66,12 +66,12 @@ void writeThreeColumnCell(Output& out, const Listing& listing, const FileEntry& 
   const DisplayPieces pieces = casedPieces(listing, entry);
   if (cell == ThreeColumnCell::Left) {
     out.write(" ");
-    writeNamePiece(out, " " + pieces.DisplayName, entry);
+    writeNamePiece(out, " " + pieces.displayName, entry);
   } else {
-    writeNamePiece(out, pieces.DisplayName, entry);
+    writeNamePiece(out, pieces.displayName, entry);
   }
   padName(out, pieces);
-  writeNamePiece(out, pieces.DisplayExt, entry);
+  writeNamePiece(out, pieces.displayExt, entry);
   out.write("  " + threeColumnSize(listing, entry));
 }
 
@@ -79,10 +79,10 @@ void writeThreeColumnSeparator(Output& out) { out.writeGap("     ", std::string(
 
 void writeFiveColumnCell(Output& out, const Listing& listing, const FileEntry& entry) {
   const DisplayPieces pieces = casedPieces(listing, entry);
-  writeNamePiece(out, "  " + pieces.DisplayName, entry);
+  writeNamePiece(out, "  " + pieces.displayName, entry);
   padName(out, pieces);
-  writeNamePiece(out, pieces.DisplayExt, entry);
-  out.writePadding(pieces.DisplayExt, 5);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.writePadding(pieces.displayExt, 5);
 }
 
 void writeColumnClosing(Output& out, const Listing& listing, std::initializer_list<int> joinColumns) {

@@ -50,19 +50,19 @@ DisplayPieces splitDisplayName(const FileEntry& entry) {
   DisplayPieces pieces;
   const size_t p = positionOf(entry.name, '.');
   if (p > 0) {
-    pieces.DisplayName = bounded(entry.name.substr(0, p - 1), 8);
-    pieces.DisplayExt = bounded(entry.name.substr(p - 1), 4);
-    pieces.DisplayExt.resize(4, ' ');
+    pieces.displayName = bounded(entry.name.substr(0, p - 1), 8);
+    pieces.displayExt = bounded(entry.name.substr(p - 1), 4);
+    pieces.displayExt.resize(4, ' ');
   } else {
-    pieces.DisplayName = bounded(entry.name, 8);
-    pieces.DisplayExt = "    ";
+    pieces.displayName = bounded(entry.name, 8);
+    pieces.displayExt = "    ";
   }
   return pieces;
 }
 
 void applyNameCase(DisplayPieces& pieces, const NameCase& nameCase) {
-  if (!nameCase.upperCaseNames) lowerCaseFrom(pieces.DisplayName, nameCase.initialCapital ? 2 : 1);
-  if (!nameCase.upperCaseExtensions) lowerCaseFrom(pieces.DisplayExt, 2);
+  if (!nameCase.upperCaseNames) lowerCaseFrom(pieces.displayName, nameCase.initialCapital ? 2 : 1);
+  if (!nameCase.upperCaseExtensions) lowerCaseFrom(pieces.displayExt, 2);
 }
 
 void writeNamePiece(Output& out, std::string_view text, const FileEntry& entry) {

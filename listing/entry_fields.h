@@ -24,8 +24,8 @@ struct NameCase {
 
 /// The name and extension of an entry as a listing shows them.
 struct DisplayPieces {
-  std::string DisplayName;  // at most 8
-  std::string DisplayExt;   // always 4
+  std::string displayName;  // at most 8
+  std::string displayExt;   // always 4
 };
 
 /// The letter case of the working settings, with the initial capital from the settings block.

@@ -14,10 +14,10 @@ void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry)
   DisplayPieces pieces = splitDisplayName(entry);
   applyNameCase(pieces, listing.nameCase);
   out.write(" ");
-  writeNamePiece(out, pieces.DisplayName, entry);
-  out.writePadding(pieces.DisplayName, 9);
-  writeNamePiece(out, pieces.DisplayExt, entry);
-  out.writePadding(pieces.DisplayExt, 5);
+  writeNamePiece(out, pieces.displayName, entry);
+  out.writePadding(pieces.displayName, 9);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.writePadding(pieces.displayExt, 5);
   writeAttributeLetters(out, entry);
   out.write(isDirectory(entry) ? std::string(dirTag(variant.onePerLineDirTag, listing.nameCase.upperCaseNames))
                                : onePerLineSize(variant, entry));

@@ -4,8 +4,6 @@
 
 namespace dirka {
 
-void ReportOutput::write(std::string_view text) { reportWrite(text); }
-
 void ReportOutput::endFiveColumnCell(bool lineDone) {
   if (lineDone) {
     endLine();

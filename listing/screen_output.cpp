@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "listing/channels.h"
 #include "platform/platform.h"
+#include "screen/screen_lines.h"
 #include "screen/text_screen.h"
 
 namespace dirka {
@@ -13,7 +13,7 @@ constexpr char Divider = static_cast<char>(179);
 constexpr char Join = static_cast<char>(193);
 }  // namespace
 
-void ScreenOutput::write(std::string_view text) { reportWrite(text); }
+void ScreenOutput::write(std::string_view text) { console().writeText(text); }
 
 void ScreenOutput::writeNamePiece(std::string_view text, bool directory) {
   if (!directory) {
@@ -21,12 +21,12 @@ void ScreenOutput::writeNamePiece(std::string_view text, bool directory) {
     return;
   }
   Console& c = console();
-  writeAt(c.cursorColumn(), c.cursorRow(), text, facts_.directoryColour, facts_.background);
+  writeAt(c.cursorColumn(), c.cursorRow(), text, facts_.colours.directoryColour, facts_.colours.background);
 }
 
 void ScreenOutput::writeGap(std::string_view blanks, std::string_view divider) {
   if (dividers()) {
-    screenWrite(divider);
+    write(divider);
   } else {
     write(blanks);
   }
@@ -36,7 +36,7 @@ void ScreenOutput::writeGap(std::string_view blanks, std::string_view divider) {
 // to the next line without a line end.
 void ScreenOutput::endFiveColumnCell(bool) {
   if (dividers() && console().cursorColumn() < 66) {
-    screenWrite(std::string(1, Divider));
+    write(std::string(1, Divider));
   } else {
     write(" ");
   }
@@ -49,13 +49,14 @@ void ScreenOutput::skipEmptyCell(int width) {
   c.moveCursor(c.cursorColumn() + width, c.cursorRow());
 }
 
-bool ScreenOutput::pauseForKey() { return dirka::pauseForKey(); }
+bool ScreenOutput::pauseForKey() { return dirka::pauseForKey(facts_.colours); }
 
 void ScreenOutput::writeClosing(int, std::initializer_list<int> joinColumns) {
   writeScreenRule();
   if (dividers()) {
     for (const int column : joinColumns) {
-      writeAt(column, console().cursorRow(), std::string(1, Join), facts_.foreground, facts_.background);
+      writeAt(column, console().cursorRow(), std::string(1, Join), facts_.colours.foreground,
+              facts_.colours.background);
     }
   }
   endScreenLine();

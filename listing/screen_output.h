@@ -2,9 +2,8 @@
 // A listing on the screen: text through the console, directory pieces in their colour, dividers
 // and their joins, and a prompt after every full page.
 
-#include <cstdint>
-
 #include "listing/output.h"
+#include "screen/colours.h"
 
 namespace dirka {
 
@@ -14,9 +13,7 @@ struct ScreenListingFacts {
   /// Every full page ends with the key prompt.
   bool pauseEachScreen = false;
   int pageLength = 0;
-  uint8_t foreground = 7;
-  uint8_t background = 0;
-  uint8_t directoryColour = 8;
+  Colours colours;
 };
 
 class ScreenOutput final : public Output {

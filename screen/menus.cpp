@@ -6,9 +6,9 @@
 
 #include "core/run_end.h"
 #include "core/settings.h"
-#include "listing/channels.h"
 #include "platform/platform.h"
 #include "screen/prompts.h"
+#include "screen/screen_lines.h"
 #include "screen/self_update.h"
 #include "screen/text_screen.h"
 
@@ -38,17 +38,17 @@ void saveSettingsBlock() {
   }
 }
 
-void showSetupHeading() {
+void showSetupHeading(const Colours& colours) {
   console().clearScreen();
   const std::string path = findOwnExePath();
-  centreTitle(1, " DIRKA-QX  REROD  SETUP ");
+  centreTitle(1, " DIRKA-QX  REROD  SETUP ", colours);
   newLine();
   newLine();
   centreText(console().cursorRow(), pathForRow(path), 12, 0);
   newLine();
   newLine();
   centreTitle(console().cursorRow(),
-              " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ");
+              " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ", colours);
   newLine();
   newLine();
 }
@@ -82,8 +82,8 @@ void askSetupQuestions() {
 }
 
 // Drawn over whatever the screen shows there: only the frame and its three texts are written.
-void showReviewBox() {
-  drawBox(44, 15, 66, 19, 2, 8);
+void showReviewBox(const ScreenFacts& screen) {
+  drawBox(44, 15, 66, 19, 2, 8, screen.lastRow);
   writeAt(45, 16, " Review your choices ", 15, 0);
   writeAt(45, 17, "  Type  N  to  REDO  ", 12, 0);
   writeAt(45, 18, " Any  other key ends ", 15, 0);
@@ -91,20 +91,19 @@ void showReviewBox() {
 
 }  // namespace
 
-void runSetupMenu() {
+void runSetupMenu(const Colours& colours, const ScreenFacts& screen) {
   do {
-    showSetupHeading();
+    showSetupHeading(colours);
     askSetupQuestions();
     saveSettingsBlock();
     tone(300, 600);  // the block is saved
-    showReviewBox();
+    showReviewBox(screen);
   } while (readAnswer(AnswerYesNo) == 'N');
-  loadWorkingSettings();
 }
 
-void runAlarmMenu() {
+void runAlarmMenu(const Colours& colours) {
   console().clearScreen();
-  centreTitle(1, " ALARM Setup Options ");
+  centreTitle(1, " ALARM Setup Options ", colours);
   newLine();
   newLine();
   number(Offset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
@@ -112,7 +111,6 @@ void runAlarmMenu() {
   yesNo(Offset::AlarmSound, " Alarm SOUND ON            Y/N ?    ");
   yesNo(Offset::SnowCheck, " SNOW CHECKING for Video   Y/N ?    ");
   saveSettingsBlock();
-  loadWorkingSettings();
 }
 
 }  // namespace dirka

@@ -1,7 +1,6 @@
 #include "summary/summary.h"
 
 #include "core/truncated_arith.h"
-#include "dirdata/entries.h"
 #include "summary/summary_forms.h"
 
 namespace dirka {
@@ -16,6 +15,27 @@ int64_t freePercent(int64_t freeBytes, int64_t totalBytes) {
 
 int64_t storageEfficiency(int64_t totalFileBytes, int64_t allocatedBytes) {
   return truncatedScale(totalFileBytes, allocatedBytes, 100, 1);
+}
+
+SummaryFigures summaryFigures(const Scan& scan, const DiskFigures& disk, const std::string& fileSpec,
+                              const WorkingSettingsRecord& settings) {
+  SummaryFigures f;
+  f.files = scan.fileCount != 0 ? scan.fileCount - scan.dirCount : 0;
+  f.directories = scan.dirCount;
+  f.totalFileBytes = scan.totalFileBytes;
+  f.allocatedBytes = scan.allocatedBytes;
+  f.wasteBytes = scan.allocatedBytes - scan.totalFileBytes;
+  f.usedDiskBytes = disk.usedDiskBytes;
+  f.freeBytes = disk.freeBytes;
+  f.totalBytes = disk.totalBytes;
+  f.usedPercent = usedPercent(scan.totalFileBytes, scan.allocatedBytes);
+  f.freePercent = freePercent(disk.freeBytes, disk.totalBytes);
+  f.directoriesOnly = f.files == 0 && settings.includeDirectories && f.directories > 0 && fileSpec.ends_with("*.");
+  f.fileSpec = f.directoriesOnly ? "*." : fileSpec;
+  f.nothingFound = f.files == 0 && f.fileSpec != "*.";
+  f.wastePastThreshold = 100 - f.usedPercent > settings.wasteThreshold && f.usedPercent > 0;
+  f.freePastThreshold = settings.freeThreshold > f.freePercent;
+  return f;
 }
 
 namespace {
@@ -43,10 +63,5 @@ const SortLabels& sortLabels(int16_t sortKey) {
 
 std::string shortSortLabel(int16_t sortKey) { return sortLabels(sortKey).shortLabel; }
 std::string longSortLabel(int16_t sortKey) { return sortLabels(sortKey).longLabel; }
-
-void countFilesForSummary() {
-  // The scan counted directories among the entries; the summary counts files.
-  if (FileCount != 0) FileCount -= DirCount;
-}
 
 }  // namespace dirka

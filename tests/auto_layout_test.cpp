@@ -33,11 +33,11 @@ TEST_F(AutoLayoutTest, EntryCountPicksTheLayoutOnA25RowScreen) {
       SCOPED_TRACE((program == &DownVariant ? "down, " : "across, ") + std::to_string(c.count));
       TearDown();
       SetUp();
-      variant = program;
+      run.variant = program;
       pc = MemoryPc(25);
       pc.install();
       for (int i = 1; i <= c.count; ++i) pc.addFile("C:\\E" + std::to_string(i), i);
-      ASSERT_EQ(run({"}R.TXT"}), 0);
+      ASSERT_EQ(runWith({"}R.TXT"}), 0);
       EXPECT_EQ(entriesPerLine(pc.reports["R.TXT"]), c.perLine);
     }
   }

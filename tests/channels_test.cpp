@@ -1,5 +1,6 @@
 #include <string>
 
+#include "screen/screen_lines.h"
 #include "support/listing_fixture.h"
 
 namespace dirka {
@@ -77,7 +78,7 @@ TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
 }
 
 TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
-  ScreenOutput out(ScreenListingFacts{.background = 1, .directoryColour = 14});
+  ScreenOutput out(ScreenListingFacts{.colours = Colours{7, 1, 14}});
   pc.console.moveCursor(5, 3);
   out.writeNamePiece("Sub", true);
   EXPECT_EQ(row(3).substr(4, 3), "Sub");
@@ -89,11 +90,11 @@ TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
 
 TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
   pc.failWrites = true;
-  reportOf([](Output& out) {
+  reportOf([this](Output& out) {
     out.write("lost");
-    screenWrite("also lost");
+    run.report.screenWrite("also lost");
   });
-  EXPECT_TRUE(reportChannelFailed());
+  EXPECT_TRUE(run.report.failed());
   EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
@@ -116,15 +117,13 @@ public:
 };
 
 TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
-  resetRunState();
   MemoryPc pc;
   SnapshotConsole console(25);
   pc.install();
   Platform platform = installedPlatform();
   platform.console = &console;
   installPlatform(platform);
-  Foreground = 14;
-  Background = 1;
+  const Colours colours{14, 1, 8};
   struct Case {
     const char* name;
     int startRow;
@@ -138,7 +137,7 @@ TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
     console.scrolledOff.clear();
     for (int y = 1; y <= 25; ++y) console.grid().fillRow(y, TextCell{static_cast<uint8_t>('a' + y), 7});
     console.moveCursor(1, c.startRow);
-    pauseForKey();
+    pauseForKey(colours);
     const std::string& prompted = console.atKey[static_cast<size_t>(c.promptRow - 1)];
     EXPECT_EQ(prompted.substr(27, 25), Prompt);
     EXPECT_EQ(console.cursorAtKey, std::make_pair(52, c.promptRow));
@@ -150,7 +149,6 @@ TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
     EXPECT_EQ(console.scrolledOff.size(), c.scrolls);
     EXPECT_EQ(console.rowText(c.cursorRowAfter), std::string(80, 'a' + c.startRow));
   }
-  resetRunState();
 }
 
 TEST_F(ChannelsTest, OnlyEscEndsThePause) {
@@ -168,7 +166,7 @@ TEST_F(ChannelsTest, OnlyEscEndsThePause) {
     SCOPED_TRACE(c.name);
     for (const int key : c.keys) pc.console.pushKey(key);
     pc.console.moveCursor(1, 5);
-    EXPECT_EQ(pauseForKey(), c.escape);
+    EXPECT_EQ(pauseForKey(Colours{}), c.escape);
     EXPECT_EQ(pc.console.pendingKeys(), 0u);
   }
 }

@@ -132,10 +132,10 @@ const OrderCase ScreenOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnTheScreen) {
   for (const OrderCase& c : ScreenOrders) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = c.format;
-    WorkingSettings.pauseEachScreen = true;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = c.format;
+    run.settings.pauseEachScreen = true;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.count);
     for (const int key : c.keys) pc.console.pushKey(key);
     EXPECT_EQ(entryOrder(screenOf(layoutOf(c.format))), c.order);
@@ -157,10 +157,10 @@ const OrderCase ReportOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnAReport) {
   for (const OrderCase& c : ReportOrders) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = c.format;
-    WorkingSettings.pauseEachScreen = true;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = c.format;
+    run.settings.pauseEachScreen = true;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.count);
     pc.reports.clear();
     EXPECT_EQ(entryOrder(reportLines(reportOf(layoutOf(c.format)))), c.order);
@@ -185,8 +185,8 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = c.format;
+    run.variant = c.variant;
+    run.settings.displayFormat = c.format;
     setEntries({});
     pc.reports.clear();
     EXPECT_EQ(reportOf(layoutOf(c.format)), c.report);
@@ -196,8 +196,8 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
 const uint32_t April7 = dosDateTime(1991, 4, 7, 13, 7, 8);
 const uint32_t Jan2 = dosDateTime(2005, 1, 2, 0, 5, 0);
 
-void setSampleEntries() {
-  setEntries(
+Scan sampleEntries() {
+  return scanOf(
       {fileEntry("COMMAND.COM", 25307, April7), fileEntry("README", 0, Jan2), directoryEntry("SUB", April7)});
 }
 
@@ -230,10 +230,10 @@ TEST_F(ColumnLayoutsTest, TwoColumnReportIsPlainText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = Two;
-    WorkingSettings.dividerLines = true;
-    setSampleEntries();
+    run.variant = c.variant;
+    run.settings.displayFormat = Two;
+    run.settings.dividerLines = true;
+    run.scan = sampleEntries();
     pc.reports.clear();
     EXPECT_EQ(reportOf(listTwoColumns), c.report);
   }
@@ -258,12 +258,12 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = Two;
-    WorkingSettings.dividerLines = true;
-    DirectoryColour = 11;
-    Background = 1;
-    setSampleEntries();
+    run.variant = c.variant;
+    run.settings.displayFormat = Two;
+    run.settings.dividerLines = true;
+    run.colours.directoryColour = 11;
+    run.colours.background = 1;
+    run.scan = sampleEntries();
     screenOf(listTwoColumns);
     EXPECT_EQ(row(2), padded(c.line1, 80));
     EXPECT_EQ(row(3), padded(c.line2, 80));
@@ -271,7 +271,7 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
     EXPECT_EQ(characterAt(40, 3), 179);
     const std::string rule = " " + std::string(39 - 1, '\xC4') + "\xC1" + std::string(39, '\xC4') + " ";
     EXPECT_EQ(row(4), rule);
-    EXPECT_EQ(attributeAt(40, 4), makeAttribute(Foreground, Background));
+    EXPECT_EQ(attributeAt(40, 4), makeAttribute(run.colours.foreground, run.colours.background));
     // The name and extension of the directory are highlighted, the spaces between them are not.
     const uint8_t highlighted = makeAttribute(11, 1);
     for (int x = 0; x < 3; ++x) EXPECT_EQ(attributeAt(c.highlightColumn + x, c.highlightRow), highlighted);
@@ -284,8 +284,8 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
 }
 
 TEST_F(ColumnLayoutsTest, TwoColumnScreenWithoutDividers) {
-  WorkingSettings.displayFormat = Two;
-  setSampleEntries();
+  run.settings.displayFormat = Two;
+  run.scan = sampleEntries();
   screenOf(listTwoColumns);
   EXPECT_EQ(row(2), padded(Command2 + "   " + Sub2Down, 80));
   EXPECT_EQ(row(4), " " + std::string(78, '\xC4') + " ");
@@ -326,10 +326,10 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = Three;
-    WorkingSettings.dividerLines = true;
-    setSampleEntries();
+    run.variant = c.variant;
+    run.settings.displayFormat = Three;
+    run.settings.dividerLines = true;
+    run.scan = sampleEntries();
     if (c.redirected) {
       pc.reports.clear();
       std::vector<std::string> expected = {""};
@@ -370,9 +370,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = Five;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = Five;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.variant == Down ? 5 : 7);
     screenOf(listFiveColumns);
     for (size_t i = 0; i < c.rows.size(); ++i)
@@ -401,9 +401,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.displayFormat = Five;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = Five;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.count);
     pc.reports.clear();
     EXPECT_EQ(reportLines(reportOf(listFiveColumns)), c.lines);
@@ -411,9 +411,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
 }
 
 TEST_F(ColumnLayoutsTest, FiveColumnDirectoryHighlightIncludesTheLeadingSpaces) {
-  WorkingSettings.displayFormat = Five;
-  DirectoryColour = 11;
-  Background = 1;
+  run.settings.displayFormat = Five;
+  run.colours.directoryColour = 11;
+  run.colours.background = 1;
   setEntries({directoryEntry("SUB.D")});
   screenOf(listFiveColumns);
   EXPECT_EQ(row(2), padded(fiveColumnCell("Sub", ".D"), 80));
@@ -423,9 +423,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnDirectoryHighlightIncludesTheLeadingSpaces) 
 }
 
 TEST_F(ColumnLayoutsTest, ThreeColumnDirectoryHighlightSkipsTheFirstSpaceOfTheLeftCell) {
-  WorkingSettings.displayFormat = Three;
-  DirectoryColour = 11;
-  Background = 1;
+  run.settings.displayFormat = Three;
+  run.colours.directoryColour = 11;
+  run.colours.background = 1;
   setEntries({directoryEntry("SUB"), directoryEntry("TMP")});
   screenOf(listThreeColumns);
   const uint8_t highlighted = makeAttribute(11, 1);

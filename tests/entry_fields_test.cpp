@@ -31,17 +31,17 @@ TEST_F(EntryFieldsTest, NameAndExtensionInTheCaseTheSettingsAsk) {
     SCOPED_TRACE(c.name);
     DisplayPieces pieces = splitDisplayName(fileEntry(c.entryName, 0));
     applyNameCase(pieces, NameCase{c.upperCaseNames, c.initialCapital, c.upperCaseExtensions});
-    EXPECT_EQ(pieces.DisplayName, c.displayName);
-    EXPECT_EQ(pieces.DisplayExt, c.displayExt);
+    EXPECT_EQ(pieces.displayName, c.displayName);
+    EXPECT_EQ(pieces.displayExt, c.displayExt);
   }
 }
 
 TEST_F(EntryFieldsTest, InitialCapitalComesFromTheSettingsBlockOnly) {
   settingsBlock().initialCapital = 0;
-  WorkingSettings = WorkingSettingsRecord{};
+  run.settings = WorkingSettingsRecord{};
   DisplayPieces pieces = splitDisplayName(fileEntry("MIXED", 0));
-  applyNameCase(pieces, nameCaseOf(WorkingSettings, settingsBlock()));
-  EXPECT_EQ(pieces.DisplayName, "mixed");
+  applyNameCase(pieces, nameCaseOf(run.settings, settingsBlock()));
+  EXPECT_EQ(pieces.displayName, "mixed");
 }
 
 TEST_F(EntryFieldsTest, AttributeLettersFillFiveColumns) {
@@ -117,7 +117,7 @@ TEST_F(EntryFieldsTest, TimePieces) {
 }
 
 TEST_F(EntryFieldsTest, DirectoryPiecesAreHighlightedOnlyOnTheScreen) {
-  ScreenOutput screen(ScreenListingFacts{.background = 1, .directoryColour = 11});
+  ScreenOutput screen(ScreenListingFacts{.colours = Colours{7, 1, 11}});
   writeNamePiece(screen, "Sub", directoryEntry("SUB"));
   writeNamePiece(screen, "File", fileEntry("FILE", 1));
   EXPECT_EQ(row(1).substr(0, 7), "SubFile");

@@ -15,6 +15,7 @@
 #include "dirdata/path_analysis.h"
 #include "platform/host/host_directory_search.h"
 #include "platform/host/host_drives.h"
+#include "app/run_sequence.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -341,13 +342,12 @@ TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
   platform.drives = &drives;
   platform.search = &search;
   installPlatform(platform);
-  WorkingSettings.includeHidden = true;
-  WorkingSettings.includeDirectories = true;
-  PathArgument = "";
-  analysePath();
-  collectEntries();
-  EXPECT_EQ(FileCount, 520);
-  EXPECT_EQ(UnlistedCount, 80);
+  run.settings.includeHidden = true;
+  run.settings.includeDirectories = true;
+  analysePath(run.path, "");
+  collectEntries(run);
+  EXPECT_EQ(run.scan.fileCount, 520);
+  EXPECT_EQ(run.scan.unlistedCount, 80);
   EXPECT_EQ(search.detailQueries(), 520u);
   ASSERT_EQ(pc.warnings.size(), 1u);
   pc.install();

@@ -42,10 +42,10 @@ TEST_F(OnePerLineTest, LinesOfEachBuild) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    variant = c.variant;
-    WorkingSettings.sortKey = c.sortKey;
-    WorkingSettings.upperCaseNames = c.upperCaseNames;
-    WorkingSettings.displayFormat = DisplayFormat::OnePerLine;
+    run.variant = c.variant;
+    run.settings.sortKey = c.sortKey;
+    run.settings.upperCaseNames = c.upperCaseNames;
+    run.settings.displayFormat = DisplayFormat::OnePerLine;
     setEntries({c.entry});
     pc.reports.clear();
     EXPECT_EQ(reportOf(listOnePerLine), "\r\n" + c.line + "\r\n" + PrintedRule);
@@ -75,7 +75,7 @@ TEST_F(OnePerLineTest, PromptFollowsOnlyAFullPageThatIsNotTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    WorkingSettings.pauseEachScreen = true;
+    run.settings.pauseEachScreen = true;
     setNumberedEntries(c.count);
     EXPECT_EQ(entryOrder(screenOf(listOnePerLine)), c.order);
     EXPECT_EQ(pc.console.keyReads, c.prompts);
@@ -83,8 +83,8 @@ TEST_F(OnePerLineTest, PromptFollowsOnlyAFullPageThatIsNotTheLast) {
 }
 
 TEST_F(OnePerLineTest, ReportNeverPrompts) {
-  WorkingSettings.pauseEachScreen = true;
-  WorkingSettings.displayFormat = DisplayFormat::OnePerLine;
+  run.settings.pauseEachScreen = true;
+  run.settings.displayFormat = DisplayFormat::OnePerLine;
   setNumberedEntries(45);
   const std::vector<std::string> lines = reportLines(reportOf(listOnePerLine));
   EXPECT_EQ(pc.console.keyReads, 0);
@@ -94,7 +94,7 @@ TEST_F(OnePerLineTest, ReportNeverPrompts) {
 }
 
 TEST_F(OnePerLineTest, EscAtTheFirstPromptEndsTheListingWithTheRule) {
-  WorkingSettings.pauseEachScreen = true;
+  run.settings.pauseEachScreen = true;
   setNumberedEntries(30);
   pc.console.pushKey(27);
   const std::string order = entryOrder(screenOf(listOnePerLine));
@@ -107,8 +107,8 @@ TEST_F(OnePerLineTest, EscAtTheFirstPromptEndsTheListingWithTheRule) {
 }
 
 TEST_F(OnePerLineTest, DirectoryNameShowsInTheDirectoryColourOnTheScreen) {
-  DirectoryColour = 11;
-  Background = 1;
+  run.colours.directoryColour = 11;
+  run.colours.background = 1;
   setEntries({directoryEntry("SUB.D", April7), fileEntry("A.B", 1, April7)});
   screenOf(listOnePerLine);
   EXPECT_EQ(row(2),

@@ -29,10 +29,8 @@ protected:
     records_.clear();
     table_.clear();
     for (const Item& item : items) {
-      FoundEntry.name = item.name;
-      FoundEntry.attribute = item.attribute;
-      buildExtensionKey();
-      records_.push_back({item.attribute, item.dateTime, item.size, item.name, FoundExtensionKey});
+      records_.push_back(
+          FileEntry{item.attribute, item.dateTime, item.size, item.name, extensionKey(item.name, item.attribute)});
       table_.push_back(&records_.back());
     }
   }
@@ -70,7 +68,7 @@ TEST_F(SortingTest, QuicksortLeavesEqualKeysInItsOwnOrder) {
     SCOPED_TRACE(row.forward ? "forward" : "reverse");
     fill(SizeItems);
     const SortOrder order = sortOrderFor(SortKey::Size, row.forward, 0);
-    sortEntries(table_, 1, static_cast<int>(table_.size()), order.BeforeTest, order.DateTimeMask);
+    sortEntries(table_, 1, static_cast<int>(table_.size()), order.beforeTest, order.dateTimeMask);
     EXPECT_EQ(names(), row.expected);
   }
 }
@@ -168,7 +166,7 @@ TEST_F(SortingTest, DateTimeMaskFollowsTheLayout) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "key " << row.key << " format " << row.format);
-    EXPECT_EQ(sortOrderFor(row.key, true, row.format).DateTimeMask, row.mask);
+    EXPECT_EQ(sortOrderFor(row.key, true, row.format).dateTimeMask, row.mask);
   }
 }
 
@@ -203,8 +201,8 @@ TEST_F(SortingTest, KeyNoneSelectsNoTest) {
   fill(SizeItems);
   sortBy(SortKey::None, false);
   const SortOrder order = sortOrderFor(SortKey::None, false, DisplayFormat::ThreeColumns);
-  EXPECT_EQ(order.BeforeTest, nullptr);
-  EXPECT_EQ(order.SameKeyTest, nullptr);
+  EXPECT_EQ(order.beforeTest, nullptr);
+  EXPECT_EQ(order.sameKeyTest, nullptr);
   EXPECT_EQ(names(), (Names{"A", "B", "C", "D", "E", "F", "G", "H"}));
 }
 

@@ -2,7 +2,6 @@
 // A fixture for running one layout straight on the in-memory PC, on the screen or into a report.
 
 #include <functional>
-#include <span>
 #include <string>
 
 #include "core/settings.h"
@@ -10,7 +9,6 @@
 #include "listing/listing.h"
 #include "listing/report_output.h"
 #include "listing/screen_output.h"
-#include "screen/text_screen.h"
 #include "support/listing_support.h"
 #include "support/pc_fixture.h"
 
@@ -22,24 +20,26 @@ protected:
 
   void SetUp() override {
     PcTest::SetUp();
-    WorkingSettings.upperCaseExtensions = true;
-    LastRow = 20;
+    run.settings.upperCaseExtensions = true;
+    run.screen.pageLength = 20;
   }
 
-  /// The entries set by setEntries, listed with the working settings and the fixture's variant.
+  /// The records at listing positions 1 to n.
+  void setEntries(const std::vector<FileEntry>& entries) { run.scan = scanOf(entries); }
+  void setNumberedEntries(int count) { run.scan = numberedEntries(count); }
+
+  /// The scan's entries, listed with the working settings and the run's variant.
   Listing listing() const {
-    const WorkingSettingsRecord& w = WorkingSettings;
-    return Listing{std::span<const FileEntry* const>(EntryTable.data() + 1, static_cast<size_t>(FileCount)),
-                   w.displayFormat, w.sortKey,
-                   nameCaseOf(w, settingsBlock()), variant};
+    const WorkingSettingsRecord& w = run.settings;
+    return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()), run.variant};
   }
 
   /// Writes to a report file named R.TXT and returns its bytes.
   std::string reportOf(const std::function<void(Output&)>& write) {
-    openReportChannel(true, "R.TXT");
-    ReportOutput out;
+    run.report.open("R.TXT");
+    ReportOutput out(run.report);
     write(out);
-    closeReportChannel();
+    run.report.close();
     return pc.reports["R.TXT"];
   }
   std::string reportOf(Layout layout) {
@@ -50,10 +50,8 @@ protected:
     pc.console.clearScreen();
     pc.console.scrolledOff.clear();
     pc.console.keyReads = 0;
-    openReportChannel(false, "");
-    const WorkingSettingsRecord& w = WorkingSettings;
-    ScreenOutput out(
-        ScreenListingFacts{w.dividerLines, w.pauseEachScreen, LastRow, Foreground, Background, DirectoryColour});
+    const WorkingSettingsRecord& w = run.settings;
+    ScreenOutput out(ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
     write(out);
     return screenTranscript(pc.console);
   }

@@ -1,30 +1,34 @@
 #pragma once
-// A test fixture that runs the program in-process on a fresh in-memory PC.
+// A test fixture that runs the program in-process on a fresh in-memory PC with a fresh run.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "listing/variant.h"
 #include "platform/pc/memory_pc.h"
 
 namespace dirka {
 
-/// Puts every piece of run state back to what a freshly started program has.
-void resetRunState();
-
 class PcTest : public ::testing::Test {
 protected:
   explicit PcTest(int screenRows = 25) : pc(screenRows) {}
   void SetUp() override {
-    resetRunState();
+    restoreDefaultSettingsBlock();
     pc.install();
   }
-  void TearDown() override { resetRunState(); }
+  void TearDown() override { restoreDefaultSettingsBlock(); }
+
+  /// A fresh run of the same program, with the settings block as the executable was built.
+  void freshRun() {
+    restoreDefaultSettingsBlock();
+    run = dirka::Run(*run.variant);
+  }
 
   /// Runs the whole program with these argument words and returns its exit code.
-  int run(std::vector<std::string> args);
+  int runWith(std::vector<std::string> args);
 
   /// Row y of the screen as text.
   std::string row(int y) const { return pc.console.rowText(y); }
@@ -32,8 +36,8 @@ protected:
   uint8_t characterAt(int x, int y) const { return pc.console.grid().cell(x, y).character; }
 
   MemoryPc pc;
-  /// The program the run is: dirka unless a test picks dirka-across.
-  const Variant* variant = &DownVariant;
+  /// The run: dirka unless a test picks dirka-across.
+  dirka::Run run{DownVariant};
 };
 
 }  // namespace dirka

@@ -1,20 +1,17 @@
-#include "core/error_report.h"
+#include "app/error_report.h"
 
 #include <string>
 
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "core/run_end.h"
-#include "core/run_sequence.h"
 #include "core/visible_text.h"
-#include "dirdata/path_analysis.h"
-#include "listing/channels.h"
 #include "platform/platform.h"
+#include "screen/screen_lines.h"
 #include "screen/self_update.h"
 #include "screen/text_screen.h"
 
 namespace dirka {
-
-int ErrorCode = 0;
-int PendingIoError = 0;
 
 const std::array<std::string_view, 18> HelpLines = {
     "                          Screen  Display  Options",
@@ -37,23 +34,23 @@ const std::array<std::string_view, 18> HelpLines = {
     "         Usage: DIRKA  [path \\ filespec]  [/options]  [}device] <enter>",
 };
 
-std::string_view errorText(int code) {
-  switch (code) {
-    case 3:
+std::string_view errorText(DosError error) {
+  switch (error) {
+    case DosError::PathNotFound:
       return "Path not found -   ";
-    case 15:
+    case DosError::InvalidDrive:
       return "Invalid drive  -   ";
-    case 100:
+    case DosError::DiskReadError:
       return "Disk read error -  ";
-    case 152:
+    case DosError::DriveNotReady:
       return "Drive not ready -  ";
-    case 161:
+    case DosError::DeviceReadFault:
       return "Device read fault -";
-    case 162:
+    case DosError::HardwareFailure:
       return "Hardware failure - ";
-    case 300:
+    case DosError::PrinterFault:
       return "Printer fault - ";
-    case 200:
+    case DosError::InvalidSortOption:
       return "Invalid option (Sort)";
     default:
       return "Undefined error - ";
@@ -72,32 +69,42 @@ std::string programName(const std::string& path) {
 
 }  // namespace
 
-void checkIoResult() {
-  ErrorCode = PendingIoError;
-  PendingIoError = 0;
-  if (ErrorCode != 0) reportError();
+void checkIoResult(Run& run) {
+  run.errorCode = run.pendingIoError;
+  run.pendingIoError = DosError::None;
+  if (run.errorCode != DosError::None) reportError(run);
 }
 
-void reportError() {
+void reportError(Run& run, DosError error) {
+  run.errorCode = error;
+  reportError(run);
+}
+
+// The lines go through the report channel's screen side: a failed report write silences them.
+void reportError(Run& run) {
   beep();
-  endScreenLine();
-  endScreenLine();
-  endScreenLine();
-  screenWrite(" Error # " + std::to_string(ErrorCode));
-  endScreenLine();
-  writeScreenLine(" " + std::string(errorText(ErrorCode)) + visibleText(ExpandedPath));
-  writeScreenLine(" Program halted");
-  endScreenLine();
+  ReportChannel& screen = run.report;
+  const auto line = [&screen](std::string_view text) {
+    screen.screenWrite(text);
+    screen.screenWrite("\r\n");
+  };
+  line("");
+  line("");
+  line("");
+  line(" Error # " + std::to_string(errorNumber(run.errorCode)));
+  line(" " + std::string(errorText(run.errorCode)) + visibleText(run.path.expandedPath));
+  line(" Program halted");
+  line("");
   const std::string n = visibleText(programName(findOwnExePath()));
-  endScreenLine();
-  writeScreenLine(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  restoreDirectories();
+  line("");
+  line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
+  restoreDirectories(run);
   endRun(0);
 }
 
-void showHelpScreen() {
+void showHelpScreen(const Run& run) {
   console().clearScreen();
-  centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText);
+  centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + run.noticeText, run.colours);
   endScreenLine();
   endScreenLine();
   for (size_t i = 0; i < 6; ++i) writeScreenLine(HelpLines[i]);
