@@ -10,6 +10,7 @@
 #include "platform/executable_file.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
+#include "platform/settings_store.h"
 
 namespace dirka {
 
@@ -22,6 +23,7 @@ struct Platform {
   Bios* bios = nullptr;
   Console* console = nullptr;
   ExecutableFile* executable = nullptr;
+  SettingsStore* settings = nullptr;
 };
 
 void installPlatform(const Platform& platform);
@@ -35,5 +37,6 @@ inline Process& process() { return *installedPlatform().process; }
 inline Bios& bios() { return *installedPlatform().bios; }
 inline Console& console() { return *installedPlatform().console; }
 inline ExecutableFile& executableFile() { return *installedPlatform().executable; }
+inline SettingsStore& settingsStore() { return *installedPlatform().settings; }
 
 }  // namespace dirka

@@ -63,7 +63,8 @@ class MemoryPc final : public Drives,
                        public ReportDevice,
                        public Process,
                        public Bios,
-                       public ExecutableFile {
+                       public ExecutableFile,
+                       public SettingsStore {
 public:
   explicit MemoryPc(int rows = 25);
 
@@ -98,6 +99,16 @@ public:
   std::vector<std::vector<uint8_t>> writtenBlocks;
   int writeBlockError = 0;
 
+  // The user's settings files: what each path holds (a path missing from the map has no file),
+  // whether the executable may be rewritten, and an error for the next file written.
+  std::string configDirectory = "/home/user/.config/dirka";
+  std::map<std::string, UserFileText> userFiles;
+  bool exeRewritable = true;
+  int writeUserFileError = 0;
+  std::vector<std::string> writtenUserFiles;
+  /// Puts a readable settings file of this text in the named program's place.
+  void putUserFile(const std::string& program, const std::string& text);
+
   // Drives
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
@@ -124,6 +135,12 @@ public:
   uint8_t printerStatus() override { return printer; }
   // ExecutableFile
   int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
+  // SettingsStore
+  std::string userFilePath(std::string_view program) const override;
+  std::string shownPath(const std::string& path) const override;
+  UserFileText readUserFile(const std::string& path, size_t limit) const override;
+  bool executableRewritable() const override { return exeRewritable; }
+  int writeUserFile(const std::string& path, std::string_view text) override;
 
 private:
   struct Directory {
