@@ -24,23 +24,6 @@ class UserSettingsTest : public PcTest {
 protected:
   UserSettingsTest() : PcTest(50) {}
 
-  template <typename Menu>
-  int runMenu(Menu menu) {
-    try {
-      menu();
-    } catch (const RunEnded& end) {
-      return end.exitCode;
-    }
-    return 0;
-  }
-
-  int rowWith(const std::string& text) const {
-    for (int y = 1; y <= pc.console.rows(); ++y) {
-      if (row(y).find(text) != std::string::npos) return y;
-    }
-    return 0;
-  }
-
   int16_t blockSortKey() const { return settingsBlock().sortKey; }
 };
 
@@ -101,7 +84,7 @@ TEST_F(UserSettingsTest, EachProgramReadsItsOwnFile) {
 TEST_F(UserSettingsTest, AnExecutableThatIsNotTheUsersSavesIntoANewUserFile) {
   pc.exeRewritable = false;
   pc.console.pushKeys("12n");
-  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  EXPECT_EQ(runStep(runSetupMenu), 0);
   EXPECT_TRUE(pc.writtenBlocks.empty());
   ASSERT_EQ(pc.writtenUserFiles, std::vector<std::string>{DirkaFile});
   const ParsedSettings saved = parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{});
@@ -122,14 +105,14 @@ TEST_F(UserSettingsTest, AUserFileIsSavedIntoEvenWhenTheExecutableIsWritable) {
   pc.putUserFile("dirka", "# mine\nsortKey = 2\n");
   startUp();
   pc.console.pushKeys("\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r");
-  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  EXPECT_EQ(runStep(runSetupMenu), 0);
   EXPECT_TRUE(pc.writtenBlocks.empty());
   ASSERT_EQ(pc.writtenUserFiles.size(), 1u);
   EXPECT_EQ(+parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{}).block.sortKey, 2);
 }
 
 TEST_F(UserSettingsTest, AWritableExecutableWithoutAUserFileIsRewrittenAsBefore) {
-  EXPECT_EQ(runMenu(runAlarmMenu), 0);
+  EXPECT_EQ(runStep(runAlarmMenu), 0);
   EXPECT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_TRUE(pc.writtenUserFiles.empty());
   EXPECT_TRUE(pc.userFiles.empty());
@@ -140,7 +123,7 @@ TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
   pc.exeRewritable = false;
   selectListingBuild(AcrossBuild);
   pc.console.pushKeys("25\r08\r");
-  EXPECT_EQ(runMenu(runAlarmMenu), 0);
+  EXPECT_EQ(runStep(runAlarmMenu), 0);
   const std::string path = "/home/user/.config/dirka/dirka-across.conf";
   ASSERT_EQ(pc.writtenUserFiles, std::vector<std::string>{path});
   const ParsedSettings saved = parseSettingsFile(pc.userFiles[path].text, SettingsRecord{});
@@ -154,7 +137,7 @@ TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
 TEST_F(UserSettingsTest, AFailedSaveOfTheUserFileEndsWithTheErrorAndCodeOne) {
   pc.exeRewritable = false;
   pc.writeUserFileError = 28;
-  EXPECT_EQ(runMenu(runAlarmMenu), 1);
+  EXPECT_EQ(runStep(runAlarmMenu), 1);
   EXPECT_GT(rowWith("Error writing to Executable File!"), 0);
   EXPECT_EQ(rowWith("Saved in"), 0);
   EXPECT_TRUE(pc.userFiles.empty());

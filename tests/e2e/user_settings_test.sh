@@ -9,16 +9,8 @@ unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
 
-# A lower-case 8.3 name, so that finding the listed directory does not depend on name mapping.
-work=
-for _ in 1 2 3 4 5 6 7 8; do
-  candidate=/tmp/du$(od -An -N3 -tx1 /dev/urandom | tr -d ' \n')
-  if mkdir -m 755 "$candidate" 2>/dev/null; then
-    work=$candidate
-    break
-  fi
-done
-[ -n "$work" ] || { echo "cannot make a temporary directory"; exit 1; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/dkusXXXXXX")
+chmod 755 "$work"
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() {
