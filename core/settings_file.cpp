@@ -206,7 +206,7 @@ ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& ba
     if (!line.empty() && line.back() == '\r') line = trimmed(line.substr(0, line.size() - 1));
     if (line.empty()) continue;
 
-    auto problem = [&](std::string what) {
+    auto problem = [&](const std::string& what) {
       parsed.problems.push_back({lineNumber, what + "; line ignored"});
     };
     const size_t equals = line.find('=');

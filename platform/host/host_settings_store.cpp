@@ -49,7 +49,8 @@ std::string linkTarget(std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<size_t>(length) >= target.size()) return path;
     target.resize(static_cast<size_t>(length));
-    path = target[0] == '/' ? target : parentOf(path) + "/" + target;
+    if (target[0] != '/') target.insert(0, parentOf(path) + "/");
+    path = target;
   }
   return path;
 }
