@@ -136,7 +136,7 @@ cases=(
 )
 check_malformed() {
   local label=$1 expected=$2 out=$work/malformed.txt
-  "$installed/dirka" "}$out" </dev/null >/dev/null 2>"$work/err"
+  timeout 20 "$installed/dirka" "}$out" </dev/null >/dev/null 2>"$work/err"
   local rc=$?
   [ $rc = 0 ] || fail "$label: exited $rc"
   [ "$(cat "$work/err")" = "dirka: $conf$expected" ] || fail "$label: stderr is '$(head -c 300 "$work/err")'"
@@ -161,6 +161,10 @@ rc=$?
 grep -qx 'Error writing to Executable File!' <<<"$out" || fail "saving over a directory showed no error"
 [ -d "$conf" ] || fail "the directory in the file's place was changed"
 rmdir "$conf"
+# A FIFO in its place must not hang the start of every run.
+mkfifo "$conf"
+check_malformed "FIFO in place" ": is not a regular file; the program's own settings are used"
+rm -f "$conf"
 
 # --- a failed save leaves the previous file as it was -----------------------------------------
 printf 'sortKey = 3\n' >"$conf"
