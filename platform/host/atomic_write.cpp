@@ -29,12 +29,6 @@ private:
   sigset_t previous_;
 };
 
-std::string parentOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Writes, sets the mode, flushes and closes; the errno of the first failure, or 0.
 int fillAndClose(int fd, std::string_view bytes, unsigned mode) {
   int error = writeAll(fd, bytes);
@@ -46,9 +40,15 @@ int fillAndClose(int fd, std::string_view bytes, unsigned mode) {
 
 }  // namespace
 
+std::string parentDirectory(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 int writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode) {
   const BlockedSignals held;
-  const std::string directory = parentOf(path);
+  const std::string directory = parentDirectory(path);
   const size_t slash = path.find_last_of('/');
   std::string temporary =
       directory + "/." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
@@ -73,7 +73,7 @@ int makeDirectories(const std::string& path, unsigned mode) {
   struct stat info {};
   if (::stat(path.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
   if (errno != ENOENT) return errno;
-  const std::string parent = parentOf(path);
+  const std::string parent = parentDirectory(path);
   if (parent != path) {
     if (const int error = makeDirectories(parent, mode); error != 0) return error;
   }

@@ -33,12 +33,6 @@ std::string homeDirectory(const char* home) {
   return {};
 }
 
-std::string parentOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The file a path finally names, following symbolic links (a dotfiles manager's link is written
 // through); a link to a file not yet made gives that file's path.
 std::string linkTarget(std::string path) {
@@ -49,7 +43,7 @@ std::string linkTarget(std::string path) {
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length <= 0 || static_cast<size_t>(length) >= target.size()) return path;
     target.resize(static_cast<size_t>(length));
-    if (target[0] != '/') target.insert(0, parentOf(path) + "/");
+    if (target[0] != '/') target.insert(0, parentDirectory(path) + "/");
     path = target;
   }
   return path;
@@ -122,13 +116,14 @@ bool HostSettingsStore::executableRewritable() const {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if (info.st_uid != ::geteuid() || (info.st_mode & S_IWUSR) == 0) return false;
-  return ::faccessat(AT_FDCWD, parentOf(path).c_str(), W_OK, AT_EACCESS) == 0;
+  return ::faccessat(AT_FDCWD, parentDirectory(path).c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 int HostSettingsStore::writeUserFile(const std::string& path, std::string_view text) {
   if (path.empty()) return ENOENT;
   const std::string target = linkTarget(path);
-  if (const int error = makeDirectories(parentOf(target), PrivateDirectoryMode); error != 0) return error;
+  if (const int error = makeDirectories(parentDirectory(target), PrivateDirectoryMode); error != 0)
+    return error;
   struct stat info {};
   const bool exists = ::stat(target.c_str(), &info) == 0;
   if (exists && !S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
