@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "core/text.h"
+
 namespace dirka {
 
 namespace {
@@ -90,20 +92,21 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (lowerCase(a[i]) != lowerCase(b[i])) return false;
+    if (upperCaseChar(a[i]) != upperCaseChar(b[i])) return false;
   }
   return true;
 }
 
-std::string quoted(std::string_view text) {
-  if (text.size() <= QuotedTextLimit) return "\"" + std::string(text) + "\"";
-  return "\"" + std::string(text.substr(0, QuotedTextLimit)) + "...\"";
+// A text from the file as a message shows it: cut short, so that a long line stays one line.
+std::string shortened(std::string_view text) {
+  if (text.size() <= QuotedTextLimit) return std::string(text);
+  return std::string(text.substr(0, QuotedTextLimit)) + "...";
 }
+
+std::string quoted(std::string_view text) { return "\"" + shortened(text) + "\""; }
 
 std::optional<size_t> fieldNamed(std::string_view name) {
   for (size_t i = 0; i < Fields.size(); ++i) {
@@ -138,7 +141,7 @@ std::optional<int> parseValue(const SettingsField& field, std::string_view text,
   }
   if (negative) value = -value;
   if (value < field.lowest || value > field.highest) {
-    why = name + " must be from " + rangeText(field) + ", not " + std::string(text);
+    why = name + " must be from " + rangeText(field) + ", not " + shortened(text);
     return std::nullopt;
   }
   return static_cast<int>(value);
