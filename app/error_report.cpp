@@ -6,6 +6,7 @@
 #include "app/run_sequence.h"
 #include "core/run_end.h"
 #include "core/visible_text.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
 #include "screen/self_update.h"
@@ -34,40 +35,66 @@ const std::array<std::string_view, 18> HelpLines = {
     "         Usage: DIRKA  [path \\ filespec]  [/options]  [}device] <enter>",
 };
 
-std::string_view errorText(DosError error) {
-  switch (error) {
-    case DosError::PathNotFound:
-      return "Path not found -   ";
-    case DosError::InvalidDrive:
-      return "Invalid drive  -   ";
-    case DosError::DiskReadError:
-      return "Disk read error -  ";
-    case DosError::DriveNotReady:
-      return "Drive not ready -  ";
-    case DosError::DeviceReadFault:
-      return "Device read fault -";
-    case DosError::HardwareFailure:
-      return "Hardware failure - ";
-    case DosError::PrinterFault:
-      return "Printer fault - ";
-    case DosError::InvalidSortOption:
-      return "Invalid option (Sort)";
-    default:
-      return "Undefined error - ";
-  }
-}
-
 namespace {
 
-// The program's name: after the last "\", "/" or ":", up to the first ".", at most 8 characters.
-std::string programName(const std::string& path) {
-  const size_t cut = path.find_last_of("\\/:");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  name = name.substr(0, name.find('.'));
-  return name.substr(0, 8);
+struct ErrorWords {
+  DosError error;
+  std::string_view screen;  // before the path in the report; empty: "Undefined error - "
+  std::string_view reason;  // the line on standard error
+};
+
+constexpr ErrorWords ErrorTable[] = {
+    {DosError::FileNotFound, "", "file not found"},
+    {DosError::PathNotFound, "Path not found -   ", "path not found"},
+    {DosError::TooManyOpenFiles, "", "too many open files"},
+    {DosError::AccessDenied, "", "permission denied"},
+    {DosError::InvalidDrive, "Invalid drive  -   ", "invalid drive"},
+    {DosError::DiskReadError, "Disk read error -  ", "disk read error"},
+    {DosError::DriveNotReady, "Drive not ready -  ", "drive not ready"},
+    {DosError::DeviceReadFault, "Device read fault -", "device read fault"},
+    {DosError::HardwareFailure, "Hardware failure - ", "hardware failure"},
+    {DosError::InvalidSortOption, "Invalid option (Sort)", "invalid sort option"},
+    {DosError::PrinterFault, "Printer fault - ", "printer fault"},
+};
+
+const ErrorWords* wordsFor(DosError error) {
+  for (const ErrorWords& words : ErrorTable) {
+    if (words.error == error) return &words;
+  }
+  return nullptr;
+}
+
+// Standard error takes host text: the path's code page 437 characters as UTF-8.
+std::string hostText(std::string_view dosText) {
+  std::string text;
+  for (const char c : dosText) text += cp437ToUtf8(static_cast<uint8_t>(c));
+  return text;
 }
 
 }  // namespace
+
+std::string_view errorText(DosError error) {
+  const ErrorWords* words = wordsFor(error);
+  return words != nullptr && !words->screen.empty() ? words->screen : "Undefined error - ";
+}
+
+std::string failureReason(DosError error) {
+  // Error 5 stands for every refusal of the host; its own words say which one it was.
+  std::string host = error == DosError::AccessDenied ? drives().changeFailureText() : std::string();
+  if (!host.empty()) return host;
+  const ErrorWords* words = wordsFor(error);
+  return words != nullptr ? std::string(words->reason) : "error " + std::to_string(errorNumber(error));
+}
+
+std::string fileNameOf(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string programFileName() {
+  const std::string name = fileNameOf(findOwnExePath());
+  return name.empty() ? "dirka" : name;
+}
 
 void checkIoResult(Run& run) {
   run.errorCode = run.pendingIoError;
@@ -95,14 +122,17 @@ void reportError(Run& run) {
   line(" " + std::string(errorText(run.errorCode)) + visibleText(run.path.expandedPath));
   line(" Program halted");
   line("");
-  const std::string n = visibleText(programName(findOwnExePath()));
+  // The whole file name, so that the hint is a command the shell can run.
+  const std::string n = visibleText(process().dosPathText(fileNameOf(findOwnExePath())));
   line("");
   line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
+  process().reportFailure(programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
+                          failureReason(run.errorCode));
   restoreDirectories(run);
-  endRun(0);
+  endRun(ErrorReportExitCode);
 }
 
-void showHelpScreen(const Run& run) {
+void showHelpScreen(const Run& run, int exitCode) {
   console().clearScreen();
   centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + run.noticeText, run.colours);
   endScreenLine();
@@ -115,7 +145,7 @@ void showHelpScreen(const Run& run) {
   for (size_t i = 8; i < 17; ++i) writeScreenLine(HelpLines[i]);
   endScreenLine();
   writeScreenLine(HelpLines[17]);
-  endRun(1);
+  endRun(exitCode);
 }
 
 }  // namespace dirka

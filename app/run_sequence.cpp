@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/run.h"
+#include "app/user_settings.h"
 #include "core/directories.h"
 #include "core/run_end.h"
 #include "core/settings.h"
@@ -51,6 +52,7 @@ void startUp(Run& run) {
   c.setAttribute(c.attributeAtCursor());
   run.screen = detectVideo();
   run.noticeText = BuiltInNotice;
+  loadUserSettings(run.variant->programName);
   loadWorkingSettings(run);
 }
 
@@ -60,9 +62,12 @@ namespace {
 void warnOfUnlistedEntries(int unlisted) {
   if (unlisted == 0) return;
   const std::string count = std::to_string(unlisted);
-  const std::string table = " (the table holds " + std::to_string(EntryTableSize) + ")";
-  process().warn(unlisted == 1 ? "dirka: 1 more matching entry was not listed" + table
-                               : "dirka: " + count + " more matching entries were not listed" + table);
+  const std::string table = std::to_string(EntryTableSize);
+  const std::string rest = " (the table holds " + table + "); the listing and its totals cover the first " +
+                           table + " found in directory order";
+  const std::string name = programFileName() + ": ";
+  process().warn(unlisted == 1 ? name + "1 more matching entry was not listed" + rest
+                               : name + count + " more matching entries were not listed" + rest);
 }
 
 void writeHeader(Run& run, Output& out) {

@@ -1,5 +1,7 @@
 #include "dirdata/path_analysis.h"
 
+#include <string_view>
+
 #include "core/text.h"
 #include "platform/path_expansion.h"
 
@@ -33,7 +35,10 @@ void analysePath(PathAnalysis& p, const std::string& pathArgument) {
   // DOS path, and cutting it could name a different directory. Only the displayed path is cut.
   std::string& expanded = p.expandedPath;
   expanded = expandPath(pathArgument);
-  if (!expanded.ends_with("\\") && expanded.find_first_of(".*") == std::string::npos) expanded += '\\';
+  // A last component without "." or "*" names a directory; a dot in a directory above it (the
+  // working directory /home/first.last) says nothing about what was typed.
+  const std::string_view last = std::string_view(expanded).substr(expanded.find_last_of("\\:") + 1);
+  if (!last.empty() && last.find_first_of(".*") == std::string_view::npos) expanded += '\\';
 
   const size_t cut = expanded.find_last_of("\\:") + 1;
   std::string& directory = p.targetDirectory;

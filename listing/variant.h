@@ -25,6 +25,8 @@ enum class SizeStyle { Grouped, Plain };
 enum class DateStyle { MonthName, Numeric };
 
 struct Variant {
+  /// The program's name, which also names its settings file and its version line.
+  const char* programName;
   FillOrder fillOrder;
   DirTagPair onePerLineDirTag;
   DirTagPair twoColumnDirTag;
@@ -33,11 +35,11 @@ struct Variant {
 };
 
 /// dirka: the column layouts fill each page down the columns.
-inline constexpr Variant DownVariant = {FillOrder::Down, {"<DIR>      ", "<Dir>      "}, {"   <DIR> ", "   <Dir> "},
-                                        SizeStyle::Grouped, DateStyle::MonthName};
+inline constexpr Variant DownVariant = {"dirka", FillOrder::Down, {"<DIR>      ", "<Dir>      "},
+                                        {"   <DIR> ", "   <Dir> "}, SizeStyle::Grouped, DateStyle::MonthName};
 /// dirka-across: the column layouts fill the lines from left to right.
-inline constexpr Variant AcrossVariant = {FillOrder::Across, {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "},
-                                          SizeStyle::Plain, DateStyle::Numeric};
+inline constexpr Variant AcrossVariant = {"dirka-across",     FillOrder::Across, {"<DIR>     ", "<Dir>     "},
+                                          {"<DIR>    ", "<Dir>    "}, SizeStyle::Plain,  DateStyle::Numeric};
 
 /// The size piece of the one-entry-per-line layout, with the spaces after it.
 std::string onePerLineSize(const Variant& variant, const FileEntry& entry);

@@ -8,8 +8,10 @@
 #include "platform/disk_space.h"
 #include "platform/drives.h"
 #include "platform/executable_file.h"
+#include "platform/host_paths.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
+#include "platform/settings_store.h"
 
 namespace dirka {
 
@@ -22,6 +24,8 @@ struct Platform {
   Bios* bios = nullptr;
   Console* console = nullptr;
   ExecutableFile* executable = nullptr;
+  HostPaths* paths = nullptr;
+  SettingsStore* settings = nullptr;
 };
 
 void installPlatform(const Platform& platform);
@@ -35,5 +39,7 @@ inline Process& process() { return *installedPlatform().process; }
 inline Bios& bios() { return *installedPlatform().bios; }
 inline Console& console() { return *installedPlatform().console; }
 inline ExecutableFile& executableFile() { return *installedPlatform().executable; }
+inline HostPaths& hostPaths() { return *installedPlatform().paths; }
+inline SettingsStore& settingsStore() { return *installedPlatform().settings; }
 
 }  // namespace dirka

@@ -6,6 +6,7 @@
 
 #include "core/run_end.h"
 #include "core/settings.h"
+#include "core/visible_text.h"
 #include "platform/platform.h"
 #include "screen/prompts.h"
 #include "screen/screen_lines.h"
@@ -31,16 +32,21 @@ std::string pathForRow(const std::string& path) {
   return path.size() > PathRowWidth ? path.substr(path.size() - PathRowWidth) : path;
 }
 
-void saveSettingsBlock() {
-  if (writeSettingsBlock(settingsBlockBytes(), SettingsBlockSize) != 0) {
+// A save into the user's settings file says where it went, on the line where a failure is told.
+void saveSettingsBlock(std::string_view programName) {
+  const SettingsSaved saved = saveSettings(programName);
+  if (saved.error != 0) {
     writeScreenLine("Error writing to Executable File!");
     endRun(1);
   }
+  if (!saved.shownPath.empty()) writeScreenLine("Saved in " + process().dosPathText(saved.shownPath));
 }
 
 void showSetupHeading(const Colours& colours) {
   console().clearScreen();
-  const std::string path = findOwnExePath();
+  // Host text like any other: one code page 437 byte for each character, so that the cut and the
+  // centring count characters.
+  const std::string path = visibleText(process().dosPathText(findOwnExePath()));
   centreTitle(1, " DIRKA-QX  REROD  SETUP ", colours);
   newLine();
   newLine();
@@ -91,26 +97,26 @@ void showReviewBox(const ScreenFacts& screen) {
 
 }  // namespace
 
-void runSetupMenu(const Colours& colours, const ScreenFacts& screen) {
+void runSetupMenu(const MenuFacts& facts) {
   do {
-    showSetupHeading(colours);
+    showSetupHeading(facts.colours);
     askSetupQuestions();
-    saveSettingsBlock();
+    saveSettingsBlock(facts.programName);
     tone(300, 600);  // the block is saved
-    showReviewBox(screen);
+    showReviewBox(facts.screen);
   } while (readAnswer(AnswerYesNo) == 'N');
 }
 
-void runAlarmMenu(const Colours& colours) {
+void runAlarmMenu(const MenuFacts& facts) {
   console().clearScreen();
-  centreTitle(1, " ALARM Setup Options ", colours);
+  centreTitle(1, " ALARM Setup Options ", facts.colours);
   newLine();
   newLine();
   number(Offset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
   number(Offset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
   yesNo(Offset::AlarmSound, " Alarm SOUND ON            Y/N ?    ");
   yesNo(Offset::SnowCheck, " SNOW CHECKING for Video   Y/N ?    ");
-  saveSettingsBlock();
+  saveSettingsBlock(facts.programName);
 }
 
 }  // namespace dirka

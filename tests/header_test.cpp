@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/error_report.h"
+#include "core/run_end.h"
 #include "app/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
@@ -126,7 +127,7 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
     pc.install();
     pc.console.moveCursor(1, 2);
     pc.printer = c.status;
-    EXPECT_EQ(runWith({"/1", "}PRN"}), 0);
+    EXPECT_EQ(runWith({"/1", "}PRN"}), c.ready ? 0 : ErrorReportExitCode);
     const std::string& printed = pc.reports["PRN"];
     if (c.ready) {
       EXPECT_EQ(errorNumber(run.errorCode), 0);
@@ -154,7 +155,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
     pc = MemoryPc();
     pc.install();
     pc.printer = 0x10;
-    EXPECT_EQ(runWith({"/1", "}" + c.device}), 0);
+    EXPECT_EQ(runWith({"/1", "}" + c.device}), c.checked ? ErrorReportExitCode : 0);
     EXPECT_EQ(errorNumber(run.errorCode), c.checked ? 300 : 0);
     EXPECT_EQ(pc.reports[c.device].empty(), c.checked);
   }

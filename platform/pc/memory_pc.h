@@ -63,7 +63,9 @@ class MemoryPc final : public Drives,
                        public ReportDevice,
                        public Process,
                        public Bios,
-                       public ExecutableFile {
+                       public ExecutableFile,
+                       public HostPaths,
+                       public SettingsStore {
 public:
   explicit MemoryPc(int rows = 25);
 
@@ -86,6 +88,8 @@ public:
   std::vector<std::string> args;
   std::string exePath = "C:\\UTIL\\DIRKA.EXE";
   std::vector<std::string> warnings;
+  /// The lines given to reportFailure, in order.
+  std::vector<std::string> failureReports;
 
   // Report devices: what was written to each name, and an error for the next open.
   std::map<std::string, std::string> reports;
@@ -97,6 +101,16 @@ public:
   // Settings write-back.
   std::vector<std::vector<uint8_t>> writtenBlocks;
   int writeBlockError = 0;
+
+  // The user's settings files: what each path holds (a path missing from the map has no file),
+  // whether the executable may be rewritten, and an error for the next file written.
+  std::string configDirectory = "/home/user/.config/dirka";
+  std::map<std::string, UserFileText> userFiles;
+  bool exeRewritable = true;
+  int writeUserFileError = 0;
+  std::vector<std::string> writtenUserFiles;
+  /// Puts a readable settings file of this text in the named program's place.
+  void putUserFile(const std::string& program, const std::string& text);
 
   // Drives
   int currentDrive() const override { return current_; }
@@ -118,12 +132,21 @@ public:
   std::vector<std::string> arguments() const override { return args; }
   std::string ownExePath() const override { return exePath; }
   void warn(const std::string& message) override { warnings.push_back(message); }
+  void reportFailure(const std::string& message) override { failureReports.push_back(message); }
   // Bios
   uint8_t videoMode() const override { return mode; }
   uint8_t rowsByte() const override { return rows; }
   uint8_t printerStatus() override { return printer; }
   // ExecutableFile
   int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
+  // HostPaths: drive C: stands for the host root, so "/WORK/A.TXT" is C:\WORK\A.TXT.
+  HostPathKind hostPathKind(std::string_view path) const override;
+  // SettingsStore
+  std::string userFilePath(std::string_view program) const override;
+  std::string shownPath(const std::string& path) const override;
+  UserFileText readUserFile(const std::string& path, size_t limit) const override;
+  bool executableRewritable() const override { return exeRewritable; }
+  int writeUserFile(const std::string& path, std::string_view text) override;
 
 private:
   struct Directory {
