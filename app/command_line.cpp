@@ -115,8 +115,10 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
         const std::optional<char> unknown = firstUnknownLetter(argument.text);
         if (unknown && !unknownNamed) {
           const std::string name = programFileName();
-          process().warn(name + ": option letter " + shownLetter(*unknown) + " is not known (see " + name +
-                         " /H)");
+          std::string note = name + ": option letter ";
+          note += shownLetter(*unknown);
+          note += " is not known (see " + name + " /H)";
+          process().warn(note);
           unknownNamed = true;
         }
         applyOptionLetters(run, argument.text);

@@ -73,10 +73,15 @@ void warnOfUnlistedEntries(int unlisted) {
 void writeHeader(Run& run, Output& out) {
   // The printer is asked for the last device argument, even when a later argument put the
   // listing back on the screen.
-  if (isPrinterDevice(run.commandLine.lastDeviceName) && !printerReady()) reportError(run, DosError::PrinterFault);
+  if (isPrinterDevice(run.commandLine.lastDeviceName) && !printerReady())
+    reportError(run, DosError::PrinterFault);
   const WorkingSettingsRecord& w = run.settings;
-  const HeaderFacts facts{w.showNotice,       w.displayFormat,           run.noticeText,
-                          run.path.displayPath, run.colours.directoryColour, run.colours.background};
+  const HeaderFacts facts{w.showNotice,
+                          w.displayFormat,
+                          run.noticeText,
+                          run.path.displayPath,
+                          run.colours.directoryColour,
+                          run.colours.background};
   if (run.commandLine.device) {
     writeReportHeader(out, facts);
   } else {
@@ -125,7 +130,8 @@ void changeDirectoryOrKeepError(Run& run, std::string_view path) {
 
 void collectEntries(Run& run) {
   const WorkingSettingsRecord& w = run.settings;
-  run.scan = scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
+  run.scan =
+      scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
   warnOfUnlistedEntries(run.scan.unlistedCount);
 }
 
@@ -158,7 +164,8 @@ void mainFlow(Run& run) {
   const int16_t score = autoLayoutScore(run.scan.fileCount, run.screen.pageLength);
   if (!run.commandLine.device && w.clearScreenFirst) console().clearScreen();
   if (w.displayFormat == DisplayFormat::Automatic) w.displayFormat = automaticLayout(score);
-  ScreenOutput screen(ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
+  ScreenOutput screen(
+      ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
   ReportOutput report(run.report);
   Output& out = run.commandLine.device ? static_cast<Output&>(report) : screen;
   writeHeader(run, out);

@@ -65,8 +65,8 @@ void showEffectiveSettings(std::string_view programName) {
   } else {
     fileText += file.state == UserFileText::State::Missing ? " (none)" : " (not read)";
   }
-  const std::string text = formatEffectiveSettings(effective, name, pathForRow(fileText),
-                                                   pathForRow(process().ownExePath()));
+  const std::string text =
+      formatEffectiveSettings(effective, name, pathForRow(fileText), pathForRow(process().ownExePath()));
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);

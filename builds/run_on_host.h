@@ -16,7 +16,8 @@ namespace dirka {
 inline int runOnHost(int argc, char** argv, const Variant& variant) {
   // Answered before the host is set up, so that a terminal is never touched.
   for (int i = 1; i < argc; ++i) {
-    if (argv[i] == VersionWord) return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
+    if (argv[i] == VersionWord)
+      return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
   }
   if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
   Run run(variant);

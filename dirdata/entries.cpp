@@ -63,8 +63,8 @@ void storeFoundEntry(Scan& scan, const SearchRecord& found, int64_t clusterSize)
   ++scan.fileCount;
   scan.totalFileBytes += found.size;
   scan.allocatedBytes += allocationOf(found.size, clusterSize);
-  FileEntry& record = scan.records.emplace_back(
-      FileEntry{found.attribute, found.dateTime, found.size, found.name, extensionKey(found.name, found.attribute)});
+  FileEntry& record = scan.records.emplace_back(FileEntry{
+      found.attribute, found.dateTime, found.size, found.name, extensionKey(found.name, found.attribute)});
   scan.entryTable.push_back(&record);
 }
 

@@ -19,7 +19,9 @@ bool sizeBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.siz
 bool dateTimeBefore(const FileEntry& a, const FileEntry& b, uint32_t mask) {
   return maskedDateTime(a, mask) < maskedDateTime(b, mask);
 }
-bool extensionBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.extensionKey < b.extensionKey; }
+bool extensionBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
+  return a.extensionKey < b.extensionKey;
+}
 bool attributeBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
   return (a.attribute & 0x7F) < (b.attribute & 0x7F);
 }
@@ -105,11 +107,13 @@ SortOrder sortOrderFor(int16_t sortKey, bool forwardOrder, int16_t displayFormat
                    dateTimeMaskFor(sortKey, displayFormat)};
 }
 
-void orderEntries(std::span<const FileEntry*> table, int16_t sortKey, bool forwardOrder, int16_t displayFormat) {
+void orderEntries(std::span<const FileEntry*> table, int16_t sortKey, bool forwardOrder,
+                  int16_t displayFormat) {
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
   const int n = static_cast<int>(table.size());
-  if (n < SortLimit && order.beforeTest != nullptr) sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
+  if (n < SortLimit && order.beforeTest != nullptr)
+    sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
   if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
 }
 

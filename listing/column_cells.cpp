@@ -5,8 +5,8 @@
 #include "listing/channels.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
-#include "listing/variant.h"
 #include "listing/output.h"
+#include "listing/variant.h"
 
 namespace dirka {
 

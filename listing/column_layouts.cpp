@@ -30,7 +30,8 @@ void twoColumnCell(Output& out, const Listing& listing, const FileEntry& entry, 
   writeTwoColumnCell(out, listing, entry);
 }
 void threeColumnCell(Output& out, const Listing& listing, const FileEntry& entry, bool leftCell) {
-  writeThreeColumnCell(out, listing, entry, leftCell ? ThreeColumnCell::Left : ThreeColumnCell::MiddleOrRight);
+  writeThreeColumnCell(out, listing, entry,
+                       leftCell ? ThreeColumnCell::Left : ThreeColumnCell::MiddleOrRight);
 }
 void fiveColumnCell(Output& out, const Listing& listing, const FileEntry& entry, bool) {
   writeFiveColumnCell(out, listing, entry);
@@ -53,9 +54,10 @@ void afterThreeColumnCell(Output& out, bool lineDone) {
 void afterFiveColumnCell(Output& out, bool lineDone) { out.endFiveColumnCell(lineDone); }
 
 const ColumnLayout TwoColumns = {2, 0, true, {40}, twoColumnCell, afterTwoColumnCell};
-const ColumnLayout ThreeColumns = {3, ThreeColumnCellWidth, false, {27, 54}, threeColumnCell, afterThreeColumnCell};
-const ColumnLayout FiveColumns = {5,           FiveColumnCellWidth, true, {16, 32, 48, 64}, fiveColumnCell,
-                                  afterFiveColumnCell};
+const ColumnLayout ThreeColumns = {3,        ThreeColumnCellWidth, false,
+                                   {27, 54}, threeColumnCell,      afterThreeColumnCell};
+const ColumnLayout FiveColumns = {
+    5, FiveColumnCellWidth, true, {16, 32, 48, 64}, fiveColumnCell, afterFiveColumnCell};
 
 /// Writes the lines of one page; returns how many entries it held.
 int writePage(Output& out, const Listing& listing, const ColumnLayout& layout, const PageLines& lines) {

@@ -27,7 +27,8 @@ bool printerReady() {
 
 void writeScreenHeader(Output& out, const HeaderFacts& facts) {
   const uint8_t titleColour = facts.showNotice ? facts.directoryColour ^ 1 : facts.background;
-  centreText(console().cursorRow(), " DIRKA-QX  -" + std::string(facts.noticeText), titleColour, facts.background);
+  centreText(console().cursorRow(), " DIRKA-QX  -" + std::string(facts.noticeText), titleColour,
+             facts.background);
   out.endLine();
 }
 
@@ -38,7 +39,8 @@ void writeReportHeader(Output& out, const HeaderFacts& facts) {
     out.endLine();
     out.endLine();
   }
-  if (layoutFollows(facts.displayFormat)) out.write(margin + "Directory of  " + visibleText(facts.displayPath));
+  if (layoutFollows(facts.displayFormat))
+    out.write(margin + "Directory of  " + visibleText(facts.displayPath));
   out.endLine();
 }
 

@@ -2,8 +2,8 @@
 #include "listing/column_cells.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
-#include "listing/variant.h"
 #include "listing/output.h"
+#include "listing/variant.h"
 
 namespace dirka {
 
@@ -19,8 +19,9 @@ void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry)
   writeNamePiece(out, pieces.displayExt, entry);
   out.writePadding(pieces.displayExt, 5);
   writeAttributeLetters(out, entry);
-  out.write(isDirectory(entry) ? std::string(dirTag(variant.onePerLineDirTag, listing.nameCase.upperCaseNames))
-                               : onePerLineSize(variant, entry));
+  out.write(isDirectory(entry)
+                ? std::string(dirTag(variant.onePerLineDirTag, listing.nameCase.upperCaseNames))
+                : onePerLineSize(variant, entry));
   out.write(onePerLineDate(variant, entry.dateTime) + "  ");
   out.write(longTime(entry.dateTime, listing.sortKey) + "  ");
   out.endLine();

@@ -35,11 +35,16 @@ struct Variant {
 };
 
 /// dirka: the column layouts fill each page down the columns.
-inline constexpr Variant DownVariant = {"dirka", FillOrder::Down, {"<DIR>      ", "<Dir>      "},
-                                        {"   <DIR> ", "   <Dir> "}, SizeStyle::Grouped, DateStyle::MonthName};
+inline constexpr Variant DownVariant = {"dirka",
+                                        FillOrder::Down,
+                                        {"<DIR>      ", "<Dir>      "},
+                                        {"   <DIR> ", "   <Dir> "},
+                                        SizeStyle::Grouped,
+                                        DateStyle::MonthName};
 /// dirka-across: the column layouts fill the lines from left to right.
-inline constexpr Variant AcrossVariant = {"dirka-across",     FillOrder::Across, {"<DIR>     ", "<Dir>     "},
-                                          {"<DIR>    ", "<Dir>    "}, SizeStyle::Plain,  DateStyle::Numeric};
+inline constexpr Variant AcrossVariant = {
+    "dirka-across",   FillOrder::Across, {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "},
+    SizeStyle::Plain, DateStyle::Numeric};
 
 /// The size piece of the one-entry-per-line layout, with the spaces after it.
 std::string onePerLineSize(const Variant& variant, const FileEntry& entry);

@@ -38,8 +38,9 @@ Colours takeScreenColours(bool colourAdapter, uint8_t directoryColourOffset) {
     }
     splitConsoleColours(colours);
   }
-  colours.directoryColour = directoryColourOffset == 0 ? colours.foreground
-                                                       : static_cast<uint8_t>(colours.background + directoryColourOffset);
+  colours.directoryColour = directoryColourOffset == 0
+                                ? colours.foreground
+                                : static_cast<uint8_t>(colours.background + directoryColourOffset);
   if (!colourAdapter) {
     c.setAttribute(c.attribute() & 0x77);
     splitConsoleColours(colours);

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/platform.h"
-#include "screen/key_codes.h"
 #include "screen/text_screen.h"
 
 namespace dirka {

@@ -54,7 +54,8 @@ void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background,
   for (int i = 0; i < count; ++i) console().grid().setLinear(start + i, value);
 }
 
-void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character, int lastRow) {
+void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
+              int lastRow) {
   if (x < 1 || y < 1 || y > lastRow) endRun(3);
   const TextCell value{character, makeAttribute(foreground, background)};
   for (int i = 0; i < count; ++i) console().grid().setLinear(linearIndex(x, y + i), value);

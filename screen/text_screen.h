@@ -33,7 +33,8 @@ int centredColumn(int length);
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
 /// Ends the program with exit code 3 when the start cell is off the screen's top or the bottom of a
 /// screen whose last row (counted from 0) is lastRow.
-void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character, int lastRow);
+void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
+              int lastRow);
 void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int lastRow);
 void invertField(int count);
 int readKeyCode();

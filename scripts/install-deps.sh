@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev tmux time cups cups-client valgrind groff-base man-db
-  file dpkg-dev)
+  file dpkg-dev clang-format clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

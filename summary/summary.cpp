@@ -30,7 +30,8 @@ SummaryFigures summaryFigures(const Scan& scan, const DiskFigures& disk, const s
   f.totalBytes = disk.totalBytes;
   f.usedPercent = usedPercent(scan.totalFileBytes, scan.allocatedBytes);
   f.freePercent = freePercent(disk.freeBytes, disk.totalBytes);
-  f.directoriesOnly = f.files == 0 && settings.includeDirectories && f.directories > 0 && fileSpec.ends_with("*.");
+  f.directoriesOnly =
+      f.files == 0 && settings.includeDirectories && f.directories > 0 && fileSpec.ends_with("*.");
   f.fileSpec = f.directoriesOnly ? "*." : fileSpec;
   f.nothingFound = f.files == 0 && f.fileSpec != "*.";
   f.wastePastThreshold = 100 - f.usedPercent > settings.wasteThreshold && f.usedPercent > 0;

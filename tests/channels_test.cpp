@@ -67,7 +67,9 @@ TEST_F(ChannelsTest, PrintedRuleIsShorterForThreeAndFiveColumns) {
   }
 }
 
-TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) { EXPECT_EQ(reportOf([](Output& out) { out.endLine(); }), "\r\n"); }
+TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) {
+  EXPECT_EQ(reportOf([](Output& out) { out.endLine(); }), "\r\n");
+}
 
 TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
   pc.console.moveCursor(1, 7);

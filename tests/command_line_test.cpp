@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/error_report.h"
+#include "app/run_sequence.h"
 #include "core/option_letters.h"
 #include "core/run_end.h"
-#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "support/pc_fixture.h"
@@ -96,8 +96,7 @@ TEST_F(CommandLineTest, OptionLetters) {
     EXPECT_EQ(run.settings.sortKey, row.sortKey == 0 ? saved.sortKey : row.sortKey);
     EXPECT_EQ(run.settings.forwardOrder, saved.forwardOrder != row.reversed);
     EXPECT_EQ(run.settings.pauseEachScreen, saved.pauseEachScreen != row.pauseFlipped);
-    EXPECT_EQ(run.settings.displayFormat,
-              row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
+    EXPECT_EQ(run.settings.displayFormat, row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
     EXPECT_EQ(run.path.expandedPath, "C:\\WORK\\") << "an option argument is no path";
   }
 }

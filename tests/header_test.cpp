@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/error_report.h"
-#include "core/run_end.h"
 #include "app/run_sequence.h"
+#include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
@@ -136,7 +136,8 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
       EXPECT_EQ(errorNumber(run.errorCode), 300);
       EXPECT_EQ(printed, "");
       EXPECT_EQ(row(5).substr(0, 12), " Error # 300");
-      EXPECT_EQ(row(6).substr(0, 17 + run.path.expandedPath.size()), " Printer fault - " + run.path.expandedPath);
+      EXPECT_EQ(row(6).substr(0, 17 + run.path.expandedPath.size()),
+                " Printer fault - " + run.path.expandedPath);
       EXPECT_TRUE(pc.reportClosed);
     }
   }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/directories.h"
 #include "app/run_sequence.h"
+#include "core/directories.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {

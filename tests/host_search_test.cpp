@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "platform/host/host_directory_search.h"
 #include "platform/host/host_drives.h"
-#include "app/run_sequence.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {

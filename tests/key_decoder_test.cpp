@@ -73,7 +73,12 @@ TEST(KeyDecoder, TerminalBytesBecomePcKeyCodes) {
       {"overlong form of A gives no key", "\xc1\x81", false, 1, {}},
       {"UTF-16 surrogate gives no key", "\xed\xa0\x80", false, 1, {}},
       {"byte never in UTF-8 gives no key", "\xf8\x88\x80\x80\x80", false, 1, {}},
-      {"broken sequence gives up its lead byte", "\xc3" "A", false, 1, {}},
+      {"broken sequence gives up its lead byte",
+       "\xc3"
+       "A",
+       false,
+       1,
+       {}},
       {"sequence cut short by the wait", "\xe2\x82", true, 1, {}},
       {"only the first key is taken", "ab", false, 1, {97}},
   };

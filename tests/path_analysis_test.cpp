@@ -53,9 +53,7 @@ protected:
     PcTest::SetUp();
     pc.setCurrent('C', "WORK");
   }
-  void analyse(const std::string& argument) {
-    analysePath(run.path, argument);
-  }
+  void analyse(const std::string& argument) { analysePath(run.path, argument); }
 };
 
 TEST_F(PathAnalysisTest, ExampleTable) {

@@ -169,7 +169,8 @@ TEST_F(PromptsTest, NumberStoresTheDigitsTyped) {
     keys.clearScreen();
     setNumber(SettingsOffset::WasteThreshold, c.before);
     keys.pushKeys(c.keys);
-    promptNumber(SettingsOffset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", c.digits, 37, c.bound);
+    promptNumber(SettingsOffset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", c.digits, 37,
+                 c.bound);
     EXPECT_EQ(number(SettingsOffset::WasteThreshold), c.after);
     EXPECT_EQ(cells(36, 4, 2), c.shown);
     expectAttributes(36, 4, 2, LightRed);

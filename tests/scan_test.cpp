@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
-#include "app/run_sequence.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {

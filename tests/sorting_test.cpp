@@ -29,8 +29,8 @@ protected:
     records_.clear();
     table_.clear();
     for (const Item& item : items) {
-      records_.push_back(
-          FileEntry{item.attribute, item.dateTime, item.size, item.name, extensionKey(item.name, item.attribute)});
+      records_.push_back(FileEntry{item.attribute, item.dateTime, item.size, item.name,
+                                   extensionKey(item.name, item.attribute)});
       table_.push_back(&records_.back());
     }
   }

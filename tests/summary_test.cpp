@@ -11,9 +11,9 @@
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
 #include "listing/report_output.h"
-#include "summary/summary_forms.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"
+#include "summary/summary_forms.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -68,8 +68,8 @@ protected:
   /// The screen form of the run's summary; `shown` keeps the figures it showed.
   void showScreenSummary() {
     shown = figures();
-    printScreenSummary(shown, ScreenSummaryFacts{run.settings, run.path.displayPath, run.colours,
-                                                 run.screen.colourAdapter});
+    printScreenSummary(
+        shown, ScreenSummaryFacts{run.settings, run.path.displayPath, run.colours, run.screen.colourAdapter});
   }
   SummaryFigures shown;
 

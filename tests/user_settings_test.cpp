@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/run_end.h"
+#include "app/command_line.h"
 #include "app/run_sequence.h"
+#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
-#include "app/command_line.h"
 #include "screen/menus.h"
 #include "support/pc_fixture.h"
 
@@ -34,7 +34,7 @@ TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
   EXPECT_EQ(run.settings.sortKey, 2);
   EXPECT_FALSE(run.settings.forwardOrder);
   EXPECT_EQ(settingsBlock().initialCapital, 0);  // read from the block itself by the entry fields
-  EXPECT_EQ(run.settings.displayFormat, 4);   // not in the file: the executable's value
+  EXPECT_EQ(run.settings.displayFormat, 4);      // not in the file: the executable's value
   EXPECT_TRUE(pc.warnings.empty());
 }
 

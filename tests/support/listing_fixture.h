@@ -31,7 +31,8 @@ protected:
   /// The scan's entries, listed with the working settings and the run's variant.
   Listing listing() const {
     const WorkingSettingsRecord& w = run.settings;
-    return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()), run.variant};
+    return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
+                   run.variant};
   }
 
   /// Writes to a report file named R.TXT and returns its bytes.
@@ -51,7 +52,8 @@ protected:
     pc.console.scrolledOff.clear();
     pc.console.keyReads = 0;
     const WorkingSettingsRecord& w = run.settings;
-    ScreenOutput out(ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
+    ScreenOutput out(
+        ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
     write(out);
     return screenTranscript(pc.console);
   }

@@ -1,5 +1,5 @@
 #pragma once
-// The key codes the program answers to.
+// The character codes of the keys the program answers to, as a console's readKey gives them.
 
 namespace dirka {
 
