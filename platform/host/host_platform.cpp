@@ -77,7 +77,7 @@ bool installHostPlatform(int argc, char** argv) {
   h.report = std::make_unique<HostReportDevice>(*h.drives);
   h.process = std::make_unique<HostProcess>(argc, argv);
   const bool monochrome = monochromeWanted();
-  h.console = std::make_unique<HostConsole>(!monochrome);
+  h.console = std::make_unique<HostConsole>(!monochrome, terminalTakesEscapes(std::getenv("TERM")));
   h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
   installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(), h.process.get(),
