@@ -220,7 +220,7 @@ TerminalSize terminalSize() {
 
 void beginTerminalSession(bool rawKeys, std::string_view restoreBytes) {
   Session.restoreLength = std::min(restoreBytes.size(), sizeof Session.restoreBytes);
-  std::memcpy(Session.restoreBytes, restoreBytes.data(), Session.restoreLength);
+  std::copy_n(restoreBytes.begin(), Session.restoreLength, Session.restoreBytes);
   Session.raw = false;
   if (rawKeys && ::tcgetattr(STDIN_FILENO, &Session.saved) == 0) {
     Session.rawModes = Session.saved;
