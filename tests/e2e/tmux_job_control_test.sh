@@ -36,14 +36,10 @@ start_shell() {
   wait_for "$shell_prompt" || fail "the shell did not start"
 }
 
-# Waits until the shell prompts again below everything else on the screen.
-wait_for_shell() {
-  for _ in $(seq 1 100); do
-    [ "$(screen | grep -v '^ *$' | tail -n 1)" = "$shell_prompt" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# True when the shell prompts below everything else on the screen.
+shell_prompts_last() { [ "$(screen | grep -v '^ *$' | tail -n 1)" = "$shell_prompt" ]; }
+wait_for_shell() { wait_until shell_prompts_last; }
+shell_off_screen() { ! screen | grep -qF "$shell_prompt"; }
 
 type_line() { tmuxc send-keys -l "$1" && tmuxc send-keys Enter; }
 
@@ -52,14 +48,11 @@ program_pid() { ps -o pid= --ppid "$(tmuxc display-message -p '#{pane_pid}')" | 
 # The state letter of process $1 (R running, S waiting, T stopped); empty once it has ended.
 state_of() { ps -o stat= -p "$1" 2>/dev/null | cut -c1 | tr -d 'Z'; }
 
-# Waits until process $1 is in a state starting with $2; false after 5 s.
-wait_state() {
-  for _ in $(seq 1 50); do
-    case "$(state_of "$1")" in "$2"*) return 0 ;; esac
-    sleep 0.1
-  done
-  return 1
-}
+in_state() { [ "$(state_of "$1")" = "$2" ]; }
+more_questions() { [ "$(pane | grep -c '?')" -gt "$1" ]; }
+
+# Waits until process $1 is in state $2 (empty: it has ended).
+wait_state() { wait_until in_state "$1" "$2"; }
 
 expect_modes() {
   local what=$1 want=$2 modes
@@ -88,11 +81,7 @@ stop_and_fg() {
   type_line "jobs"
   wait_for_count "Stopped" 2 || fail "$what: jobs does not list the job as Stopped"
   type_line "fg"
-  for _ in $(seq 1 50); do
-    screen | grep -qF "$shell_prompt" || break
-    sleep 0.1
-  done
-  screen | grep -qF "$shell_prompt" && fail "$what: the screen was not redrawn after fg: $(screen)"
+  wait_until shell_off_screen || fail "$what: the screen was not redrawn after fg: $(screen)"
   screen | grep -qF -- "$shown" || fail "$what: '$shown' is not back on the screen: $(screen)"
   wait_state "$pid" S || fail "$what: the continued program does not wait for a key ($(state_of "$pid"))"
   expect_modes "$what, after fg" raw
@@ -126,17 +115,9 @@ for how in INT TERM HUP; do
   [ "$(state_of "$pid")" = S ] || fail "menu ($how): SIGCONT without a stop left the program $(state_of "$pid")"
   questions=$(pane | grep -c '?')
   tmuxc send-keys ' '
-  for _ in $(seq 1 50); do
-    [ "$(pane | grep -c '?')" -gt "$questions" ] && break
-    sleep 0.1
-  done
-  [ "$(pane | grep -c '?')" -gt "$questions" ] || fail "menu ($how): no next question after a key: $(screen)"
+  wait_until more_questions "$questions" || fail "menu ($how): no next question after a key: $(screen)"
   kill -s "$how" "$pid"
-  for _ in $(seq 1 50); do
-    [ -z "$(state_of "$pid")" ] && break
-    sleep 0.1
-  done
-  [ -z "$(state_of "$pid")" ] || fail "menu ($how): the program is still there ($(state_of "$pid"))"
+  wait_state "$pid" "" || fail "menu ($how): the program is still there ($(state_of "$pid"))"
   [ "$how" = HUP ] || expect_modes "menu ($how), after the signal" cooked
 done
 
@@ -145,11 +126,7 @@ for how in TSTP INT TERM HUP; do
   start_shell
   rm -f "$work/lp-started"
   type_line "'$DIRKA' }PRN"
-  for _ in $(seq 1 50); do
-    [ -e "$work/lp-started" ] && break
-    sleep 0.1
-  done
-  [ -e "$work/lp-started" ] || { fail "lp ($how): the report never reached lp"; continue; }
+  wait_until test -e "$work/lp-started" || { fail "lp ($how): the report never reached lp"; continue; }
   pid=$(program_pid)
   kill -s "$how" "$pid"
   if [ "$how" = TSTP ]; then
@@ -157,11 +134,7 @@ for how in TSTP INT TERM HUP; do
     expect_modes "lp ($how), while stopped" cooked
     kill -s CONT "$pid"
   fi
-  for _ in $(seq 1 60); do
-    [ -z "$(state_of "$pid")" ] && break
-    sleep 0.1
-  done
-  [ -z "$(state_of "$pid")" ] || fail "lp ($how): the program did not end ($(state_of "$pid"))"
+  wait_state "$pid" "" || fail "lp ($how): the program did not end ($(state_of "$pid"))"
   [ "$how" = HUP ] || expect_modes "lp ($how), at the end" cooked
 done
 

@@ -29,23 +29,20 @@ pane() { tmuxc capture-pane -p -S - "$@" 2>/dev/null; }
 # The visible part of the pane only, without the scrollback.
 screen() { tmuxc capture-pane -p "$@" 2>/dev/null; }
 
-# Waits until the pane (with scrollback) contains the fixed string $1; false after 10 s.
-wait_for() {
+# Runs the command $@ every 0.1 s until it succeeds; false after 10 s.
+wait_until() {
   for _ in $(seq 1 100); do
-    pane | grep -qF -- "$1" && return 0
+    "$@" && return 0
     sleep 0.1
   done
   return 1
 }
 
-# Waits until the pane (with scrollback) holds the fixed string $1 at least $2 times.
-wait_for_count() {
-  for _ in $(seq 1 100); do
-    [ "$(pane | grep -cF -- "$1")" -ge "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# True when the pane (with scrollback) holds the fixed string $1 at least $2 (default 1) times.
+pane_has() { [ "$(pane | grep -cF -- "$1")" -ge "${2:-1}" ]; }
+
+wait_for() { wait_until pane_has "$1"; }
+wait_for_count() { wait_until pane_has "$1" "$2"; }
 
 # The number of different fixture names the pane has shown.
 names_shown() { pane | grep -oiE 'file[0-9]{2}' | tr '[:upper:]' '[:lower:]' | sort -u | wc -l; }
