@@ -84,6 +84,8 @@ int HostConsole::readKey() {
   if (readerGone()) return 27;
   if (keysFromTerminal_) return readTerminalKey();
   if (inputEnded_) return 13;
+  // Keys from a pipe may keep the program waiting too: a continue or a resize redraws meanwhile.
+  while (waitForInput() == InputWait::Woken) flush();
   unsigned char byte = 0;
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, &byte, 1);

@@ -51,29 +51,31 @@ done
 names_on_screen() { screen | grep -oiE 'file[0-9]{2}' | tr '[:upper:]' '[:lower:]'; }
 name_before_prompt() { screen | grep -B3 -F "$prompt" | grep -oiE 'file[0-9]{2}' | tail -n 1 | tr '[:upper:]' '[:lower:]'; }
 
+on_screen() { screen | grep -qF -- "$1"; }
+# The program has drawn a screen of $1 rows showing the page's prompt below name $2.
+redrawn_small() { [ "$(screen | wc -l)" -eq "$1" ] && [ "$(name_before_prompt)" = "$2" ]; }
+# The prompt is on one of the last rows.
+prompt_at_bottom() { [ "$(screen | tail -n 6 | grep -cF "$prompt")" -eq 1 ]; }
+# A page prompt below another name than $1.
+next_page_prompt() { on_screen "$prompt" && [ "$(name_before_prompt)" != "$1" ]; }
+
 start "cd long && '$DIRKA' /1"
 if wait_for "$prompt"; then
   page_end=$(name_before_prompt)
   page=$(names_on_screen | wc -l)
   tmuxc resize-window -x 60 -y 15
-  sleep 1
-  rows=$(screen | wc -l)
-  [ "$rows" -eq 15 ] || fail "resize: the pane has $rows rows, not 15"
-  screen | grep -qF "$prompt" || fail "resize: the prompt is not on the smaller screen: $(screen)"
-  [ "$(name_before_prompt)" = "$page_end" ] ||
-    fail "resize: the smaller screen does not end with the page's last name $page_end: $(screen)"
+  wait_until redrawn_small 15 "$page_end" ||
+    fail "resize: the smaller screen does not end with the prompt below $page_end: $(screen)"
   # The bottom of the grid is shown: the names run without a gap down to the prompt.
   expected=$(seq -w "$((10#${page_end#file} - $(names_on_screen | wc -l) + 1))" "$((10#${page_end#file}))" | sed 's/^/file/')
   [ "$(names_on_screen)" = "$expected" ] || fail "resize: the smaller screen is garbled: $(screen)"
   tmuxc resize-window -x 80 -y 30
-  sleep 1
-  [ "$(screen | tail -n 6 | grep -cF "$prompt")" -eq 1 ] ||
-    fail "resize: the prompt is not at the bottom of the larger screen: $(screen)"
+  wait_until prompt_at_bottom || fail "resize: the prompt is not at the bottom of the larger screen: $(screen)"
   # The grid keeps its 25 rows at the bottom; tmux may bring back older lines above it.
   [ "$(screen | tail -n 25 | grep -ciE 'file[0-9]{2}')" -eq "$page" ] ||
     fail "resize: the larger screen does not show the whole page: $(screen)"
   tmuxc send-keys ' '
-  if wait_for_count "$prompt" 1 && sleep 1 && screen | grep -qF "$prompt"; then
+  if wait_until next_page_prompt "$page_end"; then
     # The page length of the run stays as at its start (25 rows): the same number of names.
     second=$(names_on_screen | awk -v end="$page_end" '$0 > end' | wc -l)
     [ "$second" -eq "$page" ] || fail "resize: the next page holds $second names, not $page: $(screen)"
