@@ -62,6 +62,9 @@ TEST(TerminalSessionTest, AStopSignalStopsAndTheContinueAsksForARedraw) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       quietChild();
+      // A group of its own under this process is not orphaned (the kernel drops stop signals
+      // sent to an orphaned group, as the test runner's may be).
+      ::setpgid(0, 0);
       beginTerminalSession(false, "");
       ::raise(signal);
       ::_exit(takeRedrawRequest() ? 0 : 1);
