@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace dirka {
 
@@ -21,6 +22,9 @@ constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 
 inline bool indentedLayout(int16_t format) {
   return format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
 }
+/// The left margin of the report's lines in a display format: the indented layouts start two
+/// columns in, the others one.
+inline std::string_view reportMargin(int16_t format) { return indentedLayout(format) ? "  " : " "; }
 /// Every format below the stored summary-only value lists the entries before the summary.
 inline bool listsEntries(int16_t format) { return format < DisplayFormat::SummaryStored; }
 

@@ -51,12 +51,10 @@ std::string rightAligned(std::string_view text, int width) {
   return result;
 }
 
+// The rule ends in column 79 whatever the margin.
 void writePrintedRule(Output& out, int16_t displayFormat) {
-  if (indentedLayout(displayFormat)) {
-    out.write("  " + std::string(76, '-'));
-  } else {
-    out.write(" " + std::string(78, '-'));
-  }
+  const std::string_view margin = reportMargin(displayFormat);
+  out.write(std::string(margin) + std::string(80 - 2 * margin.size(), '-'));
 }
 
 }  // namespace dirka

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/settings.h"
 #include "core/visible_text.h"
 #include "listing/output.h"
 #include "platform/platform.h"
@@ -11,8 +12,12 @@ namespace dirka {
 
 namespace {
 
-// Layouts with three or five columns start their lines two columns in, as does the automatic one.
-std::string reportMargin(int16_t format) { return (format == 3 || format == 4 || format == 5) ? "  " : " "; }
+// The report's margin, except that a listing left on automatic (too many entries for any layout)
+// keeps its banner two columns in.
+std::string headerMargin(int16_t format) {
+  return std::string(format == DisplayFormat::Automatic ? reportMargin(DisplayFormat::ThreeColumns)
+                                                        : reportMargin(format));
+}
 
 bool layoutFollows(int16_t format) { return format == 1 || format == 2 || format == 3 || format == 5; }
 
@@ -33,7 +38,7 @@ void writeScreenHeader(Output& out, const HeaderFacts& facts) {
 }
 
 void writeReportHeader(Output& out, const HeaderFacts& facts) {
-  const std::string margin = reportMargin(facts.displayFormat);
+  const std::string margin = headerMargin(facts.displayFormat);
   if (facts.showNotice) {
     out.write(margin + "DIRKA-QX directory utility - " + std::string(BannerNotice));
     out.endLine();

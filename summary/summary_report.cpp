@@ -14,7 +14,7 @@ void printReportSummary(Output& out, const SummaryFigures& figures, const Workin
     out.write(text);
     out.endLine();
   };
-  const std::string m = indentedLayout(s.displayFormat) ? "  " : " ";
+  const std::string m(reportMargin(s.displayFormat));
 
   out.endLine();  // ends the line of the printed closing rule
   reportLine(m + "Directory is  " + visibleText(targetDirectory));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/device_names.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
@@ -64,7 +65,8 @@ int HostReportDevice::open(std::string_view name) {
   readerGone_ = false;
   buffer_.clear();
   const std::string device = upperCasedDos(name);
-  if (isPrinterDeviceName(device)) {
+  const DeviceKind kind = deviceKind(device);
+  if (kind == DeviceKind::Printer) {
     printing_ = true;
     printerJob_.start();
     return 0;
@@ -75,9 +77,9 @@ int HostReportDevice::open(std::string_view name) {
     return 0;
   }
   std::string path(name);
-  if (device == "NUL") {
+  if (kind == DeviceKind::Null) {
     path = "/dev/null";
-  } else if (device == "CON") {
+  } else if (kind == DeviceKind::Console) {
     fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
     ownsFd_ = fd_ >= 0;
     if (fd_ < 0) fd_ = STDOUT_FILENO;
