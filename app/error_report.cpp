@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 
+#include <array>
 #include <string>
 
 #include "app/run.h"
@@ -14,7 +15,9 @@
 
 namespace dirka {
 
-const std::array<std::string_view, 18> HelpLines = {
+namespace {
+
+constexpr std::array<std::string_view, 18> HelpLines = {
     "                          Screen  Display  Options",
     "                          ------------------------",
     "      (1) - (one file per line)  .......  name, attr, size, date, time",
@@ -34,6 +37,8 @@ const std::array<std::string_view, 18> HelpLines = {
     "      (O)ff             IE         DIRKA }prn <enter>",
     "         Usage: DIRKA  [path \\ filespec]  [/options]  [}device] <enter>",
 };
+
+}  // namespace
 
 namespace {
 

@@ -1,7 +1,6 @@
 #pragma once
 // The one error report that ends a failed run, and the help screen.
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -11,8 +10,6 @@
 namespace dirka {
 
 struct Run;
-
-extern const std::array<std::string_view, 18> HelpLines;
 
 /// The text shown before the expanded path for an error.
 std::string_view errorText(DosError error);
