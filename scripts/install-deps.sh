@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build cups-client)
 test_packages=(git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev tmux time cups
-  valgrind groff-base man-db file dpkg-dev lintian devscripts)
+  valgrind groff-base man-db file dpkg-dev lintian devscripts zsh)
 case "${1:-}" in
   "") ;;
   --test) packages+=("${test_packages[@]}") ;;
