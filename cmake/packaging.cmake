@@ -24,13 +24,22 @@ endfunction()
 install(FILES ${PROJECT_BINARY_DIR}/dirka.1 DESTINATION ${DIRKA_MAN1_DIR})
 dirka_install_link(${DIRKA_MAN1_DIR} dirka.1 dirka-across.1)
 
-# bash-completion loads the file named after the command; zsh reads _dirka for both names.
+# bash-completion loads the file named after the command; zsh reads _dirka for both names. zsh
+# looks for packaged completions (prefix /usr) in vendor-completions, for those of /usr/local or
+# another prefix in site-functions.
 set(DIRKA_BASH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES ${PROJECT_SOURCE_DIR}/completions/dirka.bash DESTINATION ${DIRKA_BASH_COMPLETION_DIR}
   RENAME dirka)
 dirka_install_link(${DIRKA_BASH_COMPLETION_DIR} dirka dirka-across)
-install(FILES ${PROJECT_SOURCE_DIR}/completions/_dirka
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX MATCHES \"(^|/)usr$\")
+    set(zsh_dir vendor-completions)
+  else()
+    set(zsh_dir site-functions)
+  endif()
+  file(INSTALL \"${PROJECT_SOURCE_DIR}/completions/_dirka\"
+    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/zsh/\${zsh_dir}\")
+")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME dirka)

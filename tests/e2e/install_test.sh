@@ -47,8 +47,13 @@ cmp -s "$prefix/share/bash-completion/completions/dirka" "$root/completions/dirk
   fail "share/bash-completion/completions/dirka is not completions/dirka.bash"
 [ "$(readlink "$prefix/share/bash-completion/completions/dirka-across")" = dirka ] ||
   fail "share/bash-completion/completions/dirka-across is not a link to dirka"
-cmp -s "$prefix/share/zsh/vendor-completions/_dirka" "$root/completions/_dirka" ||
-  fail "share/zsh/vendor-completions/_dirka is not completions/_dirka"
+cmp -s "$prefix/share/zsh/site-functions/_dirka" "$root/completions/_dirka" ||
+  fail "share/zsh/site-functions/_dirka is not completions/_dirka"
+# A prefix ending in /usr is the system's own: there zsh reads vendor-completions.
+cmake --install "$build" --prefix "$work/system/usr" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install --prefix .../usr failed"; exit 1; }
+[ -f "$work/system/usr/share/zsh/vendor-completions/_dirka" ] ||
+  fail "under a /usr prefix _dirka is not in share/zsh/vendor-completions"
 
 # man finds both names under the prefix.
 for name in dirka dirka-across; do
