@@ -138,35 +138,33 @@ else
 fpath=($(printf %q "$target/usr/share/zsh/vendor-completions") \$fpath)
 autoload -Uz compinit && compinit -u -d $(printf %q "$work/zcompdump")
 zstyle ':completion:*' format '%d'
+# The first Tab lists the candidates even when it can also extend the word.
+unsetopt list_ambiguous
 PROMPT='> '
 EOF
   pane() { tmux -L "$socket" capture-pane -p -t zsh 2>/dev/null; }
-  # Types a command line and Tab into a fresh zsh and prints the pane once it has settled; a
-  # second Tab lists the candidates when the first could only extend the word.
-  complete_in_zsh() {
+  # Types a command line and Tab into a fresh zsh and prints the pane once it shows the heading
+  # of the candidates (or after 15 seconds).
+  complete_in_zsh() {  # command-line heading
     tmux -L "$socket" kill-server 2>/dev/null || true
     tmux -L "$socket" -f /dev/null new-session -d -s zsh -x 100 -y 40 \
       "cd $(printf %q "$work/cwd") && ZDOTDIR=$(printf %q "$work") TERM=xterm zsh -i"
-    for _ in $(seq 50); do grep -q '^> ' <<<"$(pane)" && break; sleep 0.1; done
+    for _ in $(seq 100); do grep -q '^>' <<<"$(pane)" && break; sleep 0.1; done
     tmux -L "$socket" send-keys -t zsh "$1" Tab
-    local before="" now tabs=1
-    for _ in $(seq 50); do
+    local now=""
+    for _ in $(seq 150); do
       sleep 0.1
       now=$(pane)
-      if [ "$now" = "$before" ]; then
-        [ "$(grep -c . <<<"$now")" -gt 1 ] && break
-        [ "$tabs" -eq 1 ] && { tmux -L "$socket" send-keys -t zsh Tab; tabs=2; }
-      fi
-      before=$now
+      grep -qF -- "$2" <<<"$now" && break
     done
     echo "$now"
   }
-  shown=$(complete_in_zsh 'dirka /')
+  shown=$(complete_in_zsh 'dirka /' 'option letter')
   for entry in '/H  -- show the help screen' '/S  -- sort by size' '/6  -- the summary only'; do
     grep -qF -- "$entry" <<<"$shown" || fail "zsh: dirka / does not offer '$entry':"$'\n'"$shown"
   done
   ! grep -qF -- '/?' <<<"$shown" || fail "zsh: dirka / offers the wildcard /?"
-  shown=$(complete_in_zsh 'dirka }')
+  shown=$(complete_in_zsh 'dirka }' 'output device')
   for entry in PRN NUL CON LPT1 report.txt 'sub\ dir/'; do
     grep -qF -- "$entry" <<<"$shown" || fail "zsh: dirka } does not offer $entry:"$'\n'"$shown"
   done
