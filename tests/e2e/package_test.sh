@@ -8,9 +8,12 @@ set -euo pipefail
 root=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
 build=${DIRKA_PACKAGE_BUILD_DIR:?DIRKA_PACKAGE_BUILD_DIR must name the Release build directory}
 work=$(mktemp -d)
-socket=dirka-package-$$
+# Each shell of the completion tests gets a tmux server of its own (a new server on a socket that
+# was just killed may meet the old one still exiting).
+sockets=()
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  local socket
+  for socket in "${sockets[@]}"; do tmux -L "$socket" kill-server 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -125,49 +128,75 @@ cases=(
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r program word expected <<<"$case"
-  got=$(complete_in_bash "$program" "$word" | LC_ALL=C sort | tr '\n' ';')
+  got=$(complete_in_bash "$program" "$word" | LC_ALL=C sort | tr '\n' ';') || true
   [ "$got" = "$expected" ] || fail "bash: $program $word offers '$got', expected '$expected'"
 done
 
-# --- zsh completion ------------------------------------------------------------------------------
-if ! command -v zsh >/dev/null || ! command -v tmux >/dev/null; then
-  echo "note: zsh or tmux is not installed; the zsh completion was not tried"
+# --- completion as typed in a terminal ----------------------------------------------------------
+# Starts a shell in tmux, waits for its prompt, types a command line with a Tab (two for bash,
+# which lists only at the second), and prints the pane once it shows the expected text (or after
+# 15 seconds).
+pane() { tmux -L "${sockets[-1]}" capture-pane -p -t shell 2>/dev/null; }
+# It runs in a command substitution, so new_socket names its server beforehand.
+new_socket() { sockets+=("dirka-package-$$-${#sockets[@]}"); }
+type_in_shell() {  # shell-command typed expected
+  local socket=${sockets[-1]}
+  tmux -L "$socket" -f /dev/null new-session -d -s shell -x 100 -y 40 \
+    "cd $(printf %q "$work/cwd") && TERM=xterm $1"
+  # capture-pane drops the trailing space of the prompt "> ".
+  for _ in $(seq 100); do grep -q '^>' <<<"$(pane)" && break; sleep 0.1; done
+  tmux -L "$socket" send-keys -t shell "$2" Tab
+  [[ $1 == bash* ]] && tmux -L "$socket" send-keys -t shell Tab
+  local now=""
+  for _ in $(seq 150); do
+    sleep 0.1
+    now=$(pane)
+    grep -qF -- "$3" <<<"$now" && break
+  done
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  echo "$now"
+}
+if ! command -v tmux >/dev/null; then
+  echo "note: tmux is not installed; completion was not tried in a terminal"
 else
-  zsh -n "$target/usr/share/zsh/vendor-completions/_dirka" || fail "zsh cannot parse _dirka"
-  cat >"$work/.zshrc" <<EOF
-fpath=($(printf %q "$target/usr/share/zsh/vendor-completions") \$fpath)
-autoload -Uz compinit && compinit -u -d $(printf %q "$work/zcompdump")
-zstyle ':completion:*' format '%d'
-# The first Tab lists the candidates even when it can also extend the word.
-unsetopt list_ambiguous
-PROMPT='> '
-EOF
-  pane() { tmux -L "$socket" capture-pane -p -t zsh 2>/dev/null; }
-  # Types a command line and Tab into a fresh zsh and prints the pane once it shows the heading
-  # of the candidates (or after 15 seconds).
-  complete_in_zsh() {  # command-line heading
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    tmux -L "$socket" -f /dev/null new-session -d -s zsh -x 100 -y 40 \
-      "cd $(printf %q "$work/cwd") && ZDOTDIR=$(printf %q "$work") TERM=xterm zsh -i"
-    for _ in $(seq 100); do grep -q '^>' <<<"$(pane)" && break; sleep 0.1; done
-    tmux -L "$socket" send-keys -t zsh "$1" Tab
-    local now=""
-    for _ in $(seq 150); do
-      sleep 0.1
-      now=$(pane)
-      grep -qF -- "$2" <<<"$now" && break
+  printf '%s\n' "PS1='> '" "source $(printf %q "$target/usr/share/bash-completion/completions/dirka")" \
+    >"$work/bashrc"
+  bash_shell="bash --noprofile --rcfile $(printf %q "$work/bashrc") -i"
+  new_socket
+  shown=$(type_in_shell "$bash_shell" 'dirka /' '/6')
+  for entry in /H /N /S /X /1 /6; do
+    grep -qE -- "(^| )$entry( |\$)" <<<"$shown" || fail "bash: dirka / does not list $entry:"$'\n'"$shown"
+  done
+  new_socket
+  shown=$(type_in_shell "$bash_shell" 'dirka }' '}LPT1')
+  for entry in '}PRN' '}NUL' '}CON' '}LPT1' '}report.txt' '}sub\ dir/'; do
+    grep -qF -- "$entry" <<<"$shown" || fail "bash: dirka } does not list $entry:"$'\n'"$shown"
+  done
+  new_socket
+  shown=$(type_in_shell "$bash_shell" 'dirka s' 'sub\ dir/')
+  grep -qxF -- '> dirka sub\ dir/' <<<"$shown" || fail "bash: dirka s does not complete to sub\\ dir/:"$'\n'"$shown"
+
+  if ! command -v zsh >/dev/null; then
+    echo "note: zsh is not installed; the zsh completion was not tried"
+  else
+    zsh -n "$target/usr/share/zsh/vendor-completions/_dirka" || fail "zsh cannot parse _dirka"
+    # The first Tab lists the candidates even where it can also extend the word.
+    printf '%s\n' "fpath=($(printf %q "$target/usr/share/zsh/vendor-completions") \$fpath)" \
+      "autoload -Uz compinit && compinit -u -d $(printf %q "$work/zcompdump")" \
+      "zstyle ':completion:*' format '%d'" "unsetopt list_ambiguous" "PROMPT='> '" >"$work/.zshrc"
+    zsh_shell="ZDOTDIR=$(printf %q "$work") zsh -i"
+    new_socket
+    shown=$(type_in_shell "$zsh_shell" 'dirka /' 'option letter')
+    for entry in '/H  -- show the help screen' '/S  -- sort by size' '/6  -- the summary only'; do
+      grep -qF -- "$entry" <<<"$shown" || fail "zsh: dirka / does not offer '$entry':"$'\n'"$shown"
     done
-    echo "$now"
-  }
-  shown=$(complete_in_zsh 'dirka /' 'option letter')
-  for entry in '/H  -- show the help screen' '/S  -- sort by size' '/6  -- the summary only'; do
-    grep -qF -- "$entry" <<<"$shown" || fail "zsh: dirka / does not offer '$entry':"$'\n'"$shown"
-  done
-  ! grep -qF -- '/?' <<<"$shown" || fail "zsh: dirka / offers the wildcard /?"
-  shown=$(complete_in_zsh 'dirka }' 'output device')
-  for entry in PRN NUL CON LPT1 report.txt 'sub\ dir/'; do
-    grep -qF -- "$entry" <<<"$shown" || fail "zsh: dirka } does not offer $entry:"$'\n'"$shown"
-  done
+    ! grep -qF -- '/?' <<<"$shown" || fail "zsh: dirka / offers the wildcard /?"
+    new_socket
+    shown=$(type_in_shell "$zsh_shell" 'dirka }' 'output device')
+    for entry in PRN NUL CON LPT1 report.txt 'sub\ dir/'; do
+      grep -qF -- "$entry" <<<"$shown" || fail "zsh: dirka } does not offer $entry:"$'\n'"$shown"
+    done
+  fi
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
