@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages DIRKA needs.
-#   scripts/install-deps.sh          building and running: compiler, CMake, Ninja, lp for printing
+#   scripts/install-deps.sh          building, packing and running: compiler, CMake, Ninja, file (for
+#                                    cpack -G DEB), lp for printing
 #   scripts/install-deps.sh --test   and everything the tests, fuzz targets and benchmarks need
 set -euo pipefail
-packages=(build-essential cmake ninja-build cups-client)
+packages=(build-essential cmake ninja-build file cups-client)
 test_packages=(git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev tmux time cups
-  valgrind groff-base man-db file dpkg-dev lintian devscripts zsh)
+  valgrind groff-base man-db dpkg-dev lintian devscripts zsh)
 case "${1:-}" in
   "") ;;
   --test) packages+=("${test_packages[@]}") ;;
