@@ -29,7 +29,13 @@ void openReportChannel() {
 bool closeReportChannel() {
   if (!ReportOpen) return !ReportFailed;
   ReportOpen = false;
-  if (ReportOnDevice && !reportDevice().close()) ReportFailed = true;
+  if (!ReportOnDevice) return !ReportFailed;
+  // A run that ends in an error report has no report to put in place of a file's old contents.
+  if (ErrorCode != 0) {
+    reportDevice().abandon();
+  } else if (!reportDevice().close()) {
+    ReportFailed = true;
+  }
   return !ReportFailed;
 }
 

@@ -11,7 +11,8 @@ namespace dirka {
 /// Opens the report channel on DeviceName when Redirected, otherwise on the console. A device or
 /// file that fails to open leaves its DOS error in PendingIoError.
 void openReportChannel();
-/// Completes the report; false when it did not fully reach its device or file.
+/// Completes the report; false when it did not fully reach its device or file. After an error
+/// report (ErrorCode is set) the report is abandoned instead, so a file keeps its old contents.
 bool closeReportChannel();
 /// True when output to the report channel has failed (later text is dropped).
 bool reportChannelFailed();

@@ -99,6 +99,32 @@ TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
   EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
+using ReportEndTest = PcTest;
+
+// Only a run that got to its end puts its report in place; one that ends in an error report
+// abandons it, so that a report file keeps its old contents.
+TEST_F(ReportEndTest, AListingClosesTheReportAndAnErrorReportAbandonsIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"a listing", {"}R.TXT"}, true},
+      {"a path that is not found", {"NOPE\\", "}R.TXT"}, false},
+      {"an invalid drive", {"Q:", "}R.TXT"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRunState();
+    pc = MemoryPc();
+    pc.install();
+    run(c.args);
+    EXPECT_EQ(pc.reportClosed, c.closed);
+    EXPECT_EQ(pc.reportAbandoned, !c.closed);
+  }
+}
+
 const std::string Prompt = " press a key to continue ";
 
 /// Records the screen at the moment the key is read.

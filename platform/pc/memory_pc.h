@@ -93,6 +93,7 @@ public:
   bool failWrites = false;
   std::string lastReportName;
   bool reportClosed = false;
+  bool reportAbandoned = false;
 
   // Settings write-back.
   std::vector<std::vector<uint8_t>> writtenBlocks;
@@ -112,6 +113,7 @@ public:
   int open(std::string_view name) override;
   bool write(std::string_view bytes) override;
   bool close() override;
+  void abandon() override { reportAbandoned = true; }
   std::string failure() const override { return failWrites ? "write failed" : ""; }
   bool readerGone() const override { return false; }
   // Process
