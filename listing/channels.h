@@ -22,8 +22,8 @@ void resetReportChannel();
 void reportWrite(std::string_view text);
 void screenWrite(std::string_view text);
 
-/// Decimal text of a non-negative number.
-std::string decimal(int64_t value);
+/// Decimal text of a number, up to the width of the byte totals.
+std::string decimal(__int128 value);
 /// The digits with "," between groups of three, then spaces in front up to width.
 std::string formatGroupedNumber(std::string_view digits, int width);
 /// Text right-aligned in a field of the width (never cut).

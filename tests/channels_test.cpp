@@ -30,6 +30,28 @@ TEST(FormatGroupedNumber, GroupsFromTheRightAndPadsOnTheLeft) {
   }
 }
 
+TEST(Decimal, WritesEveryWholeNumberUpToTheByteTotals) {
+  const __int128 twoTo64 = static_cast<__int128>(1) << 64;
+  struct Case {
+    __int128 value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {-1, "-1"},
+      {INT64_MAX, "9223372036854775807"},
+      {static_cast<__int128>(INT64_MAX) + 1, "9223372036854775808"},
+      {twoTo64, "18446744073709551616"},
+      {twoTo64 * 1000 + 5, "18446744073709551616005"},
+      {-twoTo64, "-18446744073709551616"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decimal(c.value), c.text);
+  }
+}
+
 using ChannelsTest = ListingTest;
 
 TEST_F(ChannelsTest, PaddingIsAtLeastOneSpace) {

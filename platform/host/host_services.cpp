@@ -4,8 +4,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -24,11 +26,17 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
     figures.error = 15;
     return figures;
   }
+  // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
+  // each count is held where its figure still fits.
+  const uint64_t fragment = std::max<uint64_t>(info.f_frsize, 1);
+  const auto clusters = [fragment](uint64_t count) {
+    return static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX / fragment));
+  };
   figures.sectorsPerCluster = 1;
-  figures.bytesPerSector = static_cast<int64_t>(info.f_frsize);
-  figures.availableClusters = static_cast<int64_t>(info.f_bavail);
-  figures.freeClusters = static_cast<int64_t>(info.f_bfree);
-  figures.totalClusters = static_cast<int64_t>(info.f_blocks);
+  figures.bytesPerSector = static_cast<int64_t>(std::min<uint64_t>(fragment, INT64_MAX));
+  figures.availableClusters = clusters(info.f_bavail);
+  figures.freeClusters = clusters(info.f_bfree);
+  figures.totalClusters = clusters(info.f_blocks);
   return figures;
 }
 
