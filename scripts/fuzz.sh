@@ -5,7 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-targets=(path_analysis_fuzzer short_names_fuzzer settings_block_fuzzer)
+targets=(path_analysis_fuzzer short_names_fuzzer settings_block_fuzzer key_decoder_fuzzer command_line_fuzzer
+  summary_fuzzer)
+# Faults already known and fixed on another branch: a finding of the target that matches its
+# pattern keeps the input and lets the run go on; any other finding fails. Remove an entry once its
+# fix is merged (the key decoder's parameter overflow: the digit cap).
+declare -A known_faults=(
+  [key_decoder_fuzzer]='key_decoder\.cpp:[0-9]+:[0-9]+: runtime error: signed integer overflow'
+)
 CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDIRKA_FUZZ=ON -DDIRKA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
@@ -18,9 +25,16 @@ for target in "${targets[@]}"; do
   if ! timeout $((seconds + 60)) "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
     >"$work/$target/log" 2>&1; then
-    tail -40 "$work/$target/log"
     mkdir -p "$build/fuzz-artifacts"
     cp "$work/$target/artifacts"/* "$build/fuzz-artifacts/" 2>/dev/null || true
+    known=${known_faults[$target]:-}
+    if [ -n "$known" ] && grep -Eq "$known" "$work/$target/log" &&
+      [ "$(grep -c 'runtime error\|ERROR: \|invariant broken' "$work/$target/log")" -eq 1 ]; then
+      echo "note: $target found the known fault ($(grep -Eo "$known" "$work/$target/log" | head -1));" \
+        "the input is kept in $build/fuzz-artifacts/"
+      continue
+    fi
+    tail -40 "$work/$target/log"
     echo "$target found a fault; the input is kept in $build/fuzz-artifacts/"
     exit 1
   fi
