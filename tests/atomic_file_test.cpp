@@ -194,5 +194,24 @@ TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {
   fs::remove_all(directory);
 }
 
+// As the kernel's protected links: in a sticky directory anyone may write, another user's link is
+// not followed (root could otherwise be led to replace any file).
+TEST(ResolveLinks, RefusesAnotherUsersLinkInASharedStickyDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+  std::random_device seed;
+  const fs::path directory = fs::temp_directory_path() / ("dirka-sticky-test-" + std::to_string(seed()));
+  fs::create_directory(directory);
+  fs::permissions(directory, fs::perms(01777));
+  writeFile(directory / "victim", "victim");
+  fs::create_symlink("victim", directory / "theirs");
+  fs::create_symlink("victim", directory / "mine");
+  ASSERT_EQ(::lchown((directory / "theirs").c_str(), 65534, 65534), 0);
+  std::string target;
+  EXPECT_EQ(resolveLinks((directory / "theirs").string(), target), EACCES);
+  EXPECT_EQ(resolveLinks((directory / "mine").string(), target), 0);
+  EXPECT_EQ(target, (directory / "victim").string());
+  fs::remove_all(directory);
+}
+
 }  // namespace
 }  // namespace dirka

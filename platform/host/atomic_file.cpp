@@ -128,6 +128,16 @@ int writeReplacement(const std::string& target, std::string_view bytes, NewFileN
   return 0;
 }
 
+// The kernel's rule for protected symbolic links, which a link followed by hand must keep too: in
+// a sticky directory that anyone may write (/tmp), only a link of this user or of the directory's
+// owner is followed.
+bool mayFollow(const std::string& link, const struct stat& linkInfo) {
+  struct stat directory {};
+  if (::stat(directoryOf(link).c_str(), &directory) != 0) return false;
+  const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == directory.st_uid;
+}
+
 }  // namespace
 
 int resolveLinks(const std::string& path, std::string& target) {
@@ -143,6 +153,7 @@ int resolveLinks(const std::string& path, std::string& target) {
       target = current;
       return 0;
     }
+    if (!mayFollow(current, info)) return EACCES;
     char link[PATH_MAX];
     const ssize_t length = ::readlink(current.c_str(), link, sizeof link);
     if (length < 0) return errno;
