@@ -157,6 +157,8 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
   writeFile(target, "keep");
   fs::create_hard_link(target, directory / "second.txt");
   writeFile(directory / "plain.txt", "x");
+  writeFile(directory / "read-only.txt", "x");
+  fs::permissions(directory / "read-only.txt", fs::perms(0444));
   ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
   struct Case {
     const char* name;
@@ -168,6 +170,8 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
       {"a new name", directory / "new.txt", true},
       {"a file with two names", target, false},
       {"a FIFO", directory / "fifo", false},
+      // Root may write any file, so only another user finds it protected.
+      {"a read-only file", directory / "read-only.txt", ::geteuid() == 0},
       {"a directory", directory, false},
       {"a name in a missing directory", directory / "missing" / "r.txt", false},
       {"a device", "/dev/null", false},
@@ -176,7 +180,8 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(canReplace(c.path.string()), c.replaceable);
   }
-  EXPECT_EQ(names(), (std::vector<std::string>{"fifo", "plain.txt", "report.txt", "second.txt"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"fifo", "plain.txt", "read-only.txt", "report.txt", "second.txt"}));
 }
 
 TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {

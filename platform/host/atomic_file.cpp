@@ -177,6 +177,8 @@ bool canReplace(const std::string& target) {
     // A device, a FIFO, a file with other names, or someone else's file is written where it is.
     if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
     if (info.st_uid != ::geteuid() && ::geteuid() != 0) return false;
+    // A file this user may not write stays protected: the ordinary open refuses it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
   } else if (errno != ENOENT) {
     return false;
   }

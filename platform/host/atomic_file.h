@@ -19,8 +19,8 @@ int resolveLinks(const std::string& path, std::string& target);
 std::string temporaryNameFor(const std::string& target);
 
 /// True when replaceFile can stand in for a write to `target` (links already resolved) without
-/// changing anything but the contents: it is missing, or a regular file with one name owned by
-/// this user (any owner for root), and a new file can be made in its directory.
+/// changing anything but the contents: it is missing, or a regular file with one name that this
+/// user owns (any owner for root) and may write, and a new file can be made in its directory.
 bool canReplace(const std::string& target);
 
 /// How the new file is made: without a name until the rename where the file system allows it, or
