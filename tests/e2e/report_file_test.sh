@@ -139,6 +139,25 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   expect_kept "$label: NUL"
 done
 
+# A read-only file of an unprivileged user stays protected: the report is refused, as before.
+if [ "$(id -u)" -eq 0 ] && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+  chmod 755 "$work" "$work/tree"
+  fresh
+  chmod 444 "$out/old.txt"
+  chown -R 65534:65534 "$out"
+  (cd "$work/tree" && setpriv --reuid=65534 --regid=65534 --clear-groups "$DIRKA" /1 "}$out/old.txt" </dev/null >/dev/null 2>"$work/err")
+  code=$?
+  [ "$code" -eq 2 ] || fail "read-only file: exit $code"
+  grep -q "Permission denied" "$work/err" || fail "read-only file: stderr was: $(cat "$work/err")"
+  expect_kept "read-only file"
+elif [ "$(id -u)" -ne 0 ]; then
+  fresh
+  chmod 444 "$out/old.txt"
+  run "$DIRKA" /1 "}$out/old.txt"
+  [ "$code" -eq 2 ] || fail "read-only file: exit $code"
+  expect_kept "read-only file"
+fi
+
 # A full disk: a small tmpfs (in a private mount namespace) with room for the old file only.
 if unshare -rm true 2>/dev/null; then
   for program in "$DIRKA" "$DIRKA_ACROSS"; do
