@@ -157,7 +157,11 @@ bool HostReportDevice::write(std::string_view bytes) {
     return true;
   }
   if (!failure_.empty() || (fd_ < 0 && replacing_.empty())) return false;
-  buffer_ += toTerminal_ ? cp437TextAsUtf8(bytes) : std::string(bytes);
+  if (toTerminal_) {
+    buffer_ += cp437TextAsUtf8(bytes);
+  } else {
+    buffer_ += bytes;
+  }
   return !replacing_.empty() || buffer_.size() < (1 << 16) || flushBuffer();
 }
 
