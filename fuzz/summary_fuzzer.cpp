@@ -111,7 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       allocated += cluster == 0 ? whole : (whole + cluster - 1) / cluster * cluster;
     }
     selectListingBuild((data[13] & 1) != 0 ? AcrossBuild : DownBuild);
-    const std::string layout = "/" + std::to_string(1 + data[14] % 6);
+    // Mostly the summary alone: a layout writing 520 entry lines takes most of a run's time.
+    const std::string layout = data[14] % 4 != 0 ? "/6" : "/" + std::to_string(1 + data[14] / 4 % 5);
     pc.args = toReport ? std::vector<std::string>{layout, "}R.TXT"} : std::vector<std::string>{layout};
     const int exitCode = runProgram();
     check(exitCode == 0, "a listing of files ends with exit code 0");
