@@ -152,7 +152,7 @@ void enterTargetDirectory(Run& run) {
 void restoreDirectories(Run& run) {
   changeDirectoryOrKeepError(run, run.directories.targetDriveDirectory);
   changeDirectoryOrKeepError(run, run.directories.startDirectory);
-  run.report.close();
+  run.report.close(run.errorCode != DosError::None);
 }
 
 void mainFlow(Run& run) {

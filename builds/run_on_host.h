@@ -9,11 +9,13 @@
 #include "app/run_sequence.h"
 #include "listing/variant.h"
 #include "platform/host/host_platform.h"
+#include "platform/host/standard_streams.h"
 
 namespace dirka {
 
 /// The version line gives the variant's program name and the project's version (CMake).
 inline int runOnHost(int argc, char** argv, const Variant& variant) {
+  openClosedStandardStreams();
   // Answered before the host is set up, so that a terminal is never touched.
   for (int i = 1; i < argc; ++i) {
     if (argv[i] == VersionWord)

@@ -34,9 +34,9 @@ std::string extensionKey(const std::string& name, uint8_t attribute) {
   return bounded(extension + base, 12);
 }
 
-int64_t allocationOf(int64_t size, int64_t clusterSize) {
+ByteTotal allocationOf(int64_t size, int64_t clusterSize) {
   if (clusterSize <= 0) return size;
-  int64_t allocation = (size / clusterSize + 1) * clusterSize;
+  ByteTotal allocation = (ByteTotal{size} / clusterSize + 1) * clusterSize;
   if (size % clusterSize == 0) allocation -= clusterSize;
   return allocation;
 }

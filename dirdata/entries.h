@@ -22,6 +22,10 @@ struct FileEntry {
   std::string extensionKey;  // at most 12
 };
 
+/// A byte total of the listing: the sizes (each below 2^63) of the 520 entries the table holds,
+/// with their cluster rounding, cannot overflow it.
+using ByteTotal = __int128;
+
 /// The figures of the drive that holds the listed directory, read once.
 struct DiskFigures {
   /// 0 when the drive could not be asked; each size then counts as it is.
@@ -49,8 +53,8 @@ struct Scan {
   int dirCount = 0;
   /// Matching entries that did not fit into the table and so were not listed.
   int unlistedCount = 0;
-  int64_t totalFileBytes = 0;
-  int64_t allocatedBytes = 0;
+  ByteTotal totalFileBytes = 0;
+  ByteTotal allocatedBytes = 0;
   /// The attributes the search asked for.
   uint8_t attributeMask = 0;
 };
@@ -64,7 +68,8 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
 /// The extension, padded to four when it is shorter, then the name and its dot; directories have
 /// no extension.
 std::string extensionKey(const std::string& name, uint8_t attribute);
-/// The bytes a file of this size takes in whole clusters (the size itself without a cluster size).
-int64_t allocationOf(int64_t size, int64_t clusterSize);
+/// The bytes a file of this size takes in whole clusters (the size itself without a cluster size);
+/// wider than a size, since the clusters of a file near 2^63 bytes may pass it.
+ByteTotal allocationOf(int64_t size, int64_t clusterSize);
 
 }  // namespace dirka

@@ -16,8 +16,9 @@ class ReportChannel {
 public:
   /// Opens the device or file. Returns its DOS error when it fails to open, otherwise 0.
   int open(const std::string& deviceName);
-  /// Completes the report; false when it did not fully reach its device or file.
-  bool close();
+  /// Completes the report; false when it did not fully reach its device or file. After a failed
+  /// run (an error report) the report is abandoned instead, so a file keeps its old contents.
+  bool close(bool runFailed);
   /// True when output to the report has failed (later text is dropped).
   bool failed() const { return failed_; }
 
@@ -30,8 +31,8 @@ private:
   bool failed_ = false;
 };
 
-/// Decimal text of a non-negative number.
-std::string decimal(int64_t value);
+/// Decimal text of a number, up to the width of the byte totals.
+std::string decimal(__int128 value);
 /// The digits with "," between groups of three, then spaces in front up to width.
 std::string formatGroupedNumber(std::string_view digits, int width);
 /// Text right-aligned in a field of the width (never cut).

@@ -14,10 +14,10 @@ struct SummaryFigures {
   /// The files among the entries (the scan counts directories among them too).
   int files = 0;
   int directories = 0;
-  int64_t totalFileBytes = 0;
-  int64_t allocatedBytes = 0;
+  ByteTotal totalFileBytes = 0;
+  ByteTotal allocatedBytes = 0;
   /// Allocated bytes that hold no file data.
-  int64_t wasteBytes = 0;
+  ByteTotal wasteBytes = 0;
   int64_t usedDiskBytes = 0;
   int64_t freeBytes = -1;
   int64_t totalBytes = -1;
@@ -36,8 +36,8 @@ struct SummaryFigures {
 SummaryFigures summaryFigures(const Scan& scan, const DiskFigures& disk, const std::string& fileSpec,
                               const WorkingSettingsRecord& settings);
 
-int64_t usedPercent(int64_t totalFileBytes, int64_t allocatedBytes);
-int64_t freePercent(int64_t freeBytes, int64_t totalBytes);
-int64_t storageEfficiency(int64_t totalFileBytes, int64_t allocatedBytes);
+int64_t usedPercent(ByteTotal totalFileBytes, ByteTotal allocatedBytes);
+int64_t freePercent(ByteTotal freeBytes, ByteTotal totalBytes);
+int64_t storageEfficiency(ByteTotal totalFileBytes, ByteTotal allocatedBytes);
 
 }  // namespace dirka

@@ -138,7 +138,7 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
       EXPECT_EQ(row(5).substr(0, 12), " Error # 300");
       EXPECT_EQ(row(6).substr(0, 17 + run.path.expandedPath.size()),
                 " Printer fault - " + run.path.expandedPath);
-      EXPECT_TRUE(pc.reportClosed);
+      EXPECT_TRUE(pc.reportAbandoned);
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
+#include "listing/channels.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -138,9 +139,11 @@ TEST_F(ScanTest, AllocationRoundsUpToWholeClusters) {
   struct Row {
     int64_t clusterSize;
     int64_t size;
-    int64_t allocation;
+    ByteTotal allocation;
   };
   const Row rows[] = {
+      // The clusters of the largest size pass 64 bits.
+      {4096, INT64_MAX, static_cast<ByteTotal>(1) << 63},
       {2048, 0, 0},
       {2048, 1, 2048},
       {2048, 2048, 2048},
@@ -156,6 +159,17 @@ TEST_F(ScanTest, AllocationRoundsUpToWholeClusters) {
     SCOPED_TRACE(testing::Message() << "cluster " << row.clusterSize << " size " << row.size);
     EXPECT_EQ(allocationOf(row.size, row.clusterSize), row.allocation);
   }
+}
+
+// 520 entries of the largest size, the most the table holds: the totals are exact.
+TEST_F(ScanTest, TotalsOfTheLargestSizesDoNotOverflow) {
+  for (int i = 0; i < EntryTableSize; ++i) pc.addFile("C:\\WORK\\F" + std::to_string(i), INT64_MAX);
+  analysePath(run.path, "");
+  run.disk.clusterSize = 512;
+  collectEntries(run);
+  ASSERT_EQ(run.scan.fileCount, EntryTableSize);
+  EXPECT_EQ(decimal(run.scan.totalFileBytes), "4796153459164483419640");
+  EXPECT_EQ(decimal(run.scan.allocatedBytes), "4796153459164483420160");
 }
 
 TEST_F(ScanTest, DiskFigures) {

@@ -40,7 +40,7 @@ protected:
     run.report.open("R.TXT");
     ReportOutput out(run.report);
     write(out);
-    run.report.close();
+    run.report.close(false);
     return pc.reports["R.TXT"];
   }
   std::string reportOf(Layout layout) {
