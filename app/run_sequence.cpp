@@ -39,9 +39,7 @@ void loadWorkingSettings(Run& run) {
   run.path.expandedPath.clear();
   run.directories.targetDriveDirectory.clear();
   run.directories.targetDrive.clear();
-  run.scan.allocatedBytes = 0;
-  run.scan.totalFileBytes = 0;
-  run.scan.fileCount = 0;
+  run.scan = Scan{};
   run.settings = workingSettingsFrom(settingsBlock());
   run.colours = takeScreenColours(run.screen.colourAdapter, run.settings.directoryColourOffset);
   run.setupRequested = false;
