@@ -132,7 +132,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
   }
   if (redirected) {
     run.commandLine.device = run.commandLine.lastDeviceName;
-    const DosError error = dosError(run.report.open(*run.commandLine.device));
+    const DosError error = run.report.open(*run.commandLine.device);
     if (error != DosError::None) run.pendingIoError = error;
   }
   if (!pathSeen) analysePath(run.path, "");

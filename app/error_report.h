@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/dos_error.h"
 #include "core/run_end.h"
+#include "platform/dos_error.h"
 
 namespace dirka {
 

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
-#include "core/dos_error.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
 #include "listing/variant.h"
+#include "platform/dos_error.h"
 #include "screen/colours.h"
 #include "screen/text_screen.h"
 

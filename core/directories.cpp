@@ -11,7 +11,7 @@ std::string getCurrentDirectory() {
   result += static_cast<char>('A' + drive);
   result += ":\\";
   std::string directory;
-  if (drives().currentDirectory(drive, directory) == 0) result += directory;
+  if (drives().currentDirectory(drive, directory) == DosError::None) result += directory;
   return result;
 }
 
@@ -23,7 +23,7 @@ DosError changeDirectory(std::string_view path) {
     if (drives().currentDrive() != drive) return DosError::InvalidDrive;
     if (path.size() == 2) return DosError::None;
   }
-  return dosError(drives().changeDirectory(path));
+  return drives().changeDirectory(path);
 }
 
 }  // namespace dirka

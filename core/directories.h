@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/dos_error.h"
+#include "platform/dos_error.h"
 
 namespace dirka {
 

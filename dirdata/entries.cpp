@@ -12,7 +12,7 @@ namespace dirka {
 DiskFigures readDiskFigures() {
   const DiskFreeSpace figures = diskSpace().diskFreeSpace();
   // A failed query leaves no cluster size; the totals then take each size as it is.
-  if (figures.error != 0) return DiskFigures{};
+  if (figures.error != DosError::None) return DiskFigures{};
   DiskFigures disk;
   const int64_t cluster = figures.sectorsPerCluster * figures.bytesPerSector;
   disk.clusterSize = cluster;

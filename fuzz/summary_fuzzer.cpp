@@ -34,7 +34,7 @@ uint64_t read64(const uint8_t* bytes) {
 DiskFreeSpace figuresOf(const uint8_t* header) {
   DiskFreeSpace figures;
   if ((header[0] & 0x80) != 0) {
-    figures.error = 15;
+    figures.error = DosError::InvalidDrive;
     return figures;
   }
   figures.sectorsPerCluster = 1 + header[0] % 64;
@@ -91,7 +91,8 @@ void checkReport(const std::string& report, unsigned __int128 used, unsigned __i
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < HeaderSize) return 0;
   const DiskFreeSpace figures = figuresOf(data);
-  const int64_t cluster = figures.error != 0 ? 0 : figures.sectorsPerCluster * figures.bytesPerSector;
+  const int64_t cluster =
+      figures.error != DosError::None ? 0 : figures.sectorsPerCluster * figures.bytesPerSector;
   const size_t files = std::min((size - HeaderSize) / 8, MostFiles);
   for (const bool toReport : {true, false}) {
     MemoryPc pc;

@@ -6,11 +6,11 @@
 
 namespace dirka {
 
-int ReportChannel::open(const std::string& deviceName) {
+DosError ReportChannel::open(const std::string& deviceName) {
   failed_ = false;
   open_ = true;
-  const int error = reportDevice().open(deviceName);
-  if (error != 0) open_ = false;
+  const DosError error = reportDevice().open(deviceName);
+  if (error != DosError::None) open_ = false;
   return error;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
+
 namespace dirka {
 
 class Output;
@@ -14,8 +16,8 @@ class Output;
 /// lines of the error report, for the rest of the run, as DOS output does once an error is pending.
 class ReportChannel {
 public:
-  /// Opens the device or file. Returns its DOS error when it fails to open, otherwise 0.
-  int open(const std::string& deviceName);
+  /// Opens the device or file; returns its DOS error when it fails to open.
+  DosError open(const std::string& deviceName);
   /// Completes the report; false when it did not fully reach its device or file. After a failed
   /// run (an error report) the report is abandoned instead, so a file keeps its old contents.
   bool close(bool runFailed);

@@ -170,7 +170,7 @@ TEST(HostSearch, SubdirectoriesHaveDotEntries) {
   tree.directory("sub");
   tree.file("sub/inner.txt");
   HostDrives drives = tree.drives();
-  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  ASSERT_EQ(errorNumber(drives.changeDirectory("SUB")), 0);
   const auto found = searchAll(drives);
   EXPECT_EQ(namesOf(found), (std::vector<std::string>{".", "..", "INNER.TXT"}));
   EXPECT_EQ(found.at("..").attribute, 0x10);
@@ -183,7 +183,7 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   tree.directory("sub");
   for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) tree.file(std::string("sub/") + name, "x");
   HostDrives drives = tree.drives();
-  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  ASSERT_EQ(errorNumber(drives.changeDirectory("SUB")), 0);
   HostDirectorySearch search(drives);
   SearchRecord record;
   ASSERT_EQ(search.findFirst("*.TXT", AllEntries, record), 0);
@@ -254,12 +254,12 @@ TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
     EXPECT_EQ(error, row.error);
     if (row.error != 0) continue;
     EXPECT_EQ(host, root + "/" + row.hostName);
-    ASSERT_EQ(drives.changeDirectory(row.dosPath), 0);
+    ASSERT_EQ(errorNumber(drives.changeDirectory(row.dosPath)), 0);
     std::string current;
     drives.currentDirectory(drives.currentDrive(), current);
     EXPECT_EQ(current, row.dosForm);
     EXPECT_EQ(drives.currentHostDirectory(), host);
-    ASSERT_EQ(drives.changeDirectory("T:\\"), 0);
+    ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
   }
 }
 
@@ -268,10 +268,10 @@ TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
   tree.directory("Project Files/src");
   HostDrives drives = tree.drives("Project Files/src");
   std::string current;
-  ASSERT_EQ(drives.currentDirectory(drives.currentDrive(), current), 0);
+  ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
   EXPECT_EQ(current, "PROJEC~1\\SRC");
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files/src").string());
-  EXPECT_EQ(drives.changeDirectory(".."), 0);
+  EXPECT_EQ(errorNumber(drives.changeDirectory("..")), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
 }
 
@@ -288,7 +288,7 @@ TEST(HostDriveResolutionTest, LongPathsAreKeptWhole) {
   tree.file(relative + "/deep.txt");
   ASSERT_GT(dos.size(), 79u);
   HostDrives drives = tree.drives();
-  ASSERT_EQ(drives.changeDirectory(dos), 0);
+  ASSERT_EQ(errorNumber(drives.changeDirectory(dos)), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path(relative).string());
   EXPECT_EQ(namesOf(searchAll(drives)), (std::vector<std::string>{".", "..", "DEEP.TXT"}));
 }
@@ -301,7 +301,7 @@ TEST(HostDriveResolutionTest, UnreadableDirectoryIsRefused) {
   fs::directory_iterator probe(tree.path("locked"), error);
   if (!error) GTEST_SKIP() << "permissions do not hold for this user";
   HostDrives drives = tree.drives();
-  EXPECT_EQ(drives.changeDirectory("LOCKED"), 5);
+  EXPECT_EQ(errorNumber(drives.changeDirectory("LOCKED")), 5);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path().string());
 }
 
@@ -319,14 +319,14 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
                         Row{'H', false}, Row{'X', false}}) {
     SCOPED_TRACE(row.letter);
     std::string current;
-    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == 0, row.mapped);
+    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == DosError::None, row.mapped);
   }
   EXPECT_EQ(drives.currentDrive(), 'E' - 'A') << "the longest root that holds the working directory";
   std::string current;
   drives.currentDirectory(drives.currentDrive(), current);
   EXPECT_EQ(current, "SUB");
   HostDrives missing("M=/no/such/dirka/root", "/");
-  EXPECT_EQ(missing.changeDirectory("M:\\"), 3);
+  EXPECT_EQ(errorNumber(missing.changeDirectory("M:\\")), 3);
   EXPECT_EQ(missing.currentDrive(), 'C' - 'A');
 }
 

@@ -166,7 +166,7 @@ class RunSequenceTest : public PcTest {
 protected:
   std::string currentDirectoryOf(char drive) const {
     std::string path;
-    EXPECT_EQ(pc.currentDirectory(drive - 'A', path), 0);
+    EXPECT_EQ(errorNumber(pc.currentDirectory(drive - 'A', path)), 0);
     return path;
   }
   void expectCurrent(char drive, const std::string& directory) const {

@@ -190,7 +190,7 @@ TEST_F(ScanTest, DiskFigures) {
 
 TEST_F(ScanTest, FailedFreeSpaceQueryGivesNoClusterSize) {
   DiskFreeSpace failed;
-  failed.error = 15;
+  failed.error = DosError::InvalidDrive;
   failed.sectorsPerCluster = 8;
   failed.bytesPerSector = 512;
   pc.addDrive('D', failed);

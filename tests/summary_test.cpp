@@ -365,7 +365,7 @@ TEST_F(SummaryTest, WasteFreeAndNothingFoundAlarmsSoundInTurn) {
 
 TEST_F(SummaryTest, InvalidDriveShowsMinusOneAndNoFreeAlarm) {
   DiskFreeSpace invalid;
-  invalid.error = 15;
+  invalid.error = DosError::InvalidDrive;
   pc.addDrive('C', invalid);
   run.settings.freeThreshold = 101;
   setEntries(3, 0);

@@ -25,7 +25,7 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   DiskFreeSpace figures;
   struct statvfs info {};
   if (::statvfs(drives_.currentHostDirectory().c_str(), &info) != 0) {
-    figures.error = 15;
+    figures.error = DosError::InvalidDrive;
     return figures;
   }
   // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
@@ -79,7 +79,7 @@ void HostReportDevice::abandon() {
   close();
 }
 
-int HostReportDevice::open(std::string_view name) {
+DosError HostReportDevice::open(std::string_view name) {
   name_ = name;
   failure_.clear();
   readerGone_ = false;
@@ -91,13 +91,13 @@ int HostReportDevice::open(std::string_view name) {
   if (kind == DeviceKind::Printer) {
     printing_ = true;
     printerJob_.start();
-    return 0;
+    return DosError::None;
   }
   if (name.empty()) {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     toTerminal_ = ::isatty(fd_) == 1;
-    return 0;
+    return DosError::None;
   }
   std::string path(name);
   if (kind == DeviceKind::Null) {
@@ -107,7 +107,7 @@ int HostReportDevice::open(std::string_view name) {
     ownsFd_ = fd_ >= 0;
     if (fd_ < 0) fd_ = STDOUT_FILENO;
     toTerminal_ = ::isatty(fd_) == 1;
-    return 0;
+    return DosError::None;
   } else if (path.size() >= 2 && path[1] == ':') {
     // A DOS path: its directory is resolved through the drive map.
     const size_t cut = path.find_last_of("\\/");
@@ -117,11 +117,11 @@ int HostReportDevice::open(std::string_view name) {
     const std::string host = drives_.hostPathOf(directory, error);
     if (error != 0) {
       fail(error == 15 ? "no such drive" : error == 5 ? std::strerror(EACCES) : "no such directory", 0);
-      return error;
+      return dosError(error);
     }
     path = joinHostPath(host, file);
   }
-  return openFile(path);
+  return dosError(openFile(path));
 }
 
 // A regular file (or a new one) is replaced only by a complete report, so a failed run keeps the

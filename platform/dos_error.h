@@ -1,5 +1,5 @@
 #pragma once
-// The DOS error numbers a run reports. The platform's services give their errors as these numbers;
+// The DOS error numbers the program uses. The platform's services return their errors as these;
 // 200 and 300 are the program's own (an invalid sort option, a printer that is not ready).
 
 namespace dirka {
