@@ -100,11 +100,10 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
   bool pathSeen = false;
   bool unknownNamed = false;
   for (const Argument& argument : arguments) {
-    if (argument.kind == Argument::Kind::ShowSettings) showEffectiveSettings(run.variant->programName);
     redirected = argument.kind == Argument::Kind::Device;
     switch (argument.kind) {
       case Argument::Kind::ShowSettings:
-        break;
+        showEffectiveSettings(run.variant->programName);
       case Argument::Kind::Device:
         run.commandLine.lastDeviceName = argument.text;
         break;
