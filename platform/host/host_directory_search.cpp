@@ -94,8 +94,8 @@ int HostDirectorySearch::findNext(SearchRecord& record) {
     const size_t index = position - state->dots;
     const char* hostName = dot ? Dots[position] : state->listing.cName(index);
     const std::string_view dosName =
-        dot ? std::string_view(hostName) : state->listing.entries[index].alias.view();
-    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.entries[index].type;
+        dot ? std::string_view(hostName) : state->listing.aliases[index].view();
+    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.types[index];
     if (!dosNameMatches(dosName, state->spec)) continue;
     // What readdir told is enough to skip an entry, or to count one when no details are wanted;
     // a link or an unknown type needs the file system to say what it is.

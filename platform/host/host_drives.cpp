@@ -39,19 +39,17 @@ struct Component {
   bool directory = false;  // known to be a directory (found by name); an alias match is not checked
 };
 
-std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
-  return std::string(shortNameIn(names, index).view());
-}
+std::string aliasIn(const PackedNames& names, size_t index) { return std::string(shortNameIn(names, index).view()); }
 
 // The host entry a DOS path component names: a name equal to it ignoring case (the exact byte match
 // if there are several, else the first in byte order), else the name whose alias it is. Only the
 // last needs the aliases of the whole directory.
 Component findComponent(const HostDirectoryListing& listing, const std::string& hostDirectory,
                         const std::string& part) {
-  const std::vector<std::string_view> names = listing.names();
+  const PackedNames& names = listing.names;
   // A path component names a directory, so a file of the same name is no candidate.
   const auto isDirectoryEntry = [&](size_t i) {
-    const HostEntryType type = listing.entries[i].type;
+    const HostEntryType type = listing.types[i];
     if (type == HostEntryType::Directory) return true;
     if (type != HostEntryType::Link && type != HostEntryType::Unknown) return false;
     return isDirectory(joinHostPath(hostDirectory, std::string(names[i])));
@@ -68,7 +66,8 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
     if (best == names.size() || names[i] < names[best]) best = i;
   }
   if (best < names.size()) return {true, std::string(names[best]), aliasIn(names, best), true};
-  const std::vector<ShortName> aliases = makeShortNames(names);
+  std::vector<ShortName> aliases(names.size());
+  makeShortNames(names, aliases);
   for (size_t i = 0; i < names.size(); ++i) {
     if (sameDosName(aliases[i].view(), part)) {
       return {true, std::string(names[i]), std::string(aliases[i].view()), false};
@@ -115,7 +114,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
     const HostDirectoryListing listing = readHostDirectory(drive.root + host);
-    const std::vector<std::string_view> names = listing.names();
+    const PackedNames& names = listing.names;
     std::string alias;
     for (size_t i = 0; i < names.size(); ++i) {
       if (names[i] == name) {
