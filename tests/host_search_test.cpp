@@ -353,5 +353,37 @@ TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
   pc.install();
 }
 
+// Counting past the table takes what a listing would: hidden entries and directories only when
+// asked for, links by what they point to.
+TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
+  TempTree tree;
+  for (int i = 0; i < 600; ++i) tree.file("f" + std::to_string(i) + ".txt");
+  for (int i = 0; i < 20; ++i) tree.file(".h" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) tree.directory("d" + std::to_string(i));
+  for (int i = 0; i < 5; ++i) fs::create_symlink("f1.txt", tree.path("l" + std::to_string(i)));
+  struct Row {
+    bool hidden, directories;
+    int unlisted;
+  };
+  for (const Row row : {Row{true, true, 115}, Row{false, true, 95}, Row{true, false, 105}, Row{false, false, 85}}) {
+    SCOPED_TRACE(std::to_string(row.hidden) + std::to_string(row.directories));
+    clearEntries();
+    HostDrives drives = tree.drives();
+    HostDirectorySearch search(drives);
+    Platform platform = installedPlatform();
+    platform.drives = &drives;
+    platform.search = &search;
+    installPlatform(platform);
+    WorkingSettings.includeHidden = row.hidden;
+    WorkingSettings.includeDirectories = row.directories;
+    PathArgument = "";
+    analysePath();
+    collectEntries();
+    EXPECT_EQ(FileCount, 520);
+    EXPECT_EQ(UnlistedCount, row.unlisted);
+  }
+  pc.install();
+}
+
 }  // namespace
 }  // namespace dirka

@@ -227,7 +227,8 @@ Basis basisIn(const ShortName& slot) {
 }
 
 // Which name holds each plain 8.3 text placed so far: open addressing over name indices, each with
-// 32 bits of the text's hash so that a probe rarely needs the holder's alias to tell texts apart.
+// 32 bits of the text's hash, which pick its home slot too, so that neither a probe nor a rehash
+// needs the holder's alias (a read anywhere in the array) to tell texts apart.
 class PlainOwners {
 public:
   static constexpr uint32_t None = UINT32_MAX;
@@ -237,10 +238,10 @@ public:
   /// The owner slot of a text; None when the text is new (the caller then fills it).
   uint32_t& ownerOf(std::string_view text) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    const uint64_t hash = hashOf(textKey(text));
-    Slot& slot = slots_[find(text, hash)];
+    const auto tag = static_cast<uint32_t>(hashOf(textKey(text)) >> 32);
+    Slot& slot = slots_[find(text, tag)];
     if (slot.owner == None) {
-      slot.tag = static_cast<uint32_t>(hash >> 32);
+      slot.tag = tag;
       ++used_;
     }
     return slot.owner;
@@ -251,10 +252,9 @@ private:
     uint32_t owner = None;
     uint32_t tag = 0;
   };
-  size_t find(std::string_view text, uint64_t hash) const {
+  size_t find(std::string_view text, uint32_t tag) const {
     const size_t mask = slots_.size() - 1;
-    const auto tag = static_cast<uint32_t>(hash >> 32);
-    size_t at = hash & mask;
+    size_t at = tag & mask;
     while (slots_[at].owner != None && (slots_[at].tag != tag || aliases_[slots_[at].owner].view() != text))
       at = (at + 1) & mask;
     return at;
@@ -265,7 +265,7 @@ private:
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.owner == None) continue;
-      size_t at = hashOf(textKey(aliases_[slot.owner].view())) & mask;
+      size_t at = slot.tag & mask;
       while (slots_[at].owner != None) at = (at + 1) & mask;
       slots_[at] = slot;
     }
