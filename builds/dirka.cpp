@@ -3,4 +3,4 @@
 #include "builds/run_on_host.h"
 #include "listing/listing_build.h"
 
-int main(int argc, char** argv) { return dirka::runOnHost(argc, argv, dirka::DownBuild); }
+int main(int argc, char** argv) { return dirka::runOnHost(argc, argv, dirka::DownBuild, "dirka"); }

@@ -7,6 +7,7 @@
 #include "core/visible_text.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/self_update.h"
 #include "screen/text_screen.h"
@@ -37,37 +38,67 @@ const std::array<std::string_view, 18> HelpLines = {
     "         Usage: DIRKA  [path \\ filespec]  [/options]  [}device] <enter>",
 };
 
-std::string_view errorText(int code) {
-  switch (code) {
-    case 3:
-      return "Path not found -   ";
-    case 15:
-      return "Invalid drive  -   ";
-    case 100:
-      return "Disk read error -  ";
-    case 152:
-      return "Drive not ready -  ";
-    case 161:
-      return "Device read fault -";
-    case 162:
-      return "Hardware failure - ";
-    case 300:
-      return "Printer fault - ";
-    case 200:
-      return "Invalid option (Sort)";
-    default:
-      return "Undefined error - ";
+namespace {
+
+struct ErrorWords {
+  int code;
+  std::string_view screen;  // before the path in the report; empty: "Undefined error - "
+  std::string_view reason;  // the line on standard error
+};
+
+constexpr ErrorWords ErrorTable[] = {
+    {2, "", "file not found"},
+    {3, "Path not found -   ", "path not found"},
+    {4, "", "too many open files"},
+    {5, "", "permission denied"},
+    {15, "Invalid drive  -   ", "invalid drive"},
+    {100, "Disk read error -  ", "disk read error"},
+    {152, "Drive not ready -  ", "drive not ready"},
+    {161, "Device read fault -", "device read fault"},
+    {162, "Hardware failure - ", "hardware failure"},
+    {200, "Invalid option (Sort)", "invalid sort option"},
+    {300, "Printer fault - ", "printer fault"},
+};
+
+const ErrorWords* wordsFor(int code) {
+  for (const ErrorWords& words : ErrorTable) {
+    if (words.code == code) return &words;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string_view errorText(int code) {
+  const ErrorWords* words = wordsFor(code);
+  return words != nullptr && !words->screen.empty() ? words->screen : "Undefined error - ";
+}
+
+std::string failureReason(int code) {
+  // Error 5 stands for every refusal of the host; its own words say which one it was.
+  std::string host = code == 5 ? drives().changeFailureText() : std::string();
+  if (!host.empty()) return host;
+  const ErrorWords* words = wordsFor(code);
+  return words != nullptr ? std::string(words->reason) : "error " + std::to_string(code);
+}
+
+std::string fileNameOf(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/:");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string programFileName() {
+  const std::string name = fileNameOf(findOwnExePath());
+  return name.empty() ? "dirka" : name;
 }
 
 namespace {
 
-// The program's name: after the last "\", "/" or ":", up to the first ".", at most 8 characters.
-std::string programName(const std::string& path) {
-  const size_t cut = path.find_last_of("\\/:");
-  std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-  name = name.substr(0, name.find('.'));
-  return name.substr(0, 8);
+// Standard error takes host text: the path's code page 437 characters as UTF-8.
+std::string hostText(std::string_view dosText) {
+  std::string text;
+  for (const char c : dosText) text += cp437ToUtf8(static_cast<uint8_t>(c));
+  return text;
 }
 
 }  // namespace
@@ -88,14 +119,17 @@ void reportError() {
   writeScreenLine(" " + std::string(errorText(ErrorCode)) + visibleText(ExpandedPath));
   writeScreenLine(" Program halted");
   endScreenLine();
-  const std::string n = visibleText(programName(findOwnExePath()));
+  // The whole file name, so that the hint is a command the shell can run.
+  const std::string n = visibleText(process().dosPathText(fileNameOf(findOwnExePath())));
   endScreenLine();
   writeScreenLine(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
+  process().reportFailure(programFileName() + ": " + hostText(visibleText(ExpandedPath)) + ": " +
+                          failureReason(ErrorCode));
   restoreDirectories();
-  endRun(0);
+  endRun(ErrorReportExitCode);
 }
 
-void showHelpScreen() {
+void showHelpScreen(int exitCode) {
   console().clearScreen();
   centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText);
   endScreenLine();
@@ -108,7 +142,7 @@ void showHelpScreen() {
   for (size_t i = 8; i < 17; ++i) writeScreenLine(HelpLines[i]);
   endScreenLine();
   writeScreenLine(HelpLines[17]);
-  endRun(1);
+  endRun(exitCode);
 }
 
 }  // namespace dirka

@@ -9,6 +9,11 @@ struct RunEnded {
   int exitCode;
 };
 
+/// The help screen asked for with /? or /H (--help, the GNU way, ends with 0).
+inline constexpr int HelpScreenExitCode = 1;
+/// An error report: the run failed.
+inline constexpr int ErrorReportExitCode = 2;
+
 [[noreturn]] inline void endRun(int exitCode) { throw RunEnded{exitCode}; }
 
 }  // namespace dirka

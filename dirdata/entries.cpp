@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_report.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "dirdata/path_analysis.h"
@@ -117,9 +118,12 @@ void storeFoundEntry() {
 void warnOfUnlistedEntries() {
   if (UnlistedCount == 0) return;
   const std::string count = std::to_string(UnlistedCount);
-  const std::string table = " (the table holds " + std::to_string(EntryTableSize) + ")";
-  process().warn(UnlistedCount == 1 ? "dirka: 1 more matching entry was not listed" + table
-                                    : "dirka: " + count + " more matching entries were not listed" + table);
+  const std::string table = std::to_string(EntryTableSize);
+  const std::string rest = " (the table holds " + table + "); the listing and its totals cover the first " +
+                           table + " found in directory order";
+  const std::string name = programFileName() + ": ";
+  process().warn(UnlistedCount == 1 ? name + "1 more matching entry was not listed" + rest
+                                    : name + count + " more matching entries were not listed" + rest);
 }
 
 }  // namespace

@@ -41,9 +41,10 @@ void analysePath() {
   // The expanded path and the directory keep their full length: a host path may be longer than a
   // DOS path, and cutting it could name a different directory. Only the displayed path is cut.
   ExpandedPath = expandPath(PathArgument);
-  if (!ExpandedPath.ends_with("\\") && ExpandedPath.find_first_of(".*") == std::string::npos) {
-    ExpandedPath += '\\';
-  }
+  // A last component without "." or "*" names a directory; a dot in a directory above it (the
+  // working directory /home/first.last) says nothing about what was typed.
+  const std::string_view last = std::string_view(ExpandedPath).substr(ExpandedPath.find_last_of("\\:") + 1);
+  if (!last.empty() && last.find_first_of(".*") == std::string_view::npos) ExpandedPath += '\\';
 
   const size_t cut = ExpandedPath.find_last_of("\\:") + 1;
   TargetDirectory = ExpandedPath.substr(0, cut);

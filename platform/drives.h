@@ -19,6 +19,9 @@ public:
   /// Changes the current directory of the drive the path names (or of the current drive); "/" is
   /// accepted like "\". Returns 0 or a DOS error number (3 when the directory does not exist).
   virtual int changeDirectory(std::string_view path) = 0;
+  /// The host's reason for the failure of the last change of directory ("permission denied"), or
+  /// empty when it succeeded or the host has no words for it.
+  virtual std::string changeFailureText() const { return {}; }
 };
 
 }  // namespace dirka

@@ -8,6 +8,7 @@
 #include "platform/disk_space.h"
 #include "platform/drives.h"
 #include "platform/executable_file.h"
+#include "platform/host_paths.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
 
@@ -22,6 +23,7 @@ struct Platform {
   Bios* bios = nullptr;
   Console* console = nullptr;
   ExecutableFile* executable = nullptr;
+  HostPaths* paths = nullptr;
 };
 
 void installPlatform(const Platform& platform);
@@ -35,5 +37,6 @@ inline Process& process() { return *installedPlatform().process; }
 inline Bios& bios() { return *installedPlatform().bios; }
 inline Console& console() { return *installedPlatform().console; }
 inline ExecutableFile& executableFile() { return *installedPlatform().executable; }
+inline HostPaths& hostPaths() { return *installedPlatform().paths; }
 
 }  // namespace dirka

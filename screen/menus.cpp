@@ -6,6 +6,7 @@
 
 #include "core/run_end.h"
 #include "core/settings.h"
+#include "core/visible_text.h"
 #include "listing/channels.h"
 #include "platform/platform.h"
 #include "screen/prompts.h"
@@ -44,7 +45,9 @@ void saveSettingsBlock() {
 
 void showSetupHeading() {
   console().clearScreen();
-  const std::string path = findOwnExePath();
+  // Host text like any other: one code page 437 byte for each character, so that the cut and the
+  // centring count characters.
+  const std::string path = visibleText(process().dosPathText(findOwnExePath()));
   centreTitle(1, " DIRKA-QX  REROD  SETUP ");
   newLine();
   newLine();

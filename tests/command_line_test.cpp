@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/error_report.h"
 #include "core/option_letters.h"
 #include "core/run_end.h"
 #include "core/run_sequence.h"
@@ -87,7 +88,6 @@ TEST_F(CommandLineTest, OptionLetters) {
       {{"/dq7z"}, SortKey::Date, false, false, 0},
       {{"-t", "/A", "-o"}, SortKey::None, false, false, 0},
       {{"/E12345"}, SortKey::Extension, false, false, DisplayFormat::FiveColumns},
-      {{"/"}, 0, false, false, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
@@ -203,6 +203,110 @@ TEST_F(CommandLineTest, HelpEndsTheRunAndLaterArgumentsAreNotRead) {
   EXPECT_EQ(WorkingSettings.sortKey, SortKey::Name);
   EXPECT_EQ(DeviceName, "");
   EXPECT_TRUE(pc.reports.empty());
+}
+
+// The in-memory C: drive stands for the host root, so "/TMP" names C:\\TMP. An argument beginning
+// with "/" that names something there, or whose part before the last "/" is a directory there, is
+// a path; every other one stays an option group.
+TEST_F(CommandLineTest, AbsoluteHostPathsArePathsAndEverythingElseStaysOptions) {
+  struct Row {
+    const char* argument;
+    const char* expanded;  // nullptr: an option group, the working directory is listed
+    const char* displayPath;
+  };
+  const Row rows[] = {
+      {"/TMP", "C:\\TMP\\", "C:\\TMP\\*.*"},
+      {"/TMP/", "C:\\TMP\\", "C:\\TMP\\*.*"},
+      {"/TMP/*.TXT", "C:\\TMP\\*.TXT", "C:\\TMP\\*.TXT"},
+      {"/TMP/A.TXT", "C:\\TMP\\A.TXT", "C:\\TMP\\A.TXT"},
+      {"/TMP/MISSING", "C:\\TMP\\MISSING\\", "C:\\TMP\\MISSING\\*.*"},
+      {"/TMP/SUB/*.*", "C:\\TMP\\SUB\\*.*", "C:\\TMP\\SUB\\*.*"},
+      {"/", "C:\\", "C:\\*.*"},
+      {"/ETC", "C:\\ETC\\", "C:\\ETC\\*.*"},
+      {"-ETC", nullptr, nullptr},
+      {"/S", nullptr, nullptr},
+      {"/S/R", nullptr, nullptr},
+      {"/nr", nullptr, nullptr},
+      {"-R3", nullptr, nullptr},
+      {"/MISSING/A", nullptr, nullptr},
+      {"/TMP/A.TXT/N", nullptr, nullptr},
+  };
+  pc.addDirectory("C:\\TMP");
+  pc.addDirectory("C:\\TMP\\SUB");
+  pc.addFile("C:\\TMP\\A.TXT", 1);
+  pc.addDirectory("C:\\ETC");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    resetRunState();
+    parse({row.argument});
+    EXPECT_EQ(isHostPathArgument(row.argument), row.expanded != nullptr);
+    EXPECT_EQ(ExpandedPath, row.expanded != nullptr ? row.expanded : "C:\\WORK\\");
+    if (row.displayPath != nullptr) {
+      EXPECT_EQ(DisplayPath, row.displayPath);
+      EXPECT_EQ(WorkingSettings, saved) << "a path argument sets no option";
+    } else {
+      EXPECT_NE(WorkingSettings, saved) << "each option group here sets something";
+    }
+  }
+}
+
+TEST_F(CommandLineTest, TheFirstUnknownOptionLetterIsNamedOncePerRun) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string letter;  // empty: no message
+  };
+  const Row rows[] = {
+      {{"-l"}, "l"},
+      {{"-la"}, "l"},
+      {{"/W", "/Q"}, "W"},
+      {{"/nW", "-lq"}, "W"},
+      {{"/S/R", "-R3", "/nr", "-"}, ""},
+      {{"/?"}, ""},
+      {{std::string("/N\x01")}, "\\x01"},
+      {{"/N\xc3\xa9"}, "\\xC3"},
+      {{"/" + std::string(63, 'N') + "W"}, ""},
+      {{"sub.w", "}w"}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.args.front());
+    resetRunState();
+    pc.warnings.clear();
+    pc.args = row.args;
+    const int code = runProgram();
+    EXPECT_EQ(code, row.args.front() == "/?" ? HelpScreenExitCode : 0);
+    if (row.letter.empty()) {
+      EXPECT_TRUE(pc.warnings.empty()) << pc.warnings.front();
+    } else {
+      EXPECT_EQ(pc.warnings, std::vector<std::string>{"DIRKA.EXE: option letter " + row.letter +
+                                                      " is not known (see DIRKA.EXE /H)"});
+    }
+  }
+}
+
+// The letters act after the unknown one is named, so a help letter in the same group still lets it out.
+TEST_F(CommandLineTest, AnUnknownLetterBeforeTheHelpLetterIsStillNamed) {
+  pc.exePath = "/usr/bin/dirka-across";
+  EXPECT_EQ(run({"/W?"}), HelpScreenExitCode);
+  EXPECT_EQ(pc.warnings,
+            std::vector<std::string>{"dirka-across: option letter W is not known (see dirka-across /H)"});
+}
+
+// --help is a whole argument: the help screen, exit 0. Anything longer or in capitals is an option
+// group as before.
+TEST_F(CommandLineTest, DoubleDashHelpShowsTheHelpScreenWithExitCodeZero) {
+  struct Row {
+    const char* argument;
+    int code;
+  };
+  const Row rows[] = {{"--help", 0}, {"--HELP", HelpScreenExitCode}, {"--helpme", HelpScreenExitCode}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.argument);
+    resetRunState();
+    pc.console.clearScreen();
+    EXPECT_EQ(run({"/S", r.argument, "}prn"}), r.code);
+    EXPECT_NE(row(1).find("HELP  REFERENCE"), std::string::npos) << row(1);
+    EXPECT_EQ(DeviceName, "") << "later arguments are not read";
+  }
 }
 
 }  // namespace

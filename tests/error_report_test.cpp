@@ -35,7 +35,7 @@ protected:
   }
   // Three empty lines from the cursor's row, the error number, the text and path, the halt line,
   // two empty lines and the hint at the help screen.
-  void expectReport(int code, const std::string& text, const std::string& name = "DIRKA") {
+  void expectReport(int code, const std::string& text, const std::string& name = "DIRKA.EXE") {
     for (int y : {1, 2, 3, 4, 8, 9, 11}) {
       SCOPED_TRACE(y);
       EXPECT_EQ(trimmed(row(y)), "");
@@ -72,7 +72,7 @@ TEST_F(ErrorReportTest, MissingDirectoryShowsPathNotFoundAndRestoresTheDirectori
   pc.setCurrent('D', "DATA");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(run({"D:\\MISSING"}), 0);
+  EXPECT_EQ(run({"D:\\MISSING"}), ErrorReportExitCode);
 
   EXPECT_EQ(ErrorCode, 3);
   EXPECT_EQ(ExpandedPath.rfind("D:\\MISSING", 0), 0u);
@@ -87,7 +87,7 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(run({"Q:\\X"}), 0);
+  EXPECT_EQ(run({"Q:\\X"}), ErrorReportExitCode);
 
   expectReport(15, "Invalid drive  -   ");
   EXPECT_EQ(ExpandedPath.rfind("Q:\\X", 0), 0u);
@@ -97,7 +97,7 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
 TEST_F(ErrorReportTest, SortKeyZeroIsFollowedDirectlyByThePath) {
   settingsBlock().sortKey = 0;
 
-  EXPECT_EQ(run({}), 0);
+  EXPECT_EQ(run({}), ErrorReportExitCode);
 
   expectReport(200, "Invalid option (Sort)");
   EXPECT_EQ(trimmed(row(6)), " Invalid option (Sort)C:\\");
@@ -117,7 +117,7 @@ TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
     freshPc();
     pc.addDirectory("C:\\SUB");
     pc.failChangeDirectory("C:\\SUB", c.error);
-    EXPECT_EQ(run({"C:\\SUB"}), 0);
+    EXPECT_EQ(run({"C:\\SUB"}), ErrorReportExitCode);
     expectReport(c.error, c.text);
   }
 }
@@ -131,37 +131,38 @@ TEST_F(ErrorReportTest, ReportBeepsFirst) {
 }
 
 TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsClosed) {
-  EXPECT_EQ(run({"C:\\NOPE", "}R.TXT"}), 0);
+  EXPECT_EQ(run({"C:\\NOPE", "}R.TXT"}), ErrorReportExitCode);
 
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(pc.reports["R.TXT"], "");
   EXPECT_TRUE(pc.reportClosed);
 }
 
+// The hint names a command the shell can run: the whole file name, never cut to a DOS name.
 TEST_F(ErrorReportTest, ProgramNameComesFromTheOwnPath) {
   struct Case {
     std::string path;
     std::string name;
   };
   const Case cases[] = {
-      {"C:\\TOOLS\\LIST.EXE", "LIST"},
-      {"C:LIST.EXE", "LIST"},
-      {"/usr/local/bin/dirka-across", "dirka-ac"},
+      {"C:\\TOOLS\\LIST.EXE", "LIST.EXE"},
+      {"C:LIST.EXE", "LIST.EXE"},
+      {"/usr/local/bin/dirka-across", "dirka-across"},
       {"/opt/x.y/dirka", "dirka"},
-      {"C:\\VERYLONGNAME.EXE", "VERYLONG"},
+      {"C:\\VERYLONGNAME.EXE", "VERYLONGNAME.EXE"},
       {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     freshPc();
     pc.exePath = c.path;
-    EXPECT_EQ(run({"C:\\NOPE"}), 0);
+    EXPECT_EQ(run({"C:\\NOPE"}), ErrorReportExitCode);
     expectReport(3, "Path not found -   ", c.name);
   }
 }
 
 TEST_F(ErrorReportTest, ControlCharactersOfThePathAreShownAsQuestionMarks) {
-  EXPECT_EQ(run({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), 0);
+  EXPECT_EQ(run({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), ErrorReportExitCode);
 
   EXPECT_EQ(row(6).substr(0, 35), " Path not found -   C:\\A?B?[2J?C??D");
   for (int y = 1; y <= 25; ++y) {
@@ -171,6 +172,47 @@ TEST_F(ErrorReportTest, ControlCharactersOfThePathAreShownAsQuestionMarks) {
     }
   }
   EXPECT_EQ(row(7).substr(0, 15), " Program halted");
+}
+
+// Off a terminal the report on the screen can pass unseen (dirka x | grep y), so the run's failure
+// is also told in one line: the program, the expanded path as host text, and the reason.
+TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int changeError;  // injected for C:\SUB, 0 for none
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"missing", {"C:\\NOSUCH"}, 0, "DIRKA.EXE: C:\\NOSUCH\\: path not found"},
+      {"unmapped drive", {"Q:\\X"}, 0, "DIRKA.EXE: Q:\\X\\: invalid drive"},
+      {"refused", {"C:\\SUB"}, 5, "DIRKA.EXE: C:\\SUB\\: permission denied"},
+      {"not ready", {"C:\\SUB"}, 152, "DIRKA.EXE: C:\\SUB\\: drive not ready"},
+      {"no words for it", {"C:\\SUB"}, 999, "DIRKA.EXE: C:\\SUB\\: error 999"},
+      {"control bytes and code page 437",
+       {"C:\\A\x1b[2J\x82"},
+       0,
+       "DIRKA.EXE: C:\\A?[2J\xc3\x89\\: path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshPc();
+    pc.addDirectory("C:\\SUB");
+    if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", c.changeError);
+    EXPECT_EQ(run(c.args), ErrorReportExitCode);
+    EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
+    EXPECT_TRUE(pc.warnings.empty());
+  }
+  freshPc();
+  settingsBlock().sortKey = 0;
+  EXPECT_EQ(run({}), ErrorReportExitCode);
+  EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option"});
+}
+
+TEST_F(ErrorReportTest, AListingAndTheHelpScreenGiveNoFailureLine) {
+  EXPECT_EQ(run({}), 0);
+  EXPECT_EQ(run({"/?"}), HelpScreenExitCode);
+  EXPECT_TRUE(pc.failureReports.empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "core/command_line.h"
 #include "core/error_report.h"
+#include "core/run_end.h"
 #include "core/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
@@ -136,7 +137,7 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
     pc.install();
     pc.console.moveCursor(1, 2);
     pc.printer = c.status;
-    EXPECT_EQ(run({"/1", "}PRN"}), 0);
+    EXPECT_EQ(run({"/1", "}PRN"}), c.ready ? 0 : ErrorReportExitCode);
     const std::string& printed = pc.reports["PRN"];
     if (c.ready) {
       EXPECT_EQ(ErrorCode, 0);
@@ -164,7 +165,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
     pc = MemoryPc();
     pc.install();
     pc.printer = 0x10;
-    EXPECT_EQ(run({"/1", "}" + c.device}), 0);
+    EXPECT_EQ(run({"/1", "}" + c.device}), c.checked ? ErrorReportExitCode : 0);
     EXPECT_EQ(ErrorCode, c.checked ? 300 : 0);
     EXPECT_EQ(pc.reports[c.device].empty(), c.checked);
   }

@@ -233,5 +233,33 @@ TEST_F(HostDrivesTest, AccentedComponentsResolveIgnoringCase) {
   }
 }
 
+// The command line asks what an absolute host path names; links are followed, so a link to a
+// directory lists that directory.
+TEST_F(HostDrivesTest, HostPathKinds) {
+  std::ofstream(root + "/x/file.txt") << "abc";
+  fs::create_directory_symlink(root + "/y", root + "/to-y");
+  fs::create_symlink(root + "/nowhere", root + "/dangling");
+  const HostDrives& d = make("", root);
+  struct Case {
+    std::string path;
+    HostPathKind kind;
+  };
+  const Case cases[] = {
+      {"/", HostPathKind::Directory},
+      {root, HostPathKind::Directory},
+      {root + "/x/", HostPathKind::Directory},
+      {root + "/x/file.txt", HostPathKind::File},
+      {root + "/to-y", HostPathKind::Directory},
+      {root + "/dangling", HostPathKind::Missing},
+      {root + "/X", HostPathKind::Missing},
+      {root + "/x/*.TXT", HostPathKind::Missing},
+      {root + "/x/file.txt/", HostPathKind::Missing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(d.hostPathKind(c.path), c.kind);
+  }
+}
+
 }  // namespace
 }  // namespace dirka

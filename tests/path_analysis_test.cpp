@@ -96,6 +96,35 @@ TEST_F(PathAnalysisTest, LaterCallReplacesEveryResult) {
   EXPECT_EQ(PatternText, "ABC");
 }
 
+// Only the last component decides whether a name is a directory: a dot in the current directory or
+// in a typed ancestor leaves a plain name a directory, and a dot in the name itself keeps it a spec.
+TEST_F(PathAnalysisTest, DotsAboveTheLastComponentDoNotMakeASpec) {
+  struct Case {
+    const char* current;
+    const char* argument;
+    const char* expanded;
+  };
+  const Case cases[] = {
+      {"FIRST.LAST", "sub", "C:\\FIRST.LAST\\SUB\\"},
+      {"FIRST.LAST", "", "C:\\FIRST.LAST\\"},
+      {".CONFIG", "sub", "C:\\.CONFIG\\SUB\\"},
+      {"WORK", "V1.0\\sub", "C:\\WORK\\V1.0\\SUB\\"},
+      {"FIRST.LAST", "MY.DIR", "C:\\FIRST.LAST\\MY.DIR"},
+      {"A*B", "sub", "C:\\A*B\\SUB\\"},
+      {"FIRST.LAST", "..", "C:\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.current) + " " + c.argument);
+    pc.setCurrent('C', c.current);
+    analyse(c.argument);
+    EXPECT_EQ(ExpandedPath, c.expanded);
+  }
+  pc.setCurrent('C', "FIRST.LAST");
+  analyse("sub");
+  EXPECT_EQ(TargetDirectory, "C:\\FIRST.LAST\\SUB");
+  EXPECT_EQ(FileSpec, "*.*");
+}
+
 // A deep host directory gives an expanded path past the DOS bounds; the directory to list must
 // stay whole, or the run would list one of its ancestors or a directory with a shorter name.
 TEST_F(PathAnalysisTest, LongDirectoryIsNeverCut) {

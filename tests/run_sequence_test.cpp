@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/error_report.h"
+#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
@@ -254,7 +255,7 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
     pc.addDirectory("D:\\OLD");
     pc.setCurrent('D', "OLD");
     pc.setCurrent('C', "WORK");
-    EXPECT_EQ(run({c.path}), 0);
+    EXPECT_EQ(run({c.path}), ErrorReportExitCode);
     EXPECT_EQ(ErrorCode, c.error);
     EXPECT_NE(screenHistory().find("ERROR #"), std::string::npos) << screenHistory();
     expectCurrent('C', "WORK");
@@ -266,7 +267,7 @@ TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
   pc.nextOpenError = 5;
-  EXPECT_EQ(run({"}R.TXT"}), 0);
+  EXPECT_EQ(run({"}R.TXT"}), ErrorReportExitCode);
   EXPECT_EQ(ErrorCode, 5);
   EXPECT_EQ(pc.reports.count("R.TXT"), 0u);
   expectCurrent('C', "WORK");
@@ -276,7 +277,7 @@ TEST_F(RunSequenceTest, AFailedDriveSelectionReplacesThePendingReportError) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
   pc.nextOpenError = 5;
-  EXPECT_EQ(run({"}R.TXT", "Q:\\X"}), 0);
+  EXPECT_EQ(run({"}R.TXT", "Q:\\X"}), ErrorReportExitCode);
   EXPECT_EQ(ErrorCode, 15);
   expectCurrent('C', "WORK");
 }
@@ -309,7 +310,7 @@ TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) 
   pc.addDrive('D');
   pc.addDirectory("D:\\DATA");
   settingsBlock().sortKey = 0;
-  EXPECT_EQ(run({"D:\\DATA"}), 0);
+  EXPECT_EQ(run({"D:\\DATA"}), ErrorReportExitCode);
   EXPECT_EQ(ErrorCode, 200);
   EXPECT_EQ(TargetDriveDirectory, "D:\\");
   expectCurrent('C', "");

@@ -250,7 +250,8 @@ TEST_F(ScanTest, EntriesPastTheTableAreCountedWithoutDetailsAndReported) {
   EXPECT_TRUE(std::all_of(search.detailsWanted.begin() + 520, search.detailsWanted.end(),
                           [](bool wanted) { return !wanted; }));
   EXPECT_EQ(pc.warnings, std::vector<std::string>{
-                             "dirka: 80 more matching entries were not listed (the table holds 520)"});
+                             "DIRKA.EXE: 80 more matching entries were not listed (the table holds 520); "
+                             "the listing and its totals cover the first 520 found in directory order"});
   pc.install();
 }
 
@@ -263,8 +264,9 @@ TEST_F(ScanTest, FullTableWithoutOverflowGivesNoWarning) {
   pc.addFile("C:\\WORK\\LAST", 1);
   clearEntries();
   scan();
-  EXPECT_EQ(pc.warnings,
-            std::vector<std::string>{"dirka: 1 more matching entry was not listed (the table holds 520)"});
+  EXPECT_EQ(pc.warnings, std::vector<std::string>{
+                             "DIRKA.EXE: 1 more matching entry was not listed (the table holds 520); the "
+                             "listing and its totals cover the first 520 found in directory order"});
 }
 
 TEST_F(ScanTest, SpecMatchingNothingLeavesTableEmpty) {

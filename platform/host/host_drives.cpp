@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/cp437.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/short_names.h"
@@ -186,6 +189,7 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     const Component component = findComponent(listing, directory, part);
     if (!component.found || !(component.directory || isDirectory(joinHostPath(directory, component.name)))) {
       result.error = listing.error != 0 && !component.found ? 5 : 3;
+      if (result.error == 5) result.hostError = listing.error;
       return result;
     }
     result.host += "/" + component.name;
@@ -201,16 +205,42 @@ std::string HostDrives::hostPathOf(std::string_view dosPath, int& error) const {
   return rootIfEmpty(drives_.at(resolved.drive).root + resolved.host);
 }
 
+namespace {
+
+// strerror's words as the middle of a sentence: "Permission denied" -> "permission denied".
+std::string errorWords(int error) {
+  std::string words = std::strerror(error);
+  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') {
+    words[0] = static_cast<char>(words[0] - 'A' + 'a');
+  }
+  return words;
+}
+
+}  // namespace
+
 int HostDrives::changeDirectory(std::string_view path) {
+  changeFailure_.clear();
   const Resolved resolved = resolve(path);
-  if (resolved.error != 0) return resolved.error;
+  if (resolved.error != 0) {
+    if (resolved.hostError != 0) changeFailure_ = errorWords(resolved.hostError);
+    return resolved.error;
+  }
   Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead.
-  if (::access(rootIfEmpty(drive.root + resolved.host).c_str(), R_OK | X_OK) != 0) return 5;
+  if (::access(rootIfEmpty(drive.root + resolved.host).c_str(), R_OK | X_OK) != 0) {
+    changeFailure_ = errorWords(errno);
+    return 5;
+  }
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
   return 0;
+}
+
+HostPathKind HostDrives::hostPathKind(std::string_view path) const {
+  struct stat info {};
+  if (::stat(std::string(path).c_str(), &info) != 0) return HostPathKind::Missing;
+  return S_ISDIR(info.st_mode) ? HostPathKind::Directory : HostPathKind::File;
 }
 
 }  // namespace dirka

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/drives.h"
+#include "platform/host_paths.h"
 
 namespace dirka {
 
-class HostDrives : public Drives {
+class HostDrives : public Drives, public HostPaths {
 public:
   /// Reads the drive map and the working directory; a malformed map entry is ignored.
   HostDrives(const char* driveMap, const std::string& workingDirectory);
@@ -19,6 +20,8 @@ public:
   int currentDirectory(int drive, std::string& path) const override;
   /// Fails with 3 when the directory does not exist and with 5 when it cannot be read.
   int changeDirectory(std::string_view path) override;
+  std::string changeFailureText() const override { return changeFailure_; }
+  HostPathKind hostPathKind(std::string_view path) const override;
 
   /// The host path of the current directory of the current drive.
   std::string currentHostDirectory() const;
@@ -37,15 +40,17 @@ private:
   };
   struct Resolved {
     int error = 0;
-    int drive = 0;     // the drive the path names
-    std::string host;  // below the drive root
-    std::string dos;   // the same directory in aliases
+    int hostError = 0;  // the errno behind error 5, when there is one
+    int drive = 0;      // the drive the path names
+    std::string host;   // below the drive root
+    std::string dos;    // the same directory in aliases
   };
   Resolved resolve(std::string_view dosPath) const;
   void enterWorkingDirectory(const std::string& workingDirectory);
 
   std::map<int, Drive> drives_;
   int current_ = 2;
+  std::string changeFailure_;
 };
 
 }  // namespace dirka

@@ -17,6 +17,7 @@
 #include "platform/host/host_services.h"
 #include "platform/host/terminal_colours.h"
 #include "platform/host/terminal_session.h"
+#include "platform/host/write_all.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -81,8 +82,17 @@ bool installHostPlatform(int argc, char** argv) {
   h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
   installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(), h.process.get(),
-                           h.bios.get(), h.console.get(), h.executable.get()});
+                           h.bios.get(), h.console.get(), h.executable.get(), h.drives.get()});
   return true;
+}
+
+int writeStandardOutputLine(std::string_view line) {
+  ::signal(SIGPIPE, SIG_IGN);
+  const int error = writeAll(STDOUT_FILENO, std::string(line) + "\n");
+  if (error == 0) return 0;
+  if (error == EPIPE) return ClosedPipeExitCode;
+  std::fprintf(stderr, "dirka: cannot write to standard output: %s\n", std::strerror(error));
+  return OutputFailedExitCode;
 }
 
 int finishHostPlatform(int exitCode) {

@@ -1,6 +1,8 @@
 #pragma once
 // Installs the Linux host as the platform, and puts the terminal back at the end of the run.
 
+#include <string_view>
+
 namespace dirka {
 
 /// Sets up every host service from the process's arguments and environment and installs them;
@@ -8,6 +10,9 @@ namespace dirka {
 bool installHostPlatform(int argc, char** argv);
 /// The exit code when the program cannot start.
 constexpr int CannotStartExitCode = 2;
+/// Writes one line to standard output before (and instead of) a run; returns the exit code: 0, or
+/// the codes of a closed pipe or a failed write (the message goes to stderr).
+int writeStandardOutputLine(std::string_view line);
 /// Flushes the screen, restores the terminal and completes output; returns the exit code to use,
 /// which is `exitCode` unless an output failure must be reported (the message goes to stderr).
 int finishHostPlatform(int exitCode);

@@ -10,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -162,9 +163,11 @@ HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutableP
 
 std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }
 
-uint8_t HostBios::rowsByte() const {
-  return static_cast<uint8_t>(rows_ - 1);
+void HostProcess::reportFailure(const std::string& message) {
+  if (!outputIsTerminal()) warn(message);
 }
+
+uint8_t HostBios::rowsByte() const { return static_cast<uint8_t>(rows_ - 1); }
 
 uint8_t HostBios::printerStatus() { return defaultPrinterStatus(); }
 

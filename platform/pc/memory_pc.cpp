@@ -76,7 +76,9 @@ void MemoryPc::setCurrent(char drive, const std::string& directory) {
   drives_[current_].current = directory;
 }
 
-void MemoryPc::install() { installPlatform(Platform{this, this, this, this, this, this, &console, this}); }
+void MemoryPc::install() {
+  installPlatform(Platform{this, this, this, this, this, this, &console, this, this});
+}
 
 std::optional<std::pair<int, std::string>> MemoryPc::resolve(std::string_view path) const {
   const std::string full = expandPath(path);
@@ -85,6 +87,20 @@ std::optional<std::pair<int, std::string>> MemoryPc::resolve(std::string_view pa
   std::string key = full.substr(3);
   if (!key.empty() && key.back() == '\\') key.pop_back();
   return std::make_pair(drive, key);
+}
+
+HostPathKind MemoryPc::hostPathKind(std::string_view path) const {
+  const auto where = resolve("C:" + std::string(path));
+  if (!where) return HostPathKind::Missing;
+  const Drive& drive = drives_.at(where->first);
+  if (drive.directories.count(where->second)) return HostPathKind::Directory;
+  const auto [parent, name] = splitParent(where->second);
+  const auto directory = drive.directories.find(parent);
+  if (directory == drive.directories.end()) return HostPathKind::Missing;
+  for (const MemoryEntry& entry : directory->second.entries) {
+    if (entry.name == name) return HostPathKind::File;
+  }
+  return HostPathKind::Missing;
 }
 
 void MemoryPc::selectDrive(int drive) {

@@ -63,7 +63,8 @@ class MemoryPc final : public Drives,
                        public ReportDevice,
                        public Process,
                        public Bios,
-                       public ExecutableFile {
+                       public ExecutableFile,
+                       public HostPaths {
 public:
   explicit MemoryPc(int rows = 25);
 
@@ -86,6 +87,8 @@ public:
   std::vector<std::string> args;
   std::string exePath = "C:\\UTIL\\DIRKA.EXE";
   std::vector<std::string> warnings;
+  /// The lines given to reportFailure, in order.
+  std::vector<std::string> failureReports;
 
   // Report devices: what was written to each name, and an error for the next open.
   std::map<std::string, std::string> reports;
@@ -118,12 +121,15 @@ public:
   std::vector<std::string> arguments() const override { return args; }
   std::string ownExePath() const override { return exePath; }
   void warn(const std::string& message) override { warnings.push_back(message); }
+  void reportFailure(const std::string& message) override { failureReports.push_back(message); }
   // Bios
   uint8_t videoMode() const override { return mode; }
   uint8_t rowsByte() const override { return rows; }
   uint8_t printerStatus() override { return printer; }
   // ExecutableFile
   int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
+  // HostPaths: drive C: stands for the host root, so "/WORK/A.TXT" is C:\WORK\A.TXT.
+  HostPathKind hostPathKind(std::string_view path) const override;
 
 private:
   struct Directory {

@@ -22,11 +22,10 @@ check_output() {
 }
 
 for program in "$DIRKA" "$DIRKA_ACROSS"; do
+  # The hint names the whole file name, a command the shell can run.
   name=$(basename "$program")
-  name=${name%%.*}
-  name=${name:0:8}
 
-  # A missing directory: the report, exit code 0, and the working directory left alone.
+  # A missing directory: the report, exit code 2, and the working directory left alone.
   cd "$work/start"
   actual=$("$program" 'D:\MISSING' </dev/null 2>"$work/err")
   code=$?
@@ -34,11 +33,13 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   # on row 2: row 1 stays empty above the report's three empty lines.
   expected=$(printf '%s\n' "" "" "" "" " Error # 3" " Path not found -   D:\\MISSING\\" " Program halted" "" "" \
     " Type $name/?  or $name -?  for HELP SCREEN")
-  [ "$code" -eq 0 ] || fail "$name missing directory: exit code $code"
+  [ "$code" -eq 2 ] || fail "$name missing directory: exit code $code"
   [ "$(pwd)" = "$work/start" ] || fail "$name missing directory: working directory changed"
   # The expanded path of a directory argument ends in "\"; the comparison adds it where missing.
   check_output "$name missing directory" "$expected" "$(sed 's/MISSING$/MISSING\\/' <<<"$actual")"
-  [ -s "$work/err" ] && fail "$name missing directory: stderr: $(cat "$work/err")"
+  # Off a terminal the failure is also one line on standard error.
+  [ "$(cat "$work/err")" = "$name: D:\\MISSING\\: path not found" ] ||
+    fail "$name missing directory: stderr: $(cat "$work/err")"
 
   # A control byte in the path is shown as "?".
   actual=$("$program" "D:\\A$(printf '\033')[2JB" </dev/null 2>/dev/null)

@@ -88,15 +88,17 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [ "$(grep -c '^ F[0-9]\{4\} *\.TXT' "$work/report")" -eq 520 ] || fail "$name: not 520 entries listed"
   expect_line "$name big" ' Bytes used in   520    Files               0'
   grep -qF '80 more matching entries were not listed' "$work/err" || fail "$name: no note of 80 unlisted entries: $(cat "$work/err")"
+  grep -qF 'the listing and its totals cover the first 520 found in directory order' "$work/err" ||
+    fail "$name: the note does not say what the listing covers: $(cat "$work/err")"
 
-  # A directory that was listed and is gone by the next run: the path error report, exit code 0.
+  # A directory that was listed and is gone by the next run: the path error report, exit code 2.
   mkdir "$work/gone"
   touch "$work/gone/file.txt"
   listing "$work" "$program" 'C:'"$work"'/gone' /1
   grep -qE '^ File +\.TXT' "$work/report" || fail "$name: the directory was not listed before it was removed"
   rm -rf "$work/gone"
   listing "$work" "$program" 'C:'"$work"'/gone' /1
-  [ "$code" -eq 0 ] || fail "$name: a removed directory exited $code"
+  [ "$code" -eq 2 ] || fail "$name: a removed directory exited $code"
   grep -q 'Error # 3' "$work/scr" || fail "$name: no path error for a removed directory: $(cat "$work/scr")"
   # The working directory itself removed: listing it finds nothing and says so.
   mkdir "$work/cwd"
@@ -113,8 +115,10 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
     chmod 755 "$work/copy"
     (cd "$tree" && timeout 20 "${unprivileged[@]}" "$work/copy" 'C:'"$tree"'/locked' /1 </dev/null >"$work/scr" 2>"$work/err")
     code=$?
-    [ "$code" -eq 0 ] || fail "$name: an unreadable directory exited $code: $(cat "$work/err")"
+    [ "$code" -eq 2 ] || fail "$name: an unreadable directory exited $code: $(cat "$work/err")"
     grep -q 'Error # 5' "$work/scr" || fail "$name: no access error for an unreadable directory: $(cat "$work/scr")"
+    grep -q '^copy: C:.*\\LOCKED\\: permission denied$' "$work/err" ||
+      fail "$name: no permission line for an unreadable directory: $(cat "$work/err")"
     grep -q 'Sanitizer\|runtime error' "$work/err" && fail "$name: sanitizer report for an unreadable directory"
     rm -f "$work/copy"
   fi

@@ -116,8 +116,9 @@ expect_printer_fault() {
   out=$("$DIRKA" "$target" /1 "}PRN" 2>&1)
   code=$?
   after=$(job_count)
-  [ "$code" -eq 0 ] || fail "$what: exit code $code"
+  [ "$code" -eq 2 ] || fail "$what: exit code $code"
   grep -q "Printer fault - " <<<"$out" || fail "$what: no printer fault shown; output was: $out"
+  grep -q ": printer fault$" <<<"$out" || fail "$what: no printer fault line on stderr; output was: $out"
   grep -q "Directory of" <<<"$out" && fail "$what: the listing was written"
   [ "$before" -eq "$after" ] || fail "$what: a job was submitted"
 }

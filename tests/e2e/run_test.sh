@@ -48,12 +48,12 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
 
   out=$(DIRKA_DRIVES="D=/nonexistent" "$program" "D:" </dev/null 2>"$tmp/stderr")
   code=$?
-  [[ $code -eq 0 ]] || fail "$name on a missing mapped root: exit $code"
+  [[ $code -eq 2 ]] || fail "$name on a missing mapped root: exit $code"
   [[ $out == *"Error #"* ]] || fail "$name on a missing mapped root shows no error report: $out"
 
   out=$("$program" "Q:" </dev/null 2>"$tmp/stderr")
   code=$?
-  [[ $code -eq 0 ]] || fail "$name on an unmapped drive: exit $code"
+  [[ $code -eq 2 ]] || fail "$name on an unmapped drive: exit $code"
   [[ $out == *"Error #"* ]] || fail "$name on an unmapped drive shows no error report: $out"
 
   # A report sent to a file leaves standard output empty; a lone "}" gives the report alone.
