@@ -11,6 +11,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/host/long_paths.h"
 #include "platform/host/short_names.h"
 
 namespace dirka {
@@ -93,7 +94,7 @@ HostDirectoryListing readAndClose(int directory) {
 }  // namespace
 
 HostDirectoryListing readHostDirectory(const std::string& hostDirectory) {
-  return readAndClose(::open(rootIfEmpty(hostDirectory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return readAndClose(openHostPath(rootIfEmpty(hostDirectory), O_RDONLY | O_DIRECTORY));
 }
 
 HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name) {

@@ -11,6 +11,7 @@
 #include "platform/dos_match.h"
 #include "platform/host/dos_time.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/long_paths.h"
 
 namespace dirka {
 
@@ -77,7 +78,7 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   state->specMatchesAll = dosSpecMatchesAll(spec);
   state->searchAttribute = searchAttribute;
   record.state = state;
-  state->directory = ::open(drives_.currentHostDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
   if (state->directory < 0) return 5;
   state->listing = readHostDirectoryAt(state->directory);
   if (state->listing.error != 0 && state->listing.size() == 0) return 5;

@@ -1,5 +1,6 @@
 #include "platform/host/host_drives.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/long_paths.h"
 #include "platform/host/short_names.h"
 #include "platform/path_components.h"
 #include "platform/path_expansion.h"
@@ -23,7 +25,7 @@ std::string withoutTrailingSlash(std::string path) {
 
 bool isDirectory(const std::string& hostPath) {
   struct stat info {};
-  return ::stat(rootIfEmpty(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return statHostPath(rootIfEmpty(hostPath), info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Two DOS names in code page 437, equal ignoring case as DOS compares them.
@@ -114,9 +116,16 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   const std::string below = withoutTrailingSlash(workingDirectory.substr(drive.root.size()));
   std::string host;
   std::string dos;
+  // Each directory on the way is reached from the one above it, so that a working directory
+  // nested deeper than a path the kernel takes in one call still gets its aliases.
+  int parent = openHostPath(rootIfEmpty(drive.root), O_PATH | O_DIRECTORY);
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
-    const HostDirectoryListing listing = readHostDirectory(drive.root + host);
+    HostDirectoryListing listing;
+    if (parent >= 0) listing = readHostDirectory(parent, ".");
+    const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0) ::close(parent);
+    parent = next;
     const PackedNames& names = listing.names;
     std::string alias;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -130,6 +139,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     host += "/" + name;
     dos += (dos.empty() ? "" : "\\") + alias;
   }
+  if (parent >= 0) ::close(parent);
   drive.currentHost = host;
   drive.current = dos;
   if (!dos.empty()) drive.known[dos] = host;
@@ -227,10 +237,13 @@ int HostDrives::changeDirectory(std::string_view path) {
   }
   Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead.
-  if (::access(rootIfEmpty(drive.root + resolved.host).c_str(), R_OK | X_OK) != 0) {
-    changeFailure_ = errorWords(errno);
+  const int directory = openHostPath(rootIfEmpty(drive.root + resolved.host), O_PATH | O_DIRECTORY);
+  if (directory < 0 || ::faccessat(directory, ".", R_OK | X_OK, 0) != 0) {
+    changeFailure_ = errno == ENAMETOOLONG ? "path too long" : errorWords(errno);
+    if (directory >= 0) ::close(directory);
     return 5;
   }
+  ::close(directory);
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
@@ -239,7 +252,7 @@ int HostDrives::changeDirectory(std::string_view path) {
 
 HostPathKind HostDrives::hostPathKind(std::string_view path) const {
   struct stat info {};
-  if (::stat(std::string(path).c_str(), &info) != 0) return HostPathKind::Missing;
+  if (statHostPath(std::string(path), info) != 0) return HostPathKind::Missing;
   return S_ISDIR(info.st_mode) ? HostPathKind::Directory : HostPathKind::File;
 }
 
