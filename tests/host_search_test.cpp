@@ -15,6 +15,7 @@
 #include "dirdata/path_analysis.h"
 #include "platform/host/host_directory_search.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/short_names.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -272,6 +273,29 @@ TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files/src").string());
   EXPECT_EQ(drives.changeDirectory(".."), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
+}
+
+// In a directory large enough that the working directory's ancestors are checked for case twins
+// by name instead of being read, the aliases are still those among all names: a byte-smaller twin
+// takes the plain name, a byte-larger one does not.
+TEST(HostDriveResolutionTest, WorkingDirectoryAliasesInALargeParent) {
+  TempTree tree;
+  for (int i = 0; i < 400; ++i) tree.file("a fairly long file name " + std::to_string(i) + ".txt");
+  for (const char* name : {"work/src", "WORK", "ABC/src", "abc", "data/src"}) tree.directory(name);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(tree.path())) names.push_back(entry.path().filename().string());
+  const std::vector<std::string> aliases = makeShortNames(names);
+  const auto aliasOf = [&](const std::string& name) {
+    return aliases[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
+  };
+  ASSERT_EQ(aliasOf("work"), "WORK~1");
+  for (const std::string name : {"work", "ABC", "data"}) {
+    SCOPED_TRACE(name);
+    HostDrives drives = tree.drives(name + "/src");
+    std::string current;
+    ASSERT_EQ(drives.currentDirectory(drives.currentDrive(), current), 0);
+    EXPECT_EQ(current, aliasOf(name) + "\\SRC");
+  }
 }
 
 // A directory whose path is longer than DOS allows is still the one listed, never an ancestor.

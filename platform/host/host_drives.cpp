@@ -81,6 +81,35 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
   return {};
 }
 
+// The alias of an ASCII name that is already 8.3 when no byte-smaller case twin of it is in the
+// directory: each twin is looked up by name, which beats reading a large directory. False when the
+// name is of another kind, when reading is the cheaper way, or when a twin is there.
+bool plainAliasByLookup(int directory, const std::string& name, std::string& alias) {
+  ShortName text;
+  if (!isPlainShortName(name, text)) return false;
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) return false;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
+  }
+  // A look-up costs about as much as reading 512 bytes of directory records.
+  struct stat info {};
+  if (::fstat(directory, &info) != 0 || (size_t{1} << letters.size()) > static_cast<size_t>(info.st_size) / 512) {
+    return false;
+  }
+  for (size_t mask = 1; mask < (size_t{1} << letters.size()); ++mask) {
+    std::string twin = name;
+    for (size_t bit = 0; bit < letters.size(); ++bit) {
+      if (mask & (size_t{1} << bit)) twin[letters[bit]] ^= 0x20;
+    }
+    if (twin >= name) continue;
+    if (::fstatat(directory, twin.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+  }
+  alias = std::string(text.view());
+  return true;
+}
+
 }  // namespace
 
 HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory) {
@@ -121,19 +150,20 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   int parent = openHostPath(rootIfEmpty(drive.root), O_PATH | O_DIRECTORY);
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
-    HostDirectoryListing listing;
-    if (parent >= 0) listing = readHostDirectory(parent, ".");
+    std::string alias;
+    if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
+      const HostDirectoryListing listing = readHostDirectory(parent, ".");
+      const PackedNames& names = listing.names;
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+          alias = aliasIn(names, i);
+          break;
+        }
+      }
+    }
     const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent >= 0) ::close(parent);
     parent = next;
-    const PackedNames& names = listing.names;
-    std::string alias;
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == name) {
-        alias = aliasIn(names, i);
-        break;
-      }
-    }
     // An unreadable parent gives no alias; the name stands alone then, as a directory of its own.
     if (alias.empty()) alias = makeShortNames({name}).front();
     host += "/" + name;

@@ -469,6 +469,13 @@ PackedNames packed(const Names& hostNames) {
 
 void makeShortNames(const PackedNames& names, std::span<ShortName> aliases) { makeAliases(names, aliases); }
 
+bool isPlainShortName(std::string_view hostName, ShortName& alias) {
+  std::string text;
+  if (!isPlain83(text, toDosText(hostName, text))) return false;
+  alias = shortNameOf(text);
+  return true;
+}
+
 // The names that can change an alias with a basis cut to `prefixLength` characters share those
 // characters and the extension: tail counters are keyed on them, and a family only ever narrows its
 // prefix. So the alias is made among them (and the plain names holding a "~", which may have taken

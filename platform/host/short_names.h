@@ -59,6 +59,10 @@ std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostName
 /// The same aliases as strings.
 std::vector<std::string> makeShortNames(const std::vector<std::string>& hostNames);
 
+/// Whether the host name is a valid 8.3 name once upper-cased, that text then in `alias`: its alias,
+/// unless a byte-smaller name of the directory upper-cases to the same text.
+bool isPlainShortName(std::string_view hostName, ShortName& alias);
+
 /// The alias makeShortNames gives names[index], made from the few names that can change it: those
 /// whose alias basis shares its first characters and its extension (case twins among them), and
 /// plain names holding a "~". Most names are passed over after a look at their first bytes.
