@@ -27,8 +27,9 @@ sorted by one of seven keys, one per line or in two, three or five columns,\n\
 with a summary of the bytes used, allocated, wasted by cluster rounding and\n\
 free on the disk. Figures past their thresholds blink and ring the bell.\n\
 The package holds two programs: dirka fills its column layouts down the\n\
-columns and dirka-across fills them across the lines. Their settings are\n\
-kept inside the executables and changed with built-in setup menus.")
+columns and dirka-across fills them across the lines. Their built-in\n\
+settings are kept inside the executables; the setup menus save each\n\
+user's own settings in ~/.config/dirka.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

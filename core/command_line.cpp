@@ -7,6 +7,7 @@
 #include "core/option_letters.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "core/user_settings.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
 #include "platform/platform.h"
@@ -119,6 +120,7 @@ void parseCommandLine() {
     // Device names and paths are kept whole: a cut name would create, empty or list something
     // other than what was asked for. Option letters past the 64th are ignored.
     const std::string a = i <= n ? words[i - 1] : std::string();
+    if (a == SettingsWord) showEffectiveSettings();
     if (!a.empty() && a[0] == '}') {
       DeviceName = a.substr(1);
       Redirected = true;

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
+#include "core/user_settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "dirdata/sorting.h"
@@ -43,6 +44,7 @@ void startUp() {
   detectVideo();
   NoticeText = BuiltInNotice;
   LastRow = static_cast<uint8_t>(LastRow - 4);
+  loadUserSettings();
   loadWorkingSettings();
 }
 

@@ -5,8 +5,8 @@
 namespace dirka {
 
 const ListingBuild AcrossBuild = {
-    {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "}, acrossOnePerLineSize,  numericDate,
-    acrossListTwoColumns,         acrossListThreeColumns,     acrossListFiveColumns,
+    "dirka-across", {"<DIR>     ", "<Dir>     "}, {"<DIR>    ", "<Dir>    "}, acrossOnePerLineSize,
+    numericDate,    acrossListTwoColumns,         acrossListThreeColumns,     acrossListFiveColumns,
 };
 
 }  // namespace dirka

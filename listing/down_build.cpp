@@ -5,6 +5,7 @@
 namespace dirka {
 
 const ListingBuild DownBuild = {
+    "dirka",
     {"<DIR>      ", "<Dir>      "},
     {"   <DIR> ", "   <Dir> "},
     downOnePerLineSize,

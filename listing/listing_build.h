@@ -14,6 +14,8 @@ struct DirTagPair {
 };
 
 struct ListingBuild {
+  /// The program's name, which also names its settings file.
+  const char* programName;
   DirTagPair onePerLineDirTag;
   DirTagPair twoColumnDirTag;
   /// The size piece of the one-entry-per-line layout, with the spaces after it.

@@ -11,6 +11,7 @@
 #include "platform/host_paths.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
+#include "platform/settings_store.h"
 
 namespace dirka {
 
@@ -24,6 +25,7 @@ struct Platform {
   Console* console = nullptr;
   ExecutableFile* executable = nullptr;
   HostPaths* paths = nullptr;
+  SettingsStore* settings = nullptr;
 };
 
 void installPlatform(const Platform& platform);
@@ -38,5 +40,6 @@ inline Bios& bios() { return *installedPlatform().bios; }
 inline Console& console() { return *installedPlatform().console; }
 inline ExecutableFile& executableFile() { return *installedPlatform().executable; }
 inline HostPaths& hostPaths() { return *installedPlatform().paths; }
+inline SettingsStore& settingsStore() { return *installedPlatform().settings; }
 
 }  // namespace dirka

@@ -36,11 +36,14 @@ std::string pathForRow(const std::string& path) {
   return path.size() > PathRowWidth ? path.substr(path.size() - PathRowWidth) : path;
 }
 
+// A save into the user's settings file says where it went, on the line where a failure is told.
 void saveSettingsBlock() {
-  if (writeSettingsBlock(settingsBlockBytes(), SettingsBlockSize) != 0) {
+  const SettingsSaved saved = saveSettings();
+  if (saved.error != 0) {
     writeScreenLine("Error writing to Executable File!");
     endRun(1);
   }
+  if (!saved.shownPath.empty()) writeScreenLine("Saved in " + process().dosPathText(saved.shownPath));
 }
 
 void showSetupHeading() {

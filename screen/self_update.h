@@ -1,5 +1,6 @@
 #pragma once
-// Finding the program's own executable and rewriting the settings block inside it.
+// Finding the program's own executable, rewriting the settings block inside it, and choosing
+// between it and the user's settings file when the menus save.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,5 +11,15 @@ namespace dirka {
 std::string findOwnExePath();
 /// 0 on success, otherwise a non-zero error code; the file is then unchanged.
 int writeSettingsBlock(const uint8_t* block, size_t size);
+
+struct SettingsSaved {
+  int error;              // 0 on success; the place saved to is then unchanged on failure
+  std::string shownPath;  // the user's settings file as shown to the user; empty for the executable
+};
+
+/// Saves the block in memory where this run's settings come from: into the user's settings file
+/// when there is one; else into the executable when this user may rewrite it; else into a new
+/// user's settings file. A file the package manager owns is thus never changed.
+SettingsSaved saveSettings();
 
 }  // namespace dirka

@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "core/settings_marker.h"
+#include "support/fake_process.h"
 
 namespace dirka {
 namespace {
@@ -35,17 +36,6 @@ std::string image(const std::string& middle) {
 std::string blockText(const uint8_t* bytes) {
   return std::string(reinterpret_cast<const char*>(bytes), SettingsBlockSize);
 }
-
-class FakeProcess : public Process {
-public:
-  explicit FakeProcess(std::string path) : path_(std::move(path)) {}
-  std::vector<std::string> arguments() const override { return {}; }
-  std::string ownExePath() const override { return path_; }
-  void warn(const std::string&) override {}
-
-private:
-  std::string path_;
-};
 
 class HostExecutableFileTest : public ::testing::Test {
 protected:

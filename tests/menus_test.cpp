@@ -21,24 +21,6 @@ class MenusTest : public PcTest {
 protected:
   MenusTest() : PcTest(50) {}
 
-  /// Runs a menu as the program would and returns the exit code it ends with (0 when it returns).
-  template <typename Menu>
-  int runMenu(Menu menu) {
-    try {
-      menu();
-    } catch (const RunEnded& end) {
-      return end.exitCode;
-    }
-    return 0;
-  }
-
-  int rowWith(const std::string& text) const {
-    for (int y = 1; y <= pc.console.rows(); ++y) {
-      if (row(y).find(text) != std::string::npos) return y;
-    }
-    return 0;
-  }
-
   bool toneSounded() const {
     const std::vector<SoundEvent> tone = {{SoundEvent::ToneOff, 0},
                                           {SoundEvent::ToneOn, 300},
@@ -49,7 +31,7 @@ protected:
 };
 
 TEST_F(MenusTest, EnterEverywhereWritesTheUnchangedBlockSoundsAndShowsTheReview) {
-  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  EXPECT_EQ(runStep(runSetupMenu), 0);
   ASSERT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_EQ(pc.writtenBlocks[0], defaults());
   EXPECT_EQ(currentBlock(), defaults());
@@ -76,7 +58,7 @@ TEST_F(MenusTest, SetupHeadingShowsTitlesAndTheExecutablePath) {
   Foreground = 14;
   Background = 1;
   pc.exePath = "C:\\UTIL\\DIRKA.EXE";
-  runMenu(runSetupMenu);
+  runStep(runSetupMenu);
   const uint8_t title = 1 + 16 * 6;  // the screen's yellow on blue reversed, background masked to 0-7
   EXPECT_EQ(row(1).substr(28, 24), " DIRKA-QX  REROD  SETUP ");
   EXPECT_EQ(attributeAt(29, 1), title);
@@ -97,7 +79,7 @@ TEST_F(MenusTest, SetupHeadingShowsTitlesAndTheExecutablePath) {
 TEST_F(MenusTest, LongExecutablePathShowsItsLastEightyCharacters) {
   const std::string tail = std::string(70, 'D') + "\\DIRKA.EXE";  // 80 characters
   pc.exePath = "C:\\" + std::string(30, 'P') + "\\" + tail;
-  runMenu(runSetupMenu);
+  runStep(runSetupMenu);
   EXPECT_EQ(row(3), tail);
   EXPECT_EQ(attributeAt(1, 3), 12);
   EXPECT_EQ(attributeAt(80, 3), 12);
@@ -106,7 +88,7 @@ TEST_F(MenusTest, LongExecutablePathShowsItsLastEightyCharacters) {
 
 TEST_F(MenusTest, EmptyExecutablePathLeavesRowThreeEmpty) {
   pc.exePath.clear();
-  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  EXPECT_EQ(runStep(runSetupMenu), 0);
   EXPECT_EQ(row(3), std::string(80, ' '));
   EXPECT_EQ(row(5).substr(4, 6), " Enter");
   EXPECT_EQ(pc.writtenBlocks.size(), 1u);
@@ -162,7 +144,7 @@ TEST_F(MenusTest, AnswersAndConditionalQuestions) {
     resetRunState();
     pc.writtenBlocks.clear();
     pc.console.pushKeys(c.keys);
-    EXPECT_EQ(runMenu(runSetupMenu), 0);
+    EXPECT_EQ(runStep(runSetupMenu), 0);
     Block expected = defaults();
     for (const auto& [offset, value] : c.changed) expected[offset] = value;
     ASSERT_EQ(pc.writtenBlocks.size(), 1u);
@@ -176,7 +158,7 @@ TEST_F(MenusTest, AnswersAndConditionalQuestions) {
 
 TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {
   pc.console.pushKeys(std::string(15, '\r') + "n" + "1");
-  EXPECT_EQ(runMenu(runSetupMenu), 0);
+  EXPECT_EQ(runStep(runSetupMenu), 0);
   ASSERT_EQ(pc.writtenBlocks.size(), 2u);
   EXPECT_EQ(pc.writtenBlocks[0], defaults());
   Block second = defaults();
@@ -191,7 +173,7 @@ TEST_F(MenusTest, ReviewKeysOtherThanNEndTheMenu) {
     SCOPED_TRACE(key);
     pc.writtenBlocks.clear();
     pc.console.pushKeys(std::string(15, '\r') + key + "1");
-    runMenu(runSetupMenu);
+    runStep(runSetupMenu);
     EXPECT_EQ(pc.writtenBlocks.size(), 1u);
     EXPECT_EQ(pc.console.pendingKeys(), 1u);
     while (pc.console.pendingKeys() > 0) pc.console.readKey();
@@ -204,7 +186,7 @@ TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
     pc.console.sounds.clear();
     pc.writeBlockError = 5;
     WorkingSettings.sortKey = 99;
-    EXPECT_EQ(runMenu(menu), 1);
+    EXPECT_EQ(runStep(menu), 1);
     const int y = rowWith("Error writing to Executable File!");
     ASSERT_NE(y, 0);
     EXPECT_EQ(row(y).substr(0, 34), "Error writing to Executable File! ");
@@ -216,7 +198,7 @@ TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
 
 TEST_F(MenusTest, AlarmMenuStoresTwoDigitThresholds) {
   pc.console.pushKeys("25\r08\rnn");
-  EXPECT_EQ(runMenu(runAlarmMenu), 0);
+  EXPECT_EQ(runStep(runAlarmMenu), 0);
   Block expected = defaults();
   expected[SettingsOffset::WasteThreshold] = 25;
   expected[SettingsOffset::FreeThreshold] = 8;

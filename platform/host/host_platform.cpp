@@ -15,6 +15,7 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/host_executable_file.h"
 #include "platform/host/host_services.h"
+#include "platform/host/host_settings_store.h"
 #include "platform/host/terminal_colours.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
@@ -36,6 +37,7 @@ struct HostPlatform {
   std::unique_ptr<HostBios> bios;
   std::unique_ptr<HostConsole> console;
   std::unique_ptr<HostExecutableFile> executable;
+  std::unique_ptr<HostSettingsStore> settings;
 };
 
 HostPlatform& host() {
@@ -81,8 +83,11 @@ bool installHostPlatform(int argc, char** argv) {
   h.console = std::make_unique<HostConsole>(!monochrome);
   h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
+  h.settings =
+      std::make_unique<HostSettingsStore>(*h.process, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   installPlatform(Platform{h.drives.get(), h.search.get(), h.disk.get(), h.report.get(), h.process.get(),
-                           h.bios.get(), h.console.get(), h.executable.get(), h.drives.get()});
+                           h.bios.get(), h.console.get(), h.executable.get(), h.drives.get(),
+                           h.settings.get()});
   return true;
 }
 

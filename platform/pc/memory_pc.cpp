@@ -77,7 +77,7 @@ void MemoryPc::setCurrent(char drive, const std::string& directory) {
 }
 
 void MemoryPc::install() {
-  installPlatform(Platform{this, this, this, this, this, this, &console, this, this});
+  installPlatform(Platform{this, this, this, this, this, this, &console, this, this, this});
 }
 
 std::optional<std::pair<int, std::string>> MemoryPc::resolve(std::string_view path) const {
@@ -177,6 +177,34 @@ bool MemoryPc::close() {
 int MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {
   if (writeBlockError != 0) return writeBlockError;
   writtenBlocks.emplace_back(block, block + size);
+  return 0;
+}
+
+std::string MemoryPc::userFilePath(std::string_view program) const {
+  return configDirectory + "/" + std::string(program) + ".conf";
+}
+
+std::string MemoryPc::shownPath(const std::string& path) const {
+  const std::string home = "/home/user/";
+  return path.rfind(home, 0) == 0 ? "~/" + path.substr(home.size()) : path;
+}
+
+void MemoryPc::putUserFile(const std::string& program, const std::string& text) {
+  userFiles[userFilePath(program)] = UserFileText{UserFileText::State::Read, text, {}};
+}
+
+UserFileText MemoryPc::readUserFile(const std::string& path, size_t limit) const {
+  const auto found = userFiles.find(path);
+  if (found == userFiles.end()) return {};
+  UserFileText file = found->second;
+  if (file.text.size() > limit + 1) file.text.resize(limit + 1);
+  return file;
+}
+
+int MemoryPc::writeUserFile(const std::string& path, std::string_view text) {
+  if (writeUserFileError != 0) return writeUserFileError;
+  userFiles[path] = UserFileText{UserFileText::State::Read, std::string(text), {}};
+  writtenUserFiles.push_back(path);
   return 0;
 }
 

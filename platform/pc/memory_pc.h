@@ -64,7 +64,8 @@ class MemoryPc final : public Drives,
                        public Process,
                        public Bios,
                        public ExecutableFile,
-                       public HostPaths {
+                       public HostPaths,
+                       public SettingsStore {
 public:
   explicit MemoryPc(int rows = 25);
 
@@ -101,6 +102,16 @@ public:
   std::vector<std::vector<uint8_t>> writtenBlocks;
   int writeBlockError = 0;
 
+  // The user's settings files: what each path holds (a path missing from the map has no file),
+  // whether the executable may be rewritten, and an error for the next file written.
+  std::string configDirectory = "/home/user/.config/dirka";
+  std::map<std::string, UserFileText> userFiles;
+  bool exeRewritable = true;
+  int writeUserFileError = 0;
+  std::vector<std::string> writtenUserFiles;
+  /// Puts a readable settings file of this text in the named program's place.
+  void putUserFile(const std::string& program, const std::string& text);
+
   // Drives
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
@@ -130,6 +141,12 @@ public:
   int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
   // HostPaths: drive C: stands for the host root, so "/WORK/A.TXT" is C:\WORK\A.TXT.
   HostPathKind hostPathKind(std::string_view path) const override;
+  // SettingsStore
+  std::string userFilePath(std::string_view program) const override;
+  std::string shownPath(const std::string& path) const override;
+  UserFileText readUserFile(const std::string& path, size_t limit) const override;
+  bool executableRewritable() const override { return exeRewritable; }
+  int writeUserFile(const std::string& path, std::string_view text) override;
 
 private:
   struct Directory {

@@ -121,10 +121,12 @@ check_program() {
     rm -f "$dir/probe"
     echo "note: $label: read-only directory case skipped, this user may write into it"
   else
-    out=$("$copy" /K </dev/null)
+    # A program this user cannot replace saves into the user's settings file instead.
+    out=$(XDG_CONFIG_HOME=$work/config-$label "$copy" /K "}NUL" </dev/null)
     rc=$?
-    [ $rc = 1 ] || fail "$label: read-only directory exited $rc"
-    grep -q '^Error writing to Executable File!$' <<<"$out" || fail "$label: no error line for a read-only directory"
+    [ $rc = 0 ] || fail "$label: read-only directory exited $rc"
+    grep -q '^Saved in ' <<<"$out" || fail "$label: no 'Saved in' line for a read-only directory"
+    ls "$work/config-$label"/dirka/*.conf >/dev/null 2>&1 || fail "$label: no user settings file for a read-only directory"
     cmp -s "$copy" "$dir/saved" || fail "$label: a read-only directory write changed the file"
   fi
   chmod u+w "$dir"

@@ -51,6 +51,13 @@ void resetRunState() {
   LastRow = 24;
 }
 
+int PcTest::rowWith(const std::string& text) const {
+  for (int y = 1; y <= pc.console.rows(); ++y) {
+    if (row(y).find(text) != std::string::npos) return y;
+  }
+  return 0;
+}
+
 int PcTest::run(std::vector<std::string> args) {
   pc.args = std::move(args);
   return runProgram();

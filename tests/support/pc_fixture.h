@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run_end.h"
 #include "listing/listing_build.h"
 #include "platform/pc/memory_pc.h"
 
@@ -26,6 +27,18 @@ protected:
 
   /// Runs the whole program with these argument words and returns its exit code.
   int run(std::vector<std::string> args);
+  /// Runs one step of the program (a menu) and returns the exit code it ends with, 0 when it returns.
+  template <typename Step>
+  int runStep(Step step) {
+    try {
+      step();
+    } catch (const RunEnded& end) {
+      return end.exitCode;
+    }
+    return 0;
+  }
+  /// The first row holding the text, or 0.
+  int rowWith(const std::string& text) const;
 
   /// Row y of the screen as text.
   std::string row(int y) const { return pc.console.rowText(y); }

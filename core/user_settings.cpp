@@ -1,0 +1,79 @@
+#include "core/user_settings.h"
+
+#include <string>
+
+#include "core/run_end.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "listing/channels.h"
+#include "listing/listing_build.h"
+#include "platform/platform.h"
+
+namespace dirka {
+
+namespace {
+
+// A file of many bad lines (another program's file put in its place) is not worth a screenful.
+constexpr size_t ProblemLinesShown = 10;
+// Room for "# file: " on an 80-column row.
+constexpr size_t ShownPathWidth = 70;
+
+std::string programName() { return listingBuild().programName; }
+
+std::string problemLine(const std::string& path, const SettingsFileProblem& problem) {
+  const std::string place = problem.line == 0 ? path : path + ":" + std::to_string(problem.line);
+  return programName() + ": " + place + ": " + problem.what;
+}
+
+// A comment line of the output holds one screen row; a longer path keeps its end.
+std::string pathForRow(std::string path) {
+  if (path.size() > ShownPathWidth) path = "..." + path.substr(path.size() - (ShownPathWidth - 3));
+  return path;
+}
+
+}  // namespace
+
+void loadUserSettings() {
+  SettingsStore& store = settingsStore();
+  const std::string path = store.userFilePath(programName());
+  const UserFileText file = store.readUserFile(path, SettingsFileLimit);
+  if (file.state == UserFileText::State::Missing) return;
+  if (file.state != UserFileText::State::Read) {
+    process().warn(programName() + ": " + path + ": " + file.why + "; the program's own settings are used");
+    return;
+  }
+  const ParsedSettings parsed = parseSettingsFile(file.text, settingsBlock());
+  settingsBlock() = parsed.block;
+  const size_t shown =
+      parsed.problems.size() > ProblemLinesShown ? ProblemLinesShown - 1 : parsed.problems.size();
+  for (size_t i = 0; i < shown; ++i) process().warn(problemLine(path, parsed.problems[i]));
+  if (shown < parsed.problems.size()) {
+    process().warn(programName() + ": " + path + ": " + std::to_string(parsed.problems.size() - shown) +
+                   " more lines ignored");
+  }
+}
+
+void showEffectiveSettings() {
+  SettingsStore& store = settingsStore();
+  const std::string path = store.userFilePath(programName());
+  const UserFileText file = store.readUserFile(path, SettingsFileLimit);
+  // The block in memory already holds the file's values; parsing again tells which they are.
+  ParsedSettings effective{settingsBlock(), {}, {}};
+  std::string fileText = path.empty() ? "none (no home directory)" : store.shownPath(path);
+  if (file.state == UserFileText::State::Read) {
+    effective.fromFile = parseSettingsFile(file.text, settingsBlock()).fromFile;
+  } else {
+    fileText += file.state == UserFileText::State::Missing ? " (none)" : " (not read)";
+  }
+  const std::string text = formatEffectiveSettings(effective, programName(), pathForRow(fileText),
+                                                   pathForRow(process().ownExePath()));
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = text.find('\n', start);
+    writeScreenLine(process().dosPathText(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  endRun(0);
+}
+
+}  // namespace dirka

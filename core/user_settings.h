@@ -1,0 +1,20 @@
+#pragma once
+// The user's settings file in a run: laid over the executable's block at start-up, and shown with
+// the executable's values by --settings.
+
+#include <string_view>
+
+namespace dirka {
+
+/// The whole argument that prints the effective settings instead of a listing.
+inline constexpr std::string_view SettingsWord = "--settings";
+
+/// Lays the running program's settings file, when there is one, over the block in memory. Every
+/// problem in it is told in one line naming the file and the line; its fields keep the block's values.
+void loadUserSettings();
+
+/// Writes the effective settings in the file's format, each with where it came from, and ends the
+/// run with exit code 0.
+[[noreturn]] void showEffectiveSettings();
+
+}  // namespace dirka

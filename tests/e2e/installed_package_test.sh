@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The Debian package installed into a root of its own, where /usr/bin/dirka belongs to the
+# package: an ordinary user's setup menu saves into that user's ~/.config/dirka/dirka.conf, the
+# next listing follows it, and neither that user nor root changes a file the package owns.
+# Needs root (dpkg --root, chroot); where such a root cannot be made the test is skipped.
+set -u
+export LC_ALL=C
+skip() {
+  echo "SKIP: $*: the installed-package test cannot run here"
+  exit 77
+}
+
+build=$(cd "$(dirname "${DIRKA:?DIRKA must name the built dirka}")" && pwd)
+source=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
+[ "$(id -u)" = 0 ] || skip "not root"
+for tool in cmake cpack dpkg dpkg-deb chroot ldd; do
+  command -v "$tool" >/dev/null || skip "$tool is missing"
+done
+id nobody >/dev/null 2>&1 || skip "there is no user nobody"
+[ -r /proc/1/root ] && [ "$(stat -c %d:%i /)" != "$(stat -c %d:%i /proc/1/root/. 2>/dev/null)" ] &&
+  echo "note: running inside a chroot"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/dkpkgXXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A Release build of its own, kept in the test build tree so that later runs only rebuild changes.
+release=$build/installed-package-release
+generator=()
+command -v ninja >/dev/null && [ ! -f "$release/CMakeCache.txt" ] && generator=(-G Ninja)
+if ! cmake -S "$source" -B "$release" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDIRKA_TESTS=OFF \
+  >"$work/build.log" 2>&1 || ! cmake --build "$release" -j 6 >>"$work/build.log" 2>&1 ||
+  ! cpack -G DEB --config "$release/CPackConfig.cmake" -B "$work/deb" >>"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  echo "FAIL: the Release build or its package failed"
+  exit 1
+fi
+deb=$(find "$work/deb" -maxdepth 1 -name 'dirka_*.deb' | head -1)
+[ -f "$deb" ] || { echo "FAIL: cpack made no dirka_*.deb"; exit 1; }
+
+# The root: an empty dpkg database, the package, and the C library the programs link.
+root=$work/root
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/proc" "$root/data" "$root/out" \
+  "$root/home/nobody" "$root/root"
+touch "$root/var/lib/dpkg/status"
+dpkg --root="$root" --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || skip "dpkg --root failed: $(tail -3 "$work/dpkg.log")"
+[ "$(dpkg --root="$root" -S /usr/bin/dirka 2>/dev/null)" = "dirka: /usr/bin/dirka" ] ||
+  fail "/usr/bin/dirka does not belong to the package"
+for lib in $(ldd "$root/usr/bin/dirka" | grep -oE '/[^ ]+'); do cp -L --parents "$lib" "$root/"; done
+chroot "$root" /usr/bin/dirka /? >/dev/null 2>&1
+[ $? = 1 ] || skip "the program does not run in the root (chroot not allowed?)"
+
+printf '%0100d' 0 >"$root/data/alpha.txt"
+printf '%03000d' 0 >"$root/data/beta.dat"
+printf '%020d' 0 >"$root/data/gamma.c"
+touch -d '2020-03-04 05:06:08' "$root/data"/*
+chown nobody "$root/home/nobody"
+chmod 700 "$root/root"
+chmod 1777 "$root/out"
+
+# The program finds its own path in /proc; a private mount namespace lends it the host's.
+chroot=$(command -v chroot)
+with_proc=("$(command -v unshare)" --mount --fork -- /bin/bash -c \
+  "mount --bind /proc \"\$0/proc\" && exec $chroot \"\$@\"" "$root")
+"${with_proc[@]}" "$root" /usr/bin/dirka /? >/dev/null 2>&1
+if [ $? != 1 ]; then
+  echo "note: /proc cannot be mounted in the root; the program runs without knowing its path"
+  with_proc=("$chroot")
+fi
+# in_root HOME CHROOT-OPTIONS... -- ARGS...: runs /usr/bin/dirka in the root with a clean environment.
+in_root() {
+  local home=$1
+  shift
+  local options=()
+  while [ "$1" != -- ]; do options+=("$1"); shift; done
+  shift
+  env -i HOME="$home" TZ=UTC LC_ALL=C PATH=/usr/bin:/bin "${with_proc[@]}" "${options[@]}" "$root" /usr/bin/dirka "$@"
+}
+order() { grep -oiE 'alpha|beta|gamma' "$1" | tr 'a-z' 'A-Z' | tr '\n' ' ' | sed 's/ $//'; }
+cp -p "$root/usr/bin/dirka" "$work/dirka.installed"
+
+# An ordinary user: one entry per line, by size, descending.
+in_root /home/nobody --userspec=nobody:nogroup -- C:/data '}/out/before.txt' </dev/null >/dev/null 2>&1
+[ "$(order "$root/out/before.txt")" = "GAMMA BETA ALPHA" ] || fail "fresh listing order: $(order "$root/out/before.txt")"
+printf '12n' | in_root /home/nobody --userspec=nobody:nogroup -- /K C:/data '}/out/menu-list.txt' >"$work/menu.txt" 2>"$work/err"
+rc=$?
+[ $rc = 0 ] || fail "dirka /K as nobody exited $rc: $(cat "$work/err")"
+grep -qx 'Saved in ~/.config/dirka/dirka.conf' "$work/menu.txt" || fail "the menu did not say where it saved"
+conf=$root/home/nobody/.config/dirka/dirka.conf
+[ "$(stat -c %U "$conf" 2>/dev/null)" = nobody ] || fail "nobody's settings file was not made"
+in_root /home/nobody --userspec=nobody:nogroup -- C:/data '}/out/after.txt' </dev/null >/dev/null 2>"$work/err"
+[ "$(order "$root/out/after.txt")" = "BETA ALPHA GAMMA" ] || fail "the next listing is in order $(order "$root/out/after.txt")"
+[ -s "$work/err" ] && fail "the next listing warned: $(cat "$work/err")"
+
+# Root too gets a file of its own: the package's file is never rewritten.
+printf '\n3' | in_root /root -- /K C:/data '}/out/menu-list.txt' >/dev/null 2>"$work/err"
+rc=$?
+[ $rc = 0 ] || fail "dirka /K as root exited $rc: $(cat "$work/err")"
+grep -qx 'sortKey = 3 .*' "$root/root/.config/dirka/dirka.conf" 2>/dev/null || fail "root's settings file was not made"
+
+cmp -s "$root/usr/bin/dirka" "$work/dirka.installed" || fail "/usr/bin/dirka was changed"
+verify=$(dpkg --root="$root" --verify dirka 2>&1)
+[ -z "$verify" ] || fail "dpkg --verify: $verify"
+[ -z "$(ls -A "$root/usr/bin" | grep -v '^dirka\(-across\)\?$')" ] || fail "stray files in /usr/bin: $(ls -A "$root/usr/bin")"
+
+if [ $failures != 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "installed package: ordinary users and root save into their own settings files"

@@ -1,0 +1,143 @@
+// The user's settings file on the host: where it is, how it is read, how it is replaced, and
+// when the running executable may be rewritten instead.
+
+#include "platform/host/host_settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "support/fake_process.h"
+
+namespace dirka {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned modeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+class HostSettingsStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::random_device seed;
+    home = fs::temp_directory_path() / ("dirka-store-test-" + std::to_string(seed()));
+    fs::create_directory(home);
+  }
+  void TearDown() override { fs::remove_all(home); }
+
+  fs::path home;
+  FakeProcess process{""};
+};
+
+TEST_F(HostSettingsStoreTest, TheFileLivesUnderAnAbsoluteConfigHomeElseUnderHome) {
+  struct Case {
+    const char* configHome;
+    std::string expected;
+  };
+  const std::string h = home.string();
+  const Case cases[] = {
+      {nullptr, h + "/.config/dirka/dirka.conf"},
+      {"", h + "/.config/dirka/dirka.conf"},
+      {"relative/config", h + "/.config/dirka/dirka.conf"},
+      {"/etc/xdg-elsewhere/", "/etc/xdg-elsewhere/dirka/dirka.conf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configHome == nullptr ? "unset" : c.configHome);
+    const HostSettingsStore store(process, c.configHome, (h + "/").c_str());
+    EXPECT_EQ(store.userFilePath("dirka"), c.expected);
+  }
+  const HostSettingsStore store(process, nullptr, h.c_str());
+  EXPECT_EQ(store.userFilePath("dirka-across"), h + "/.config/dirka/dirka-across.conf");
+  EXPECT_EQ(store.shownPath(h + "/.config/dirka/dirka.conf"), "~/.config/dirka/dirka.conf");
+  EXPECT_EQ(store.shownPath(h + "x/dirka.conf"), h + "x/dirka.conf");
+  EXPECT_EQ(store.shownPath("/etc/dirka.conf"), "/etc/dirka.conf");
+}
+
+TEST_F(HostSettingsStoreTest, SavingMakesPrivateDirectoriesAndReplacesTheFileWhole) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  EXPECT_EQ(store.readUserFile(path, 100).state, UserFileText::State::Missing);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  EXPECT_EQ(readFile(path), "sortKey = 2\n");
+  EXPECT_EQ(modeOf(home / ".config"), 0700u);
+  EXPECT_EQ(modeOf(home / ".config/dirka"), 0700u);
+  EXPECT_EQ(modeOf(path), 0600u);
+
+  fs::permissions(path, fs::perms(0640));
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  EXPECT_EQ(readFile(path), "sortKey = 3\n");
+  EXPECT_EQ(modeOf(path), 0640u);  // the user's choice of mode is kept
+  EXPECT_EQ(std::distance(fs::directory_iterator(home / ".config/dirka"), fs::directory_iterator()), 1);
+
+  const UserFileText read = store.readUserFile(path, 100);
+  EXPECT_EQ(read.state, UserFileText::State::Read);
+  EXPECT_EQ(read.text, "sortKey = 3\n");
+  // A long file is read only to one byte past the limit.
+  EXPECT_EQ(store.readUserFile(path, 4).text, "sortK");
+}
+
+TEST_F(HostSettingsStoreTest, ALinkedFileIsWrittenThroughToItsTarget) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  fs::create_directories(home / ".config/dirka");
+  fs::create_directories(home / "dotfiles");
+  fs::create_symlink("../../dotfiles/dirka.conf", path);  // a link to a file not yet made
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 1\n"), 0);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(readFile(home / "dotfiles/dirka.conf"), "sortKey = 1\n");
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), 0);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(readFile(path), "sortKey = 5\n");
+}
+
+TEST_F(HostSettingsStoreTest, SomethingElseInTheFilesPlaceIsNotReadNorReplaced) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  fs::create_directories(path);
+  const UserFileText read = store.readUserFile(path, 100);
+  EXPECT_EQ(read.state, UserFileText::State::NotAFile);
+  EXPECT_EQ(read.why, "is a directory");
+  EXPECT_NE(store.writeUserFile(path, "sortKey = 1\n"), 0);
+  EXPECT_TRUE(fs::is_directory(path));
+  fs::remove(path);
+
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(store.readUserFile(path, 100).state, UserFileText::State::NotAFile);  // and does not block
+
+  // A configuration home below a FIFO cannot be made: the save fails.
+  HostSettingsStore blocked(process, (home / ".config/dirka/dirka.conf/x").c_str(), home.c_str());
+  EXPECT_NE(blocked.writeUserFile(blocked.userFilePath("dirka"), "x"), 0);
+}
+
+TEST_F(HostSettingsStoreTest, OnlyTheUsersOwnWritableProgramOutsideUsrIsRewritable) {
+  const fs::path exe = home / "dirka";
+  std::ofstream(exe) << "program";
+  auto rewritable = [&](const std::string& path) {
+    const FakeProcess running(path);
+    return HostSettingsStore(running, nullptr, home.c_str()).executableRewritable();
+  };
+  EXPECT_TRUE(rewritable(exe.string()));
+  fs::permissions(exe, fs::perms(0555));
+  EXPECT_FALSE(rewritable(exe.string()));
+  EXPECT_FALSE(rewritable(""));
+  EXPECT_FALSE(rewritable("/usr/bin/dirka"));
+  EXPECT_FALSE(rewritable((home / "missing").string()));
+}
+
+}  // namespace
+}  // namespace dirka

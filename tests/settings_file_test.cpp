@@ -1,0 +1,225 @@
+// The per-user settings file's text: what each line sets, what is refused and why, and that what
+// the menus save reads back as it was.
+
+#include "core/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace dirka {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+SettingsRecord fresh() { return std::bit_cast<SettingsRecord>(DefaultSettingsBytes); }
+
+Bytes bytesOf(const SettingsRecord& block) {
+  const auto* first = reinterpret_cast<const uint8_t*>(&block);
+  return Bytes(first, first + SettingsBlockSize);
+}
+
+Bytes freshBytes() { return bytesOf(fresh()); }
+
+int16_t word(const Bytes& bytes, size_t offset) {
+  int16_t value = 0;
+  std::memcpy(&value, &bytes[offset], sizeof value);
+  return value;
+}
+
+TEST(SettingsFileTest, EachGoodLineSetsItsFieldAndTheRestKeepTheBase) {
+  const ParsedSettings parsed = parseSettingsFile(
+      "# mine\n"
+      "sortKey = 2\n"
+      "  forwardOrder=no   # descending\n"
+      "\tdisplayFormat =\t1\r\n"
+      "\n"
+      "WASTETHRESHOLD = 75\n"
+      "directoryColourOffset = 0\n"
+      "upperCaseNames = Yes",
+      fresh());
+  EXPECT_TRUE(parsed.problems.empty());
+  Bytes expected = freshBytes();
+  expected[SettingsOffset::SortKey] = 2;
+  expected[SettingsOffset::ForwardOrder] = 0;
+  expected[SettingsOffset::DisplayFormat] = 1;
+  expected[SettingsOffset::WasteThreshold] = 75;
+  expected[SettingsOffset::DirectoryColourOffset] = 0;
+  expected[SettingsOffset::UpperCaseNames] = 1;
+  EXPECT_EQ(bytesOf(parsed.block), expected);
+
+  std::vector<std::string> fromFile;
+  for (size_t i = 0; i < SettingsFieldCount; ++i) {
+    if (parsed.fromFile[i]) fromFile.emplace_back(settingsFields()[i].name);
+  }
+  EXPECT_EQ(fromFile, (std::vector<std::string>{"sortKey", "displayFormat", "forwardOrder", "upperCaseNames",
+                                                "directoryColourOffset", "wasteThreshold"}));
+}
+
+TEST(SettingsFileTest, FieldsAreTheBlockInItsOrder) {
+  const char* const names[] = {"sortKey",         "displayFormat",      "snowCheck",
+                               "pauseEachScreen", "showNotice",         "clearScreenFirst",
+                               "forwardOrder",    "showSortType",       "summaryColourOffset",
+                               "upperCaseNames",  "initialCapital",     "upperCaseExtensions",
+                               "includeHidden",   "includeDirectories", "directoryColourOffset",
+                               "wasteThreshold",  "freeThreshold",      "alarmSound",
+                               "dividerLines"};
+  size_t previous = 0;
+  for (size_t i = 0; i < SettingsFieldCount; ++i) {
+    EXPECT_EQ(settingsFields()[i].name, names[i]);
+    if (i > 0) {
+      EXPECT_GT(settingsFields()[i].offset, previous);
+    }
+    previous = settingsFields()[i].offset;
+  }
+}
+
+TEST(SettingsFileTest, BadLinesAreToldAndKeepTheBaseValue) {
+  struct Case {
+    const char* line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"colour = 3", "unknown setting \"colour\"; line ignored"},
+      {"sortKey 2", "no \"=\" in \"sortKey 2\"; line ignored"},
+      {"sortKey = 8", "sortKey must be from 0 to 7, not 8; line ignored"},
+      {"sortKey = -1", "sortKey must be from 0 to 7, not -1; line ignored"},
+      {"displayFormat = 0", "displayFormat must be from 1 to 6, not 0; line ignored"},
+      {"displayFormat = 10", "displayFormat must be from 1 to 6, not 10; line ignored"},
+      {"directoryColourOffset = 9", "directoryColourOffset must be from 0 to 8, not 9; line ignored"},
+      {"summaryColourOffset = 8", "summaryColourOffset must be from 0 to 7, not 8; line ignored"},
+      {"wasteThreshold = 100", "wasteThreshold must be from 0 to 99, not 100; line ignored"},
+      {"freeThreshold = 99999999999999999999",
+       "freeThreshold must be from 0 to 99, not 99999999999999999999; line ignored"},
+      {"freeThreshold = 123456789012345678901234567890123456789",
+       "freeThreshold must be from 0 to 99, not 12345678901234567890123456789012...; line ignored"},
+      {"sortKey = abcdefghijklmnopqrstuvwxyzabcdefghijklmnop",
+       "sortKey must be a number from 0 to 7, not \"abcdefghijklmnopqrstuvwxyzabcdef...\"; line ignored"},
+      {"sortKey = two", "sortKey must be a number from 0 to 7, not \"two\"; line ignored"},
+      {"sortKey = 0x2", "sortKey must be a number from 0 to 7, not \"0x2\"; line ignored"},
+      {"sortKey = 2 3", "sortKey must be a number from 0 to 7, not \"2 3\"; line ignored"},
+      {"sortKey =", "no value for sortKey; line ignored"},
+      {"= 2", "unknown setting \"\"; line ignored"},
+      {"forwardOrder = 1", "forwardOrder must be yes or no, not \"1\"; line ignored"},
+      {"forwardOrder = true", "forwardOrder must be yes or no, not \"true\"; line ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParsedSettings parsed = parseSettingsFile(std::string("# first\n") + c.line + "\n", fresh());
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    EXPECT_EQ(parsed.problems[0].line, 2);
+    EXPECT_EQ(parsed.problems[0].what, c.problem);
+    EXPECT_EQ(bytesOf(parsed.block), freshBytes());
+    for (bool set : parsed.fromFile) EXPECT_FALSE(set);
+  }
+}
+
+TEST(SettingsFileTest, AFieldSetTwiceKeepsTheFirstLine) {
+  const ParsedSettings parsed = parseSettingsFile("sortKey = 2\nsortKey = 3\n", fresh());
+  ASSERT_EQ(parsed.problems.size(), 1u);
+  EXPECT_EQ(parsed.problems[0].line, 2);
+  EXPECT_EQ(parsed.problems[0].what, "sortKey is already set on line 1; line ignored");
+  EXPECT_EQ(word(bytesOf(parsed.block), SettingsOffset::SortKey), 2);
+}
+
+TEST(SettingsFileTest, AGoodLineAfterBadOnesStillCounts) {
+  const ParsedSettings parsed = parseSettingsFile("bogus\nsortKey = 9\nfreeThreshold = 20\n", fresh());
+  ASSERT_EQ(parsed.problems.size(), 2u);
+  EXPECT_EQ(parsed.problems[0].line, 1);
+  EXPECT_EQ(parsed.problems[1].line, 2);
+  EXPECT_EQ(word(bytesOf(parsed.block), SettingsOffset::FreeThreshold), 20);
+  EXPECT_EQ(word(bytesOf(parsed.block), SettingsOffset::SortKey), 4);
+}
+
+TEST(SettingsFileTest, ABinaryOrHugeFileIsIgnoredWhole) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {std::string("sortKey = 2\n\x7f"
+                   "ELF\x02\x01"),
+       2, "binary data (byte 0x7f), not a settings file; ignored"},
+      {std::string("sortKey = 2\nfree\0Threshold = 3\n", 30), 2,
+       "binary data (byte 0x00), not a settings file; ignored"},
+      {"sortKey = 2\n" + std::string(SettingsFileLimit, '#'), 0,
+       "larger than 65536 bytes, not a settings file; ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    const ParsedSettings parsed = parseSettingsFile(c.text, fresh());
+    ASSERT_EQ(parsed.problems.size(), 1u);
+    EXPECT_EQ(parsed.problems[0].line, c.line);
+    EXPECT_EQ(parsed.problems[0].what, c.problem);
+    EXPECT_EQ(bytesOf(parsed.block), freshBytes());
+  }
+}
+
+TEST(SettingsFileTest, UnicodeCommentsAndAByteOrderMarkAreText) {
+  const ParsedSettings parsed =
+      parseSettingsFile("\xEF\xBB\xBFsortKey = 3  # nach Datum sortiert \xE2\x80\x94 ok\n", fresh());
+  EXPECT_TRUE(parsed.problems.empty());
+  EXPECT_EQ(word(bytesOf(parsed.block), SettingsOffset::SortKey), 3);
+}
+
+TEST(SettingsFileTest, TheSavedFileNamesItsProgramFirstAndReadsBackWhole) {
+  Bytes changed = freshBytes();
+  changed[SettingsOffset::SortKey] = 0;  // the setup menu accepts 0
+  changed[SettingsOffset::DisplayFormat] = 6;
+  changed[SettingsOffset::SnowCheck] = 1;
+  changed[SettingsOffset::ForwardOrder] = 0;
+  changed[SettingsOffset::WasteThreshold] = 99;
+  changed[SettingsOffset::FreeThreshold] = 0;
+  changed[SettingsOffset::DirectoryColourOffset] = 0;
+  SettingsRecord block{};
+  std::memcpy(&block, changed.data(), SettingsBlockSize);
+
+  const std::string text = formatSettingsFile(block, "dirka-across");
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "# Settings of dirka-across, saved by its setup menus (/K and /X).");
+  EXPECT_NE(text.find("\nsortKey = 0 "), std::string::npos);
+  EXPECT_NE(text.find("\nforwardOrder = no "), std::string::npos);
+  EXPECT_NE(text.find("\nsnowCheck = yes "), std::string::npos);
+  EXPECT_NE(text.find("\nwasteThreshold = 99 "), std::string::npos);
+
+  // Read over a base that differs in every field: every field comes back from the file.
+  SettingsRecord other{};
+  std::memset(&other, 0x05, sizeof other);
+  const ParsedSettings parsed = parseSettingsFile(text, other);
+  EXPECT_TRUE(parsed.problems.empty());
+  EXPECT_EQ(bytesOf(parsed.block), changed);
+  for (bool set : parsed.fromFile) EXPECT_TRUE(set);
+}
+
+TEST(SettingsFileTest, AnyNonZeroBooleanByteIsSavedAsYes) {
+  Bytes bytes = freshBytes();
+  bytes[SettingsOffset::ShowNotice] = 7;
+  SettingsRecord block{};
+  std::memcpy(&block, bytes.data(), SettingsBlockSize);
+  const ParsedSettings parsed = parseSettingsFile(formatSettingsFile(block, "dirka"), fresh());
+  EXPECT_EQ(bytesOf(parsed.block)[SettingsOffset::ShowNotice], 1);
+}
+
+TEST(SettingsFileTest, EffectiveSettingsSayWhereEachValueCameFrom) {
+  ParsedSettings settings = parseSettingsFile("sortKey = 2\nalarmSound = no\n", fresh());
+  const std::string text =
+      formatEffectiveSettings(settings, "dirka", "~/.config/dirka/dirka.conf", "/usr/bin/dirka");
+  EXPECT_EQ(text.substr(0, text.find("\nsnowCheck")),
+            "# Effective settings of dirka\n"
+            "# file: ~/.config/dirka/dirka.conf\n"
+            "# executable: /usr/bin/dirka\n"
+            "sortKey = 2                 # from the file\n"
+            "displayFormat = 4           # from the executable");
+  EXPECT_NE(text.find("\nalarmSound = no             # from the file\n"), std::string::npos);
+  // The output is itself a settings file that sets every field.
+  const ParsedSettings again = parseSettingsFile(text, SettingsRecord{});
+  EXPECT_TRUE(again.problems.empty());
+  EXPECT_EQ(bytesOf(again.block), bytesOf(settings.block));
+}
+
+}  // namespace
+}  // namespace dirka

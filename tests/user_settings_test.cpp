@@ -1,0 +1,179 @@
+// The user's settings file in a run on the in-memory PC: laid over the block at start-up, told
+// when bad, chosen by the menus as the place to save, and shown by --settings.
+
+#include "core/user_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/run_end.h"
+#include "core/run_sequence.h"
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "screen/menus.h"
+#include "support/pc_fixture.h"
+
+namespace dirka {
+namespace {
+
+const std::string DirkaFile = "/home/user/.config/dirka/dirka.conf";
+
+class UserSettingsTest : public PcTest {
+protected:
+  UserSettingsTest() : PcTest(50) {}
+
+  int16_t blockSortKey() const { return settingsBlock().sortKey; }
+};
+
+TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
+  pc.putUserFile("dirka", "sortKey = 2\nforwardOrder = no\ninitialCapital = no\n");
+  startUp();
+  EXPECT_EQ(WorkingSettings.sortKey, 2);
+  EXPECT_FALSE(WorkingSettings.forwardOrder);
+  EXPECT_EQ(settingsBlock().initialCapital, 0);  // read from the block itself by the entry fields
+  EXPECT_EQ(WorkingSettings.displayFormat, 4);   // not in the file: the executable's value
+  EXPECT_TRUE(pc.warnings.empty());
+}
+
+TEST_F(UserSettingsTest, NoFileLeavesTheBlockAsBuilt) {
+  startUp();
+  EXPECT_EQ(blockSortKey(), 4);
+  EXPECT_TRUE(pc.warnings.empty());
+}
+
+TEST_F(UserSettingsTest, EachBadLineIsToldWithTheFileAndItsLine) {
+  pc.putUserFile("dirka", "sortKey = 2\ncolour = 3\nwasteThreshold = 100\n");
+  startUp();
+  EXPECT_EQ(pc.warnings,
+            (std::vector<std::string>{
+                "dirka: " + DirkaFile + ":2: unknown setting \"colour\"; line ignored",
+                "dirka: " + DirkaFile + ":3: wasteThreshold must be from 0 to 99, not 100; line ignored",
+            }));
+  EXPECT_EQ(WorkingSettings.sortKey, 2);
+  EXPECT_EQ(WorkingSettings.wasteThreshold, 50);
+}
+
+TEST_F(UserSettingsTest, AFileOfManyBadLinesIsToldInTenLines) {
+  std::string text;
+  for (int i = 0; i < 30; ++i) text += "junk\n";
+  pc.putUserFile("dirka", text);
+  startUp();
+  ASSERT_EQ(pc.warnings.size(), 10u);
+  EXPECT_EQ(pc.warnings[8], "dirka: " + DirkaFile + ":9: no \"=\" in \"junk\"; line ignored");
+  EXPECT_EQ(pc.warnings[9], "dirka: " + DirkaFile + ": 21 more lines ignored");
+}
+
+TEST_F(UserSettingsTest, SomethingElseInTheFilesPlaceIsToldAndIgnored) {
+  pc.userFiles[DirkaFile] = UserFileText{UserFileText::State::NotAFile, "", "is a directory"};
+  startUp();
+  EXPECT_EQ(pc.warnings, std::vector<std::string>{"dirka: " + DirkaFile +
+                                                  ": is a directory; the program's own settings are used"});
+  EXPECT_EQ(blockSortKey(), 4);
+}
+
+TEST_F(UserSettingsTest, EachProgramReadsItsOwnFile) {
+  selectListingBuild(AcrossBuild);
+  pc.putUserFile("dirka", "sortKey = 2\n");
+  pc.putUserFile("dirka-across", "sortKey = 3\n");
+  startUp();
+  EXPECT_EQ(WorkingSettings.sortKey, 3);
+}
+
+TEST_F(UserSettingsTest, AnExecutableThatIsNotTheUsersSavesIntoANewUserFile) {
+  pc.exeRewritable = false;
+  pc.console.pushKeys("12n");
+  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_TRUE(pc.writtenBlocks.empty());
+  ASSERT_EQ(pc.writtenUserFiles, std::vector<std::string>{DirkaFile});
+  const ParsedSettings saved = parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{});
+  EXPECT_TRUE(saved.problems.empty());
+  EXPECT_EQ(+saved.block.sortKey, 2);
+  EXPECT_EQ(+saved.block.displayFormat, 1);
+  EXPECT_EQ(+saved.block.forwardOrder, 0);
+  EXPECT_EQ(+saved.block.wasteThreshold, 50);
+
+  // On the line after the last question, in the console's colours, as the menus' messages are.
+  const int last = rowWith(" Show SORT Type");
+  ASSERT_GT(last, 0);
+  EXPECT_EQ(row(last + 1).substr(0, 36), "Saved in ~/.config/dirka/dirka.conf ");
+  EXPECT_EQ(attributeAt(1, last + 1), pc.console.attribute());
+}
+
+TEST_F(UserSettingsTest, AUserFileIsSavedIntoEvenWhenTheExecutableIsWritable) {
+  pc.putUserFile("dirka", "# mine\nsortKey = 2\n");
+  startUp();
+  pc.console.pushKeys("\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r");
+  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_TRUE(pc.writtenBlocks.empty());
+  ASSERT_EQ(pc.writtenUserFiles.size(), 1u);
+  EXPECT_EQ(+parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{}).block.sortKey, 2);
+}
+
+TEST_F(UserSettingsTest, AWritableExecutableWithoutAUserFileIsRewrittenAsBefore) {
+  EXPECT_EQ(runStep(runAlarmMenu), 0);
+  EXPECT_EQ(pc.writtenBlocks.size(), 1u);
+  EXPECT_TRUE(pc.writtenUserFiles.empty());
+  EXPECT_TRUE(pc.userFiles.empty());
+  EXPECT_EQ(rowWith("Saved in"), 0);
+}
+
+TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
+  pc.exeRewritable = false;
+  selectListingBuild(AcrossBuild);
+  pc.console.pushKeys("25\r08\r");
+  EXPECT_EQ(runStep(runAlarmMenu), 0);
+  const std::string path = "/home/user/.config/dirka/dirka-across.conf";
+  ASSERT_EQ(pc.writtenUserFiles, std::vector<std::string>{path});
+  const ParsedSettings saved = parseSettingsFile(pc.userFiles[path].text, SettingsRecord{});
+  EXPECT_EQ(+saved.block.wasteThreshold, 25);
+  EXPECT_EQ(+saved.block.freeThreshold, 8);
+  const int last = rowWith(" SNOW CHECKING");
+  EXPECT_EQ(row(last + 1).substr(0, 43), "Saved in ~/.config/dirka/dirka-across.conf ");
+  EXPECT_EQ(WorkingSettings.wasteThreshold, 25);
+}
+
+TEST_F(UserSettingsTest, AFailedSaveOfTheUserFileEndsWithTheErrorAndCodeOne) {
+  pc.exeRewritable = false;
+  pc.writeUserFileError = 28;
+  EXPECT_EQ(runStep(runAlarmMenu), 1);
+  EXPECT_GT(rowWith("Error writing to Executable File!"), 0);
+  EXPECT_EQ(rowWith("Saved in"), 0);
+  EXPECT_TRUE(pc.userFiles.empty());
+}
+
+TEST_F(UserSettingsTest, SettingsWordPrintsTheEffectiveSettingsAndEndsWithZero) {
+  pc.putUserFile("dirka", "sortKey = 2\nwasteThreshold = 75\n");
+  EXPECT_EQ(run({"/N", "--settings", "/?"}), 0);
+  const int first = rowWith("# Effective settings of dirka");
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(row(first + 1).substr(0, 36), "# file: ~/.config/dirka/dirka.conf  ");
+  EXPECT_EQ(row(first + 2).substr(0, 37), "# executable: C:\\UTIL\\DIRKA.EXE      ");
+  EXPECT_EQ(row(first + 3).substr(0, 43), "sortKey = 2                 # from the file");
+  EXPECT_EQ(row(first + 4).substr(0, 49), "displayFormat = 4           # from the executable");
+  EXPECT_EQ(row(first + 18).substr(0, 43), "wasteThreshold = 75         # from the file");
+  EXPECT_EQ(row(first + 22), std::string(80, ' '));
+  EXPECT_EQ(rowWith("Usage"), 0);  // the help screen after it was not reached
+}
+
+TEST_F(UserSettingsTest, SettingsWordWithoutAFileSaysSo) {
+  EXPECT_EQ(run({"--settings"}), 0);
+  EXPECT_GT(rowWith("# file: ~/.config/dirka/dirka.conf (none)"), 0);
+  EXPECT_GT(rowWith("sortKey = 4                 # from the executable"), 0);
+}
+
+TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
+  pc.addDirectory("C:\\WORK");
+  pc.setCurrent('C', "WORK");
+  for (const char* word : {"--settings=1", "--SETTINGS", "--setting"}) {
+    SCOPED_TRACE(word);
+    resetRunState();
+    pc.install();
+    EXPECT_EQ(run({word}), 0);
+    EXPECT_EQ(rowWith("# Effective settings"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace dirka
