@@ -309,8 +309,8 @@ public:
       if (range.offset > 0) {
         for (size_t i = range.begin; i < range.end; ++i) {
           // The names are read in sorted order, all over the buffer: ask for them a little ahead.
-          if (i + 16 < range.end) names.prefetchOffset(position(i + 16));
-          if (i + 8 < range.end) __builtin_prefetch(names.cName(position(i + 8)) + range.offset);
+          if (i + 32 < range.end) names.prefetchOffset(position(i + 32));
+          if (i + 16 < range.end) __builtin_prefetch(names.cName(position(i + 16)) + range.offset);
           const uint32_t at = position(i);
           items_[i] = itemFor(at, names[at], range.offset);
         }
@@ -409,6 +409,14 @@ ShortName shortNameOf(std::string_view text) {
   return name;
 }
 
+constexpr size_t ExtensionGroups = 16;
+
+size_t extensionGroup(const Basis& basis) {
+  uint32_t packed = basis.extensionLength;
+  for (size_t i = 0; i < basis.extensionLength; ++i) packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
+  return (packed * 0x9E3779B1u) >> 28;
+}
+
 // The aliases of the names, into aliases.
 void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   const size_t count = names.size();
@@ -443,18 +451,37 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
     }
   }
   if (waiting == 0) return;
-  ByteOrder order(waiting);
-  for (uint32_t index = 0; index < count; ++index) {
-    if (aliases[index].length == WaitingMark) order.add(index, names[index]);
+  // Names with different extensions never share a tail counter, so the waiting names are numbered
+  // group by group (by a hash of the extension): a group's sort and counters are small enough to
+  // stay in the caches, and only one group's sort items exist at a time.
+  std::array<uint32_t, ExtensionGroups + 1> starts{};
+  for (const ShortName& slot : aliases) {
+    if (slot.length == WaitingMark) ++starts[extensionGroup(basisIn(slot)) + 1];
   }
-  order.sort(names);
-  TailNumbers tails(plainWithTilde);
-  // The slots are visited in name order, all over the array: ask for them a little ahead.
-  constexpr size_t Ahead = 16;
-  for (size_t i = 0; i < order.size(); ++i) {
-    if (i + Ahead < order.size()) __builtin_prefetch(&aliases[order.position(i + Ahead)], 1);
-    ShortName& alias = aliases[order.position(i)];
-    alias = tails.aliasFor(basisIn(alias));
+  for (size_t group = 1; group <= ExtensionGroups; ++group) starts[group] += starts[group - 1];
+  std::vector<uint32_t> grouped(waiting);
+  std::array<uint32_t, ExtensionGroups> next{};
+  std::copy_n(starts.begin(), ExtensionGroups, next.begin());
+  for (uint32_t index = 0; index < count; ++index) {
+    if (aliases[index].length == WaitingMark) grouped[next[extensionGroup(basisIn(aliases[index]))]++] = index;
+  }
+  for (size_t group = 0; group < ExtensionGroups; ++group) {
+    if (starts[group] == starts[group + 1]) continue;
+    ByteOrder order(starts[group + 1] - starts[group]);
+    for (uint32_t i = starts[group]; i < starts[group + 1]; ++i) {
+      // A group's names are spread over the buffer: ask for them a little ahead.
+      if (i + 16 < starts[group + 1]) __builtin_prefetch(names.cName(grouped[i + 16]));
+      order.add(grouped[i], names[grouped[i]]);
+    }
+    order.sort(names);
+    TailNumbers tails(plainWithTilde);
+    // The slots are visited in name order, all over the array: ask for them a little ahead.
+    constexpr size_t Ahead = 16;
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i + Ahead < order.size()) __builtin_prefetch(&aliases[order.position(i + Ahead)], 1);
+      ShortName& alias = aliases[order.position(i)];
+      alias = tails.aliasFor(basisIn(alias));
+    }
   }
 }
 
