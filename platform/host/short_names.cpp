@@ -315,12 +315,7 @@ public:
           items_[i] = itemFor(at, names[at], range.offset);
         }
       }
-      std::sort(items_.begin() + static_cast<std::ptrdiff_t>(range.begin),
-                items_.begin() + static_cast<std::ptrdiff_t>(range.end), [](const Item& a, const Item& b) {
-                  if (a.high != b.high) return a.high < b.high;
-                  if (a.low != b.low) return a.low < b.low;
-                  return a.rankAndPosition < b.rankAndPosition;
-                });
+      sortRange(items_.data() + range.begin, items_.data() + range.end);
       for (size_t begin = range.begin; begin < range.end;) {
         size_t end = begin + 1;
         const uint32_t rank = items_[begin].rankAndPosition >> PositionBits;
@@ -338,12 +333,53 @@ private:
     uint32_t high, low;
     uint32_t rankAndPosition;
   };
+  // A range arrives with equal items in position order (a group is gathered in position order, and
+  // a run of equal words in the round before is sorted by position), so a stable sort by word and
+  // length gives the order of the comparison by word, length and position. Long ranges are radix
+  // sorted, a byte at a time from the lowest (the length first), passing over bytes all items share.
+  void sortRange(Item* first, Item* last) {
+    const auto count = static_cast<size_t>(last - first);
+    if (count < 64) {
+      std::sort(first, last, [](const Item& a, const Item& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return a.rankAndPosition < b.rankAndPosition;
+      });
+      return;
+    }
+    constexpr size_t Digits = 9;
+    const auto digit = [](const Item& item, size_t d) -> uint32_t {
+      if (d == 0) return item.rankAndPosition >> PositionBits;
+      return ((d <= 4 ? item.low : item.high) >> (8 * ((d - 1) % 4))) & 0xFF;
+    };
+    std::array<std::array<uint32_t, 256>, Digits> counts{};
+    for (const Item* item = first; item != last; ++item) {
+      ++counts[0][item->rankAndPosition >> PositionBits];
+      for (size_t byte = 0; byte < 4; ++byte) {
+        ++counts[1 + byte][(item->low >> (8 * byte)) & 0xFF];
+        ++counts[5 + byte][(item->high >> (8 * byte)) & 0xFF];
+      }
+    }
+    if (scratch_.size() < count) scratch_.resize(count);
+    Item* from = first;
+    Item* to = scratch_.data();
+    for (size_t d = 0; d < Digits; ++d) {
+      if (counts[d][digit(*first, d)] == count) continue;
+      std::array<uint32_t, 256> next{};
+      for (size_t value = 1; value < 256; ++value) next[value] = next[value - 1] + counts[d][value - 1];
+      for (const Item* item = from; item != from + count; ++item) to[next[digit(*item, d)]++] = *item;
+      std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + count, first);
+  }
+
   static Item itemFor(uint32_t position, std::string_view name, size_t offset) {
     const uint64_t key = bytesKey(name, offset);
     const auto rank = static_cast<uint32_t>(std::min<size_t>(name.size() - std::min(name.size(), offset), 9));
     return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), (rank << PositionBits) | position};
   }
   std::vector<Item> items_;
+  std::vector<Item> scratch_;
 };
 
 // Hands out "~N" tails. For every prefix, extension and tail width it keeps the next number to try,
