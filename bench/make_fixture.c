@@ -26,11 +26,11 @@ static uint64_t next(void) {
 static size_t below(size_t limit) { return (size_t)(next() % limit); }
 
 static const char* const Words[] = {
-    "Report",  "invoice", "photo",  "IMG",     "Budget", "meeting", "notes",   "draft",  "final",
-    "backup",  "Project", "scan",   "holiday", "data",   "export",  "summary", "v2",     "copy",
-    "Résumé",  "naïve",   "Über",   "café",    "Ångström", "señor", "日本語",  "Москва", "straße",
-    "Q3",      "2024",    "README", "config",  "build",  "release", "Thesis",  "chapter", "log"};
-static const char* const Extensions[] = {"txt", "pdf", "jpg", "JPEG", "docx", "tar.gz", "md",
+    "Report", "invoice", "photo",  "IMG",     "Budget",   "meeting", "notes",   "draft",   "final",
+    "backup", "Project", "scan",   "holiday", "data",     "export",  "summary", "v2",      "copy",
+    "Résumé", "naïve",   "Über",   "café",    "Ångström", "señor",   "日本語",  "Москва",  "straße",
+    "Q3",     "2024",    "README", "config",  "build",    "release", "Thesis",  "chapter", "log"};
+static const char* const Extensions[] = {"txt", "pdf", "jpg", "JPEG", "docx", "tar.gz",     "md",
                                          "c",   "h",   "png", "mp3",  "csv",  "backup.old", "html"};
 static const char Plain[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
 
@@ -85,7 +85,10 @@ int main(int argc, char** argv) {
   }
   char name[128];
   for (long made = 0; made < count;) {
-    if (below(100) < 15) plainName(name); else longName(name);
+    if (below(100) < 15)
+      plainName(name);
+    else
+      longName(name);
     // Times from 2019 to 2024, an even number of seconds as DOS keeps them.
     const struct timespec times[2] = {{1546300800 + (time_t)below(189216000) / 2 * 2, 0},
                                       {1546300800 + (time_t)below(189216000) / 2 * 2, 0}};

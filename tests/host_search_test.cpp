@@ -283,7 +283,8 @@ TEST(HostDriveResolutionTest, WorkingDirectoryAliasesInALargeParent) {
   for (int i = 0; i < 400; ++i) tree.file("a fairly long file name " + std::to_string(i) + ".txt");
   for (const char* name : {"work/src", "WORK", "ABC/src", "abc", "data/src"}) tree.directory(name);
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(tree.path())) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(tree.path()))
+    names.push_back(entry.path().filename().string());
   const std::vector<std::string> aliases = makeShortNames(names);
   const auto aliasOf = [&](const std::string& name) {
     return aliases[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
@@ -354,22 +355,29 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
 }
 
 // The scan on the host: past the 520th stored entry nothing more is asked of the file system.
-class HostScanTest : public PcTest {};
+class HostScanTest : public PcTest {
+protected:
+  /// Collects the entries of the tree's root through the host search, with hidden entries and
+  /// directories as asked.
+  void scanHost(HostDrives& drives, HostDirectorySearch& search, bool hidden, bool directories) {
+    Platform platform = installedPlatform();
+    platform.drives = &drives;
+    platform.search = &search;
+    installPlatform(platform);
+    WorkingSettings.includeHidden = hidden;
+    WorkingSettings.includeDirectories = directories;
+    PathArgument = "";
+    analysePath();
+    collectEntries();
+  }
+};
 
 TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
   TempTree tree;
   for (int i = 0; i < 600; ++i) tree.file("f" + std::to_string(i) + ".txt");
   HostDrives drives = tree.drives();
   HostDirectorySearch search(drives);
-  Platform platform = installedPlatform();
-  platform.drives = &drives;
-  platform.search = &search;
-  installPlatform(platform);
-  WorkingSettings.includeHidden = true;
-  WorkingSettings.includeDirectories = true;
-  PathArgument = "";
-  analysePath();
-  collectEntries();
+  scanHost(drives, search, true, true);
   EXPECT_EQ(FileCount, 520);
   EXPECT_EQ(UnlistedCount, 80);
   EXPECT_EQ(search.detailQueries(), 520u);
@@ -389,20 +397,13 @@ TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
     bool hidden, directories;
     int unlisted;
   };
-  for (const Row row : {Row{true, true, 115}, Row{false, true, 95}, Row{true, false, 105}, Row{false, false, 85}}) {
+  for (const Row row :
+       {Row{true, true, 115}, Row{false, true, 95}, Row{true, false, 105}, Row{false, false, 85}}) {
     SCOPED_TRACE(std::to_string(row.hidden) + std::to_string(row.directories));
     clearEntries();
     HostDrives drives = tree.drives();
     HostDirectorySearch search(drives);
-    Platform platform = installedPlatform();
-    platform.drives = &drives;
-    platform.search = &search;
-    installPlatform(platform);
-    WorkingSettings.includeHidden = row.hidden;
-    WorkingSettings.includeDirectories = row.directories;
-    PathArgument = "";
-    analysePath();
-    collectEntries();
+    scanHost(drives, search, row.hidden, row.directories);
     EXPECT_EQ(FileCount, 520);
     EXPECT_EQ(UnlistedCount, row.unlisted);
   }

@@ -168,10 +168,27 @@ TEST(ShortNameIn, EqualsTheAliasAmongAllNames) {
     std::snprintf(buffer, sizeof buffer, "Quarterly report %04d.pdf", i);
     names.push_back(buffer);
   }
-  names.insert(names.end(), {"ABCDEF~3.TXT", "ABCDE~12.TXT", "ABCD~101.TXT", "readme.txt", "README.TXT",
-                             "ReadMe.txt", "abc", "ABC", ".abcdefgh.txt", " abcdefgh.txt", "..txt", "_abc.txt",
-                             "\xc3\xa9t\xc3\xa9 plan.txt", "\xc3\x89T\xc3\x89.TXT", "\xc3\xa9t\xc3\xa9.txt",
-                             "+abcdefg.txt", "QUARTE~5.PDF", "quarterly.pdf", "work", "WORK", "Work Files"});
+  names.insert(names.end(), {"ABCDEF~3.TXT",
+                             "ABCDE~12.TXT",
+                             "ABCD~101.TXT",
+                             "readme.txt",
+                             "README.TXT",
+                             "ReadMe.txt",
+                             "abc",
+                             "ABC",
+                             ".abcdefgh.txt",
+                             " abcdefgh.txt",
+                             "..txt",
+                             "_abc.txt",
+                             "\xc3\xa9t\xc3\xa9 plan.txt",
+                             "\xc3\x89T\xc3\x89.TXT",
+                             "\xc3\xa9t\xc3\xa9.txt",
+                             "+abcdefg.txt",
+                             "QUARTE~5.PDF",
+                             "quarterly.pdf",
+                             "work",
+                             "WORK",
+                             "Work Files"});
   const std::vector<std::string> aliases = makeShortNames(names);
   PackedNames packed;
   for (const std::string& name : names) packed.add(name);

@@ -57,7 +57,7 @@ HostDirectoryListing readOpen(int directory) {
     listing.names.reserve(bytes / 16, bytes);
     listing.types.reserve(bytes / 16);
   }
-  constexpr size_t BufferSize = 64 * 1024;
+  constexpr size_t BufferSize = size_t{64} * 1024;
   const std::unique_ptr<char[]> buffer(new char[BufferSize]);
   while (true) {
     const ssize_t got = ::getdents64(directory, buffer.get(), BufferSize);

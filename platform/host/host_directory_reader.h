@@ -17,7 +17,7 @@ enum class HostEntryType : uint8_t { Unknown, Directory, Regular, Link, Special 
 /// The names of one directory, packed, with the type and (from readHostDirectoryAt) the alias of
 /// each, one column per field.
 struct HostDirectoryListing {
-  int error = 0;  // 0, or the errno of opening or reading the directory
+  int error = 0;      // 0, or the errno of opening or reading the directory
   PackedNames names;  // never "." or ".."
   std::vector<HostEntryType> types;
   std::vector<ShortName> aliases;  // empty from readHostDirectory

@@ -44,7 +44,9 @@ struct Component {
   bool directory = false;  // known to be a directory (found by name); an alias match is not checked
 };
 
-std::string aliasIn(const PackedNames& names, size_t index) { return std::string(shortNameIn(names, index).view()); }
+std::string aliasIn(const PackedNames& names, size_t index) {
+  return std::string(shortNameIn(names, index).view());
+}
 
 // The host entry a DOS path component names: a name equal to it ignoring case (the exact byte match
 // if there are several, else the first in byte order), else the name whose alias it is. Only the
@@ -95,7 +97,8 @@ bool plainAliasByLookup(int directory, const std::string& name, std::string& ali
   }
   // A look-up costs about as much as reading 512 bytes of directory records.
   struct stat info {};
-  if (::fstat(directory, &info) != 0 || (size_t{1} << letters.size()) > static_cast<size_t>(info.st_size) / 512) {
+  if (::fstat(directory, &info) != 0 ||
+      (size_t{1} << letters.size()) > static_cast<size_t>(info.st_size) / 512) {
     return false;
   }
   for (size_t mask = 1; mask < (size_t{1} << letters.size()); ++mask) {

@@ -279,7 +279,8 @@ private:
 // zero past the end, so a name sorts before every longer name it begins.
 uint64_t bytesKey(std::string_view name, size_t offset) {
   unsigned char bytes[8] = {};
-  if (name.size() > offset) std::memcpy(bytes, name.data() + offset, std::min<size_t>(8, name.size() - offset));
+  if (name.size() > offset)
+    std::memcpy(bytes, name.data() + offset, std::min<size_t>(8, name.size() - offset));
   uint64_t key = 0;
   for (unsigned char byte : bytes) key = (key << 8) | byte;
   return key;
@@ -319,8 +320,8 @@ public:
       for (size_t begin = range.begin; begin < range.end;) {
         size_t end = begin + 1;
         const uint32_t rank = items_[begin].rankAndPosition >> PositionBits;
-        while (end < range.end && items_[end].high == items_[begin].high && items_[end].low == items_[begin].low &&
-               items_[end].rankAndPosition >> PositionBits == rank)
+        while (end < range.end && items_[end].high == items_[begin].high &&
+               items_[end].low == items_[begin].low && items_[end].rankAndPosition >> PositionBits == rank)
           ++end;
         if (end - begin > 1 && rank == 9) ranges.push_back({begin, end, range.offset + 8});
         begin = end;
@@ -449,14 +450,16 @@ constexpr size_t ExtensionGroups = 16;
 
 size_t extensionGroup(const Basis& basis) {
   uint32_t packed = basis.extensionLength;
-  for (size_t i = 0; i < basis.extensionLength; ++i) packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
+  for (size_t i = 0; i < basis.extensionLength; ++i)
+    packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
   return (packed * 0x9E3779B1u) >> 28;
 }
 
 // The aliases of the names, into aliases.
 void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   const size_t count = names.size();
-  if (count >= (size_t{1} << ByteOrder::PositionBits)) throw std::length_error("too many names in one directory");
+  if (count >= (size_t{1} << ByteOrder::PositionBits))
+    throw std::length_error("too many names in one directory");
   // A name valid as 8.3 once upper-cased keeps that form unless a byte-smaller name has it; every
   // other name waits for a tail, after all plain names are placed, so no tail takes one of them.
   FlatCounters plainWithTilde;
@@ -499,7 +502,8 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   std::array<uint32_t, ExtensionGroups> next{};
   std::copy_n(starts.begin(), ExtensionGroups, next.begin());
   for (uint32_t index = 0; index < count; ++index) {
-    if (aliases[index].length == WaitingMark) grouped[next[extensionGroup(basisIn(aliases[index]))]++] = index;
+    if (aliases[index].length == WaitingMark)
+      grouped[next[extensionGroup(basisIn(aliases[index]))]++] = index;
   }
   for (size_t group = 0; group < ExtensionGroups; ++group) {
     if (starts[group] == starts[group + 1]) continue;
@@ -555,7 +559,8 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
     size_t position = 0;
     for (uint32_t i = 0; i < names.size(); ++i) {
       const std::string_view name = names[i];
-      if (i != index && prefixLength > 0 && basis.name[0] != '_' && name.find('~') == std::string_view::npos) {
+      if (i != index && prefixLength > 0 && basis.name[0] != '_' &&
+          name.find('~') == std::string_view::npos) {
         // The first name character of a basis is the first byte that is no dot or blank (converted),
         // or "_" when the basis has none; a different ASCII byte there rules the name out.
         const size_t first = name.find_first_not_of(". ");
