@@ -43,6 +43,7 @@ void Console::writeText(std::string_view text) {
 }
 
 void Console::clearScreen() {
+  clearingScreen();
   for (int y = 1; y <= grid_.rows(); ++y) grid_.fillRow(y, TextCell{' ', attribute_});
   column_ = 1;
   row_ = 1;

@@ -48,6 +48,8 @@ public:
 protected:
   /// Called with the top row just before it scrolls off the screen.
   virtual void rowScrollingOff(int /*row*/) {}
+  /// Called just before the screen is cleared, while the grid still holds the old contents.
+  virtual void clearingScreen() {}
 
 private:
   void lineFeed();

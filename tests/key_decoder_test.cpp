@@ -73,15 +73,52 @@ TEST(KeyDecoder, TerminalBytesBecomePcKeyCodes) {
       {"overlong form of A gives no key", "\xc1\x81", false, 1, {}},
       {"UTF-16 surrogate gives no key", "\xed\xa0\x80", false, 1, {}},
       {"byte never in UTF-8 gives no key", "\xf8\x88\x80\x80\x80", false, 1, {}},
-      {"broken sequence gives up its lead byte", "\xc3" "A", false, 1, {}},
+      {"broken sequence gives up its lead byte",
+       "\xc3"
+       "A",
+       false,
+       1,
+       {}},
       {"sequence cut short by the wait", "\xe2\x82", true, 1, {}},
       {"only the first key is taken", "ab", false, 1, {97}},
+      {"over-long parameter is no key", "\x1b[99999999999~", false, 14, {}},
+      {"five digits are too many", "\x1b[00005~", false, 8, {}},
+      {"four digits are read", "\x1b[0005~", false, 7, {0, 73}},
+      {"a final letter ignores its parameters", "\x1b[99999999999;5C", false, 16, {0, 77}},
+      {"sequence without an end is given up", "\x1b[" + std::string(40, '9'), false, 32, {}},
   };
   for (const KeyRow& row : rows) {
     SCOPED_TRACE(row.name);
     const DecodedKey key = decodeKey(row.bytes, row.final);
     EXPECT_EQ(key.consumed, row.consumed);
     EXPECT_EQ(key.codes, row.codes);
+  }
+}
+
+TEST(KeyDecoder, CursorReplyRowIsClampedBeforeAnyArithmetic) {
+  struct ReplyRow {
+    const char* name;
+    std::string bytes;
+    size_t length;
+    int row;
+  };
+  const ReplyRow rows[] = {
+      {"plain reply", "\x1b[12;1R", 7, 12},
+      {"reply before a key", "\x1b[3;80Rx", 7, 3},
+      {"row of 2^31", "\x1b[2147483648;1R", 15, MaximumCursorRow},
+      {"row of twenty digits", "\x1b[99999999999999999999;1R", 25, MaximumCursorRow},
+      {"largest row kept", "\x1b[9999;1R", 9, 9999},
+      {"row 0 is given as 0", "\x1b[0;1R", 6, 0},
+      {"no column is no reply", "\x1b[12R", 0, 0},
+      {"a function key is no reply", "\x1b[15~", 0, 0},
+      {"cut reply", "\x1b[12;4", 0, 0},
+      {"not a sequence", "12;4R", 0, 0},
+  };
+  for (const ReplyRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const CursorReply reply = decodeCursorReply(row.bytes);
+    EXPECT_EQ(reply.length, row.length);
+    EXPECT_EQ(reply.row, row.row);
   }
 }
 

@@ -83,5 +83,42 @@ TEST(TerminalRenderer, LeavesTheCursorBelowTheLastUsedRow) {
   EXPECT_EQ(readableEscapes(d.renderer.leave(5, 5)), "\\e[0m\\e[7;1H\\n");
 }
 
+// Before a clear the rows holding text go into the scrollback: line feeds on the bottom row,
+// as many as the last row with text (the shell's rows above the grid count) is from the top.
+TEST(TerminalRenderer, ScrollsTheRowsWithTextIntoTheScrollback) {
+  Drawn d;
+  put(d.grid, 1, 2, "old");
+  d.render(4, 2);
+  EXPECT_EQ(readableEscapes(d.renderer.scrollAway(5)), "\\e[7;1H\\n\\n\\n\\n");
+  // The terminal is blank now: the cleared grid needs no cell.
+  d.grid.fillRow(2, TextCell{' ', 0x07});
+  EXPECT_EQ(d.render(1, 1), "\\e[3;1H");
+
+  CellGrid grid(3);
+  TerminalRenderer renderer(1, 80, true);
+  renderer.adopt(grid, 3);
+  EXPECT_EQ(readableEscapes(renderer.scrollAway(3)), "\\e[0m\\e[3;1H\\n\\n") << "the shell's two rows";
+  EXPECT_EQ(readableEscapes(renderer.scrollAway(3)), "") << "nothing left to scroll";
+}
+
+TEST(TerminalRenderer, ShowsTheBottomRowsOnATerminalShorterThanTheGrid) {
+  Drawn d;
+  put(d.grid, 1, 1, "hidden");
+  put(d.grid, 1, 4, "shown");
+  d.renderer.place(-1, 4);  // 3 rows of 4 columns: grid rows 3 to 5
+  // Every shown cell is drawn again at its new place; the cursor waits on the top row.
+  EXPECT_EQ(d.render(1, 1), "\\e[1;1H\\e[0m    \\e[2;1Hshow\\e[3;1H    \\e[1;1H");
+}
+
+TEST(TerminalRenderer, RedrawsFromAKnownPlaceAfterInvalidate) {
+  Drawn d;
+  put(d.grid, 1, 1, "A", 0x70);
+  d.render(1, 1);
+  // The terminal's cursor and colours may have changed meanwhile (the program was stopped).
+  d.renderer.invalidate();
+  const std::string drawn = d.render(1, 1);
+  EXPECT_TRUE(drawn.starts_with("\\e[3;1H\\e[0;7mA\\e[0m ")) << drawn;
+}
+
 }  // namespace
 }  // namespace dirka

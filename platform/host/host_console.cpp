@@ -20,42 +20,52 @@ constexpr int MaximumRows = 77;
 constexpr int EscapeWaitMilliseconds = 50;
 // Output collected beyond this is written at once rather than at the next flush.
 constexpr size_t PendingLimit = 1 << 16;
+// Setting or resetting a scroll region homes the cursor, so the cursor is saved around it.
+constexpr std::string_view WholeScreenRegion =
+    "\x1b"
+    "7\x1b[r\x1b"
+    "8";
+
+// The scroll region that keeps a terminal taller than the grid's rows above it; none otherwise.
+std::string scrollRegionFor(int top, int terminalRows) {
+  if (terminalRows <= MaximumRows) return {};
+  return "\x1b"
+         "7\x1b[" +
+         std::to_string(top) + ";" + std::to_string(terminalRows) +
+         "r\x1b"
+         "8";
+}
 }  // namespace
 
-HostConsole::HostConsole(bool colour) : Console(25) {
-  if (outputIsTerminal()) {
+HostConsole::HostConsole(bool colour, bool escapes) : Console(25) {
+  if (outputIsTerminal() && escapes) {
     startOnTerminal(colour);
     return;
   }
   // Plain output: the damage record tells at the end whether anything was drawn at all.
   grid().clearDamage();
-  if (inputIsTerminal()) {
-    // Nothing the program shows reaches the user's terminal, so a page prompt or a question
-    // could only wait unseen: every key read answers Enter at once.
-    inputEnded_ = true;
+  if (!inputIsTerminal()) return;
+  if (outputIsTerminal()) {
+    // A terminal without escape sequences still shows what it is sent: keys come from it.
+    plainTerminal_ = true;
+    keysFromTerminal_ = true;
+    beginTerminalSession(true, {});
+    return;
   }
+  // Nothing the program shows reaches the user's terminal, so a page prompt or a question
+  // could only wait unseen: every key read answers Enter at once.
+  inputEnded_ = true;
 }
 
 void HostConsole::startOnTerminal(bool colour) {
   const TerminalSize size = terminalSize();
   const int rows = std::min(size.rows, MaximumRows);
   const int top = size.rows - rows + 1;
-  std::string restore = "\x1b[0m\x1b[?25h";
-  if (top > 1) {
-    // Setting a scroll region homes the cursor, so the cursor is saved around it.
-    scrollRegion_ =
-        "\x1b"
-        "7\x1b[" +
-        std::to_string(top) + ";" + std::to_string(size.rows) +
-        "r\x1b"
-        "8";
-    restore +=
-        "\x1b"
-        "7\x1b[r\x1b"
-        "8";
-  }
+  scrollRegion_ = scrollRegionFor(top, size.rows);
   keysFromTerminal_ = inputIsTerminal();
-  beginTerminalSession(keysFromTerminal_, restore);
+  // The whole screen is the scroll region again after every stop and at the end, also when a
+  // resize set a region the start did not.
+  beginTerminalSession(keysFromTerminal_, "\x1b[0m\x1b[?25h" + std::string(WholeScreenRegion));
   const int startRow = std::clamp(queryCursorRow(size.rows, typed_) - top + 1, 1, rows);
   writeOut(scrollRegion_);
 
@@ -74,6 +84,8 @@ int HostConsole::readKey() {
   if (readerGone()) return 27;
   if (keysFromTerminal_) return readTerminalKey();
   if (inputEnded_) return 13;
+  // Keys from a pipe may keep the program waiting too: a continue or a resize redraws meanwhile.
+  while (waitForInput() == InputWait::Woken) flush();
   unsigned char byte = 0;
   for (;;) {
     const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
@@ -85,34 +97,53 @@ int HostConsole::readKey() {
   return byte == '\n' ? 13 : byte;
 }
 
-// Appends one byte from the terminal to `typed_`; false at the end of input.
+// Appends one byte from the terminal to `typed_`; false at the end of input. While it waits,
+// a continue after a stop or a new window size redraws the screen.
 bool HostConsole::readTerminalByte() {
   char byte = 0;
   for (;;) {
+    if (waitForInput() == InputWait::Woken) {
+      flush();
+      continue;
+    }
     const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
     if (got == 1) {
       typed_ += byte;
       return true;
     }
-    if (got < 0 && errno == EINTR) {
-      flush();  // redraws when the program was continued after a stop
-      continue;
-    }
+    if (got < 0 && errno == EINTR) continue;
     return false;
   }
+}
+
+// The next key of `typed_`; a late cursor-position reply at its front is taken out as no key.
+DecodedKey HostConsole::decodeTyped(bool final) {
+  if (cursorReplyLate()) {
+    const CursorReply reply = decodeCursorReply(typed_);
+    if (reply.length > 0) {
+      cursorReplyArrived();
+      return DecodedKey{reply.length, {}};
+    }
+  }
+  return decodeKey(typed_, final);
 }
 
 int HostConsole::readTerminalKey() {
   while (keys_.empty()) {
     if (inputEnded_) return 13;
-    if (typed_.empty() && !readTerminalByte()) {
-      inputEnded_ = true;
-      return 13;
+    if (typed_.empty()) {
+      showPlainPrompt();
+      const bool got = readTerminalByte();
+      erasePlainPrompt();
+      if (!got) {
+        inputEnded_ = true;
+        return 13;
+      }
     }
-    DecodedKey key = decodeKey(typed_, false);
+    DecodedKey key = decodeTyped(false);
     while (key.consumed == 0) {
       const bool more = inputReady(EscapeWaitMilliseconds) && readTerminalByte();
-      key = decodeKey(typed_, !more);
+      key = decodeTyped(!more);
     }
     typed_.erase(0, key.consumed);
     keys_.insert(keys_.end(), key.codes.begin(), key.codes.end());
@@ -131,25 +162,70 @@ void HostConsole::delay(int milliseconds) {
   if (renderer_) sleepMilliseconds(milliseconds);
 }
 
-void HostConsole::writeRowAsText(int row) {
+// The row as UTF-8 text without its trailing blanks; `width` is its length in columns.
+std::string HostConsole::rowText(int row, int& width) const {
   std::string line;
   size_t keep = 0;
+  width = 0;
   for (int x = 1; x <= CellGrid::Columns; ++x) {
     const uint8_t code = shownGlyph(grid().cell(x, row));
     line += cp437ToUtf8(code);
-    if (code != ' ') keep = line.size();
+    if (code != ' ') {
+      keep = line.size();
+      width = x;
+    }
   }
   line.resize(keep);
-  pending_ += line;
+  return line;
+}
+
+bool HostConsole::rowBlank(int row) const {
+  for (int x = 1; x <= CellGrid::Columns; ++x) {
+    const TextCell& cell = grid().cell(x, row);
+    if (renderer_ ? !renderer_->looksBlank(cell) : shownGlyph(cell) != ' ') return false;
+  }
+  return true;
+}
+
+void HostConsole::writeRowAsText(int row) {
+  int width = 0;
+  pending_ += rowText(row, width);
   pending_ += '\n';
   if (pending_.size() >= PendingLimit) flush();
+}
+
+// On a plain terminal the user must see what a key answers: the rows down to the last one
+// with text above the cursor are written (they count as written when they scroll off later)
+// and the cursor's row is shown without a line end, to be taken back once the key came.
+void HostConsole::showPlainPrompt() {
+  if (!plainTerminal_) return;
+  int last = 0;
+  for (int y = cursorRow() - 1; y >= 1 && last == 0; --y) {
+    if (!rowBlank(y)) last = y;
+  }
+  for (int y = writtenRows_ + 1; y <= last; ++y) writeRowAsText(y);
+  writtenRows_ = std::max(writtenRows_, last);
+  plainPrompt_ = rowText(cursorRow(), plainPromptWidth_);
+  pending_ += plainPrompt_;
+  writePending();
+}
+
+void HostConsole::erasePlainPrompt() {
+  if (!plainTerminal_ || plainPromptWidth_ == 0) return;
+  pending_ += '\r' + std::string(static_cast<size_t>(plainPromptWidth_), ' ') + '\r';
+  plainPrompt_.clear();
+  plainPromptWidth_ = 0;
 }
 
 void HostConsole::renderToPending() { pending_ += renderer_->render(grid(), cursorColumn(), cursorRow()); }
 
 void HostConsole::rowScrollingOff(int row) {
   if (!renderer_) {
-    writeRowAsText(row);
+    if (writtenRows_ > 0) {
+      --writtenRows_;  // shown at a key read already
+    } else {
+      writeRowAsText(row);
+    }
     return;
   }
   // The row must be on the terminal before the scroll moves it into the scrollback.
@@ -170,32 +246,77 @@ void HostConsole::writePending() {
 
 bool HostConsole::readerGone() const { return outputError_ == EPIPE; }
 
-void HostConsole::flush() {
-  if (renderer_) {
-    if (takeRedrawRequest()) {
-      pending_ += scrollRegion_;
-      renderer_->invalidate();
-    }
-    renderToPending();
+// The grid keeps its rows (the page length of the run); the terminal's new size decides where
+// it stands and how much of it shows.
+void HostConsole::resizeToTerminal() {
+  const TerminalSize size = terminalSize();
+  const int top = size.rows - rows() + 1;
+  scrollRegion_ = scrollRegionFor(top, size.rows);
+  pending_ += WholeScreenRegion;
+  renderer_->place(top, size.columns);
+}
+
+// Carries out what signals asked for: a redraw after a continue, a new window size.
+void HostConsole::applyRequests() {
+  bool redraw = takeRedrawRequest();
+  const bool resized = takeResizeRequest();
+  if (!renderer_) {
+    if (redraw && !plainPrompt_.empty()) pending_ += '\r' + plainPrompt_;
+    return;
   }
+  if (resized) {
+    resizeToTerminal();
+    redraw = true;
+  }
+  if (redraw) {
+    pending_ += scrollRegion_;
+    renderer_->invalidate();
+  }
+}
+
+void HostConsole::flush() {
+  applyRequests();
+  if (renderer_) renderToPending();
   if (!pending_.empty()) writePending();
+}
+
+// The old contents of the window go into the scrollback rather than being overwritten.
+void HostConsole::clearingScreen() {
+  if (!renderer_) {
+    writtenRows_ = 0;  // what was shown stays above; the grid starts afresh as for plain output
+    return;
+  }
+  applyRequests();
+  renderToPending();
+  // Only lines scrolled off the whole screen go into the scrollback.
+  if (!scrollRegion_.empty()) pending_ += WholeScreenRegion;
+  pending_ += renderer_->scrollAway(rows());
+  pending_ += scrollRegion_;
 }
 
 int HostConsole::lastUsedRow() const {
   int last = cursorRow() - 1;
   for (int y = rows(); y > last; --y) {
-    bool blank = true;
-    for (int x = 1; x <= CellGrid::Columns && blank; ++x) {
-      const TextCell& cell = grid().cell(x, y);
-      blank = renderer_ ? renderer_->looksBlank(cell) : shownGlyph(cell) == ' ';
-    }
-    if (!blank) last = y;
+    if (!rowBlank(y)) last = y;
   }
   return last;
 }
 
+// A late cursor-position reply already read with the keys no longer needs waiting for.
+void HostConsole::noteLateCursorReply() {
+  if (!cursorReplyLate()) return;
+  for (size_t at = typed_.find('\x1b'); at != std::string::npos; at = typed_.find('\x1b', at + 1)) {
+    if (decodeCursorReply(std::string_view(typed_).substr(at)).length > 0) {
+      cursorReplyArrived();
+      return;
+    }
+  }
+}
+
 void HostConsole::finish() {
+  noteLateCursorReply();
   if (renderer_) {
+    applyRequests();
     renderToPending();
     pending_ += renderer_->leave(lastUsedRow(), rows());
     writePending();
@@ -206,13 +327,14 @@ void HostConsole::finish() {
   // A run that drew nothing on the screen (a report sent elsewhere) adds nothing to the output.
   if (drewOnScreen()) {
     const int last = lastUsedRow();
-    for (int y = 1; y <= last; ++y) writeRowAsText(y);
+    for (int y = writtenRows_ + 1; y <= last; ++y) writeRowAsText(y);
   }
   flush();
+  if (plainTerminal_) endTerminalSession();
 }
 
 bool HostConsole::drewOnScreen() const {
-  if (grid().pendingScrolls() > 0) return true;
+  if (writtenRows_ > 0 || grid().pendingScrolls() > 0) return true;
   for (int y = 1; y <= rows(); ++y) {
     if (grid().damage(y).first <= grid().damage(y).last) return true;
   }

@@ -2,21 +2,25 @@
 // The console on a Linux host. On a terminal the grid is the bottom of the terminal's window and
 // every change is drawn there (see TerminalRenderer); keys are read in raw mode and decoded to PC
 // key codes. When standard output is not a terminal the grid is written as plain UTF-8 lines as
-// rows scroll off and at the end. When standard input is not a terminal keys come from its bytes.
+// rows scroll off and at the end; so is a terminal that takes no escape sequences (TERM=dumb or
+// unset), which also gets the screen so far and the line of a question shown while a key is
+// awaited. When standard input is not a terminal keys come from its bytes.
 
 #include <deque>
 #include <memory>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/host/key_decoder.h"
 #include "platform/host/terminal_renderer.h"
 
 namespace dirka {
 
 class HostConsole : public Console {
 public:
-  /// `colour` false draws the terminal output in monochrome.
-  explicit HostConsole(bool colour);
+  /// `colour` false draws the terminal output in monochrome; `escapes` false writes a terminal
+  /// as plain lines.
+  HostConsole(bool colour, bool escapes);
   int readKey() override;
   void toneOn(int hertz) override;
   void toneOff() override {}
@@ -33,9 +37,18 @@ public:
 
 protected:
   void rowScrollingOff(int row) override;
+  void clearingScreen() override;
 
 private:
   void startOnTerminal(bool colour);
+  void applyRequests();
+  void resizeToTerminal();
+  DecodedKey decodeTyped(bool final);
+  void noteLateCursorReply();
+  void showPlainPrompt();
+  void erasePlainPrompt();
+  std::string rowText(int row, int& width) const;
+  bool rowBlank(int row) const;
   void renderToPending();
   int readTerminalKey();
   bool readTerminalByte();
@@ -52,6 +65,12 @@ private:
   // Drawing on a terminal; null when standard output is not one.
   std::unique_ptr<TerminalRenderer> renderer_;
   std::string scrollRegion_;
+  // A terminal written as plain lines: rows at the top of the grid already written, and the
+  // line shown while a key is awaited (with its width in columns).
+  bool plainTerminal_ = false;
+  int writtenRows_ = 0;
+  std::string plainPrompt_;
+  int plainPromptWidth_ = 0;
   bool keysFromTerminal_ = false;
   std::string typed_;
   std::deque<int> keys_;

@@ -80,7 +80,7 @@ bool installHostPlatform(int argc, char** argv) {
   h.report = std::make_unique<HostReportDevice>(*h.drives);
   h.process = std::make_unique<HostProcess>(argc, argv);
   const bool monochrome = monochromeWanted();
-  h.console = std::make_unique<HostConsole>(!monochrome);
+  h.console = std::make_unique<HostConsole>(!monochrome, terminalTakesEscapes(std::getenv("TERM")));
   h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
   h.settings =

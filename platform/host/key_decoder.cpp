@@ -1,5 +1,6 @@
 #include "platform/host/key_decoder.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/cp437.h"
@@ -9,6 +10,12 @@ namespace dirka {
 namespace {
 
 constexpr char Esc = 0x1b;
+// No key has a parameter longer than two digits; a longer one (a paste, line noise) is no key, and
+// the count stops before the number could overflow.
+constexpr int MaximumParameterDigits = 4;
+// A control sequence longer than this is given up as no key, so that no input keeps the decoder
+// waiting for a final byte.
+constexpr size_t MaximumSequenceLength = 32;
 
 // PC scan codes of the keys without a character code.
 enum Scan : int {
@@ -77,8 +84,10 @@ int csiKey(std::string_view params, char final) {
       return 0;
   }
   int number = 0;
+  int digits = 0;
   for (char c : params) {
     if (c == ';') break;
+    if (++digits > MaximumParameterDigits) return 0;
     number = number * 10 + (c - '0');
   }
   switch (number) {
@@ -143,6 +152,7 @@ DecodedKey decodeEscape(std::string_view bytes, bool final) {
     const auto c = static_cast<uint8_t>(bytes[i]);
     if (c >= 0x40 && c <= 0x7e) return scanKey(i + 1, csiKey(bytes.substr(2, i - 2), bytes[i]));
     if (c < 0x20 || c > 0x3f) return lone;  // not a sequence after all
+    if (i + 1 >= MaximumSequenceLength) return DecodedKey{i + 1, {}};
   }
   return final ? lone : DecodedKey{};
 }
@@ -165,6 +175,31 @@ DecodedKey decodeTypedUtf8(std::string_view bytes, bool final) {
 }
 
 }  // namespace
+
+CursorReply decodeCursorReply(std::string_view bytes) {
+  if (bytes.size() < 2 || bytes[0] != Esc || bytes[1] != '[') return CursorReply{};
+  int row = 0;
+  int digits = 0;
+  bool separated = false;
+  for (size_t i = 2; i < bytes.size() && i < MaximumSequenceLength; ++i) {
+    const char c = bytes[i];
+    if (c >= '0' && c <= '9') {
+      // Digits past the cap only make the number larger: it is clamped, never overflowed.
+      if (!separated && ++digits <= MaximumParameterDigits) row = row * 10 + (c - '0');
+      continue;
+    }
+    if (c == ';' && !separated && digits > 0) {
+      separated = true;
+      continue;
+    }
+    if (c == 'R' && separated) {
+      return CursorReply{
+          i + 1, digits > MaximumParameterDigits ? MaximumCursorRow : std::min(row, MaximumCursorRow)};
+    }
+    return CursorReply{};
+  }
+  return CursorReply{};
+}
 
 DecodedKey decodeKey(std::string_view bytes, bool final) {
   const auto first = static_cast<uint8_t>(bytes[0]);

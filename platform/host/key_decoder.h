@@ -19,4 +19,17 @@ struct DecodedKey {
 /// short wait after Esc has passed): an Esc that does not start a complete sequence is then Esc.
 DecodedKey decodeKey(std::string_view bytes, bool final);
 
+/// The largest row a cursor-position reply gives; a larger one is clamped to it.
+constexpr int MaximumCursorRow = 9999;
+
+struct CursorReply {
+  /// Bytes of the reply at the front of the input; 0 when the input does not start with a whole one.
+  size_t length = 0;
+  /// The row it reports, from 1 to MaximumCursorRow (0 from a terminal that gives row 0).
+  int row = 0;
+};
+
+/// Decodes a cursor-position reply "ESC [ row ; column R" at the front of `bytes`.
+CursorReply decodeCursorReply(std::string_view bytes);
+
 }  // namespace dirka

@@ -44,9 +44,22 @@ void TerminalRenderer::adopt(CellGrid& grid, int firstKnownRow) {
   redrawAll_ = false;
 }
 
+void TerminalRenderer::invalidate() {
+  redrawAll_ = true;
+  currentLook_ = -1;
+  cursorColumn_ = 0;
+}
+
+void TerminalRenderer::place(int top, int width) {
+  top_ = top;
+  width_ = std::min(width, CellGrid::Columns);
+  invalidate();
+}
+
 void TerminalRenderer::moveTo(std::string& out, int column, int row) {
   if (column == cursorColumn_ && row == cursorRow_) return;
-  out += "\x1b[" + std::to_string(top_ + row - 1) + ";" + std::to_string(column) + "H";
+  // A row above a terminal shorter than the grid is not shown: the cursor waits on the top row.
+  out += "\x1b[" + std::to_string(std::max(top_ + row - 1, 1)) + ";" + std::to_string(column) + "H";
   cursorColumn_ = column;
   cursorRow_ = row;
 }
@@ -76,6 +89,11 @@ std::string TerminalRenderer::render(CellGrid& grid, int cursorColumn, int curso
   }
   if (grid.pendingScrolls() > 0 && !redrawAll_) replayScrolls(out, grid.pendingScrolls(), grid.rows());
   for (int y = 1; y <= grid.rows(); ++y) {
+    if (!visible(y)) {
+      std::fill_n(shown_.begin() + static_cast<std::ptrdiff_t>(y - 1) * CellGrid::Columns, CellGrid::Columns,
+                  Shown{0, 0});
+      continue;
+    }
     const CellGrid::Damage& damage = grid.damage(y);
     const int first = redrawAll_ ? 1 : damage.first;
     const int last = std::min(redrawAll_ ? CellGrid::Columns : damage.last, width_);
@@ -94,6 +112,30 @@ std::string TerminalRenderer::render(CellGrid& grid, int cursorColumn, int curso
   grid.clearDamage();
   redrawAll_ = false;
   moveTo(out, std::clamp(cursorColumn, 1, width_), cursorRow);
+  return out;
+}
+
+std::string TerminalRenderer::scrollAway(int rows) {
+  // The rows above the grid hold the shell's text; of the grid, the rows down to the last that
+  // shows anything (a row not known counts as text).
+  const size_t cells = static_cast<size_t>(rows) * CellGrid::Columns;
+  if (shown_.size() != cells) shown_.assign(cells, Shown{0, 0});
+  int lastRow = top_ - 1;
+  for (int y = 1; y <= rows; ++y) {
+    for (int x = 1; x <= CellGrid::Columns; ++x) {
+      const Shown& have = shown_[static_cast<size_t>(y - 1) * CellGrid::Columns + static_cast<size_t>(x - 1)];
+      if (have != Shown{' ', look_[PlainLook]}) {
+        lastRow = top_ + y - 1;
+        break;
+      }
+    }
+  }
+  std::string out;
+  if (lastRow < 1) return out;
+  useLook(out, look_[PlainLook]);
+  moveTo(out, 1, rows);
+  out.append(static_cast<size_t>(lastRow), '\n');
+  std::fill(shown_.begin(), shown_.end(), Shown{' ', look_[PlainLook]});
   return out;
 }
 

@@ -3,7 +3,8 @@
 // terminal (from terminal row `top` down), the program runs inline: scrolls of the grid are
 // replayed as real scrolls so that finished rows stay in the scrollback, then only the cells that
 // differ from what the terminal shows are sent, with cursor moves and SGR only where needed.
-// A terminal narrower than the grid gets each row clipped, never wrapped.
+// A terminal narrower than the grid gets each row clipped, never wrapped; one shorter than the
+// grid (after a resize) shows the grid's bottom rows.
 
 #include <array>
 #include <cstdint>
@@ -26,8 +27,16 @@ public:
   /// The bytes that bring the terminal up to date with the grid and put the terminal cursor at
   /// (cursorColumn, cursorRow); clears the grid's damage.
   std::string render(CellGrid& grid, int cursorColumn, int cursorRow);
-  /// Forgets what the terminal shows, so the next render draws every cell.
-  void invalidate() { redrawAll_ = true; }
+  /// Forgets what the terminal shows (also where its cursor is and which colours it uses), so
+  /// the next render draws every cell.
+  void invalidate();
+  /// Moves the grid to terminal row `top` (0 or less when the terminal is shorter than the grid)
+  /// on a terminal `width` columns wide, and forgets what the terminal shows.
+  void place(int top, int width);
+  /// The bytes that scroll every row of the terminal holding text (the grid's and any above it)
+  /// into the scrollback with line feeds on the bottom row, leaving the terminal blank; the grid
+  /// has `rows` rows.
+  std::string scrollAway(int rows);
   /// True when the grid cell would be drawn as a default blank (nothing the user can see).
   bool looksBlank(const TextCell& cell) const;
   /// The bytes that leave the cursor at column 1 of the row after grid row `lastRow` (scrolling
@@ -44,6 +53,7 @@ private:
   void replayScrolls(std::string& out, int scrolls, int rows);
   void moveTo(std::string& out, int column, int row);
   void useLook(std::string& out, uint8_t look);
+  bool visible(int row) const { return top_ + row - 1 >= 1; }
 
   int top_;
   int width_;
