@@ -41,28 +41,27 @@ const std::array<int16_t, 128>& asciiConversion() {
 // nothing was replaced. `text` is reused from name to name, so no name costs an allocation.
 bool toDosText(std::string_view hostName, std::string& text) {
   const std::array<int16_t, 128>& ascii = asciiConversion();
-  text.clear();
+  // No character takes more bytes in the text than in the name.
+  text.resize(hostName.size());
+  char* out = text.data();
   bool lossless = true;
-  while (!hostName.empty()) {
-    const auto lead = static_cast<uint8_t>(hostName[0]);
+  for (size_t at = 0; at < hostName.size();) {
+    const auto lead = static_cast<uint8_t>(hostName[at]);
     int converted = -1;
     if (lead < 0x80) {
       converted = ascii[lead];
-      hostName.remove_prefix(1);
+      ++at;
     } else {
-      const DecodedUtf8 decoded = decodeUtf8(hostName);
+      const DecodedUtf8 decoded = decodeUtf8(hostName.substr(at));
       const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
-      hostName.remove_prefix(std::max<size_t>(decoded.length, 1));
+      at += std::max<size_t>(decoded.length, 1);
       const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
       if (code >= 0 && isNameCharacter(upper)) converted = upper;
     }
-    if (converted < 0) {
-      text += '_';
-      lossless = false;
-    } else {
-      text += static_cast<char>(converted);
-    }
+    lossless = lossless && converted >= 0;
+    *out++ = converted < 0 ? '_' : static_cast<char>(converted);
   }
+  text.resize(static_cast<size_t>(out - text.data()));
   return lossless;
 }
 
@@ -152,9 +151,13 @@ Key16 tailKey(const Basis& basis, size_t prefixLength, size_t width) {
 // meaningful bytes of the key and the number), no node per key, linear probing, at most 3/4 full.
 class FlatCounters {
 public:
+  /// Room for `more` new keys without moving any slot, so that references stay valid meanwhile.
+  void makeRoom(size_t more) {
+    while ((used_ + more) * 4 > slots_.size() * 3) grow();
+  }
   /// The number stored for the key, inserted as `initial` when the key is new.
   uint32_t& at(const Key16& key, uint32_t initial) {
-    if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+    makeRoom(1);
     const Slot wanted = slotOf(key, initial);
     const size_t mask = slots_.size() - 1;
     size_t slot = wanted.home() & mask;
@@ -175,6 +178,8 @@ public:
     return false;
   }
   bool empty() const { return used_ == 0; }
+  /// Changes whenever the slots move, which ends every reference into them.
+  size_t generation() const { return generation_; }
 
 private:
   struct Slot {
@@ -194,6 +199,7 @@ private:
   void grow() {
     std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
     old.swap(slots_);
+    ++generation_;
     used_ = 0;
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
@@ -206,19 +212,36 @@ private:
   }
   std::vector<Slot> slots_;
   size_t used_ = 0;
+  size_t generation_ = 0;
 };
 
 // While the aliases are made, a name waiting for a tail keeps the basis of its tail in its alias
 // slot, marked by a length no alias has.
 constexpr uint8_t WaitingMark = 0xFF;
 
+// Names with different extensions never share a tail counter, so the waiting names are numbered
+// group by group (by a hash of the extension): a group's sort and counters are small enough to
+// stay in the caches, and only one group's sort items exist at a time.
+constexpr size_t ExtensionGroups = 64;
+
+uint8_t extensionGroup(const Basis& basis) {
+  uint32_t packed = basis.extensionLength;
+  for (size_t i = 0; i < basis.extensionLength; ++i)
+    packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
+  return static_cast<uint8_t>((packed * 0x9E3779B1u) >> 26);
+}
+
+// The slot also holds the name's extension group, in its last byte.
 ShortName waitingSlot(const Basis& basis) {
-  static_assert(sizeof(Basis) <= sizeof(ShortName::bytes));
+  static_assert(sizeof(Basis) < sizeof(ShortName::bytes));
   ShortName slot;
   std::memcpy(slot.bytes.data(), &basis, sizeof basis);
+  slot.bytes.back() = static_cast<char>(extensionGroup(basis));
   slot.length = WaitingMark;
   return slot;
 }
+
+size_t groupIn(const ShortName& slot) { return static_cast<uint8_t>(slot.bytes.back()); }
 
 Basis basisIn(const ShortName& slot) {
   Basis basis;
@@ -295,9 +318,13 @@ public:
   static constexpr uint32_t PositionBits = 28;
 
   explicit ByteOrder(size_t count) { items_.reserve(count); }
-  void add(uint32_t position, std::string_view name) { items_.push_back(itemFor(position, name, 0)); }
+  /// A waiting name with the basis of its tail, which travels with it through the sort.
+  void add(uint32_t position, std::string_view name, const Basis& basis) {
+    items_.push_back(itemFor(position, name, 0, basis));
+  }
   size_t size() const { return items_.size(); }
   uint32_t position(size_t i) const { return items_[i].rankAndPosition & ((1u << PositionBits) - 1); }
+  const Basis& basis(size_t i) const { return items_[i].basis; }
 
   void sort(const PackedNames& names) {
     struct Range {
@@ -313,7 +340,7 @@ public:
           if (i + 32 < range.end) names.prefetchOffset(position(i + 32));
           if (i + 16 < range.end) __builtin_prefetch(names.cName(position(i + 16)) + range.offset);
           const uint32_t at = position(i);
-          items_[i] = itemFor(at, names[at], range.offset);
+          items_[i] = itemFor(at, names[at], range.offset, items_[i].basis);
         }
       }
       sortRange(items_.data() + range.begin, items_.data() + range.end);
@@ -333,6 +360,7 @@ private:
   struct Item {
     uint32_t high, low;
     uint32_t rankAndPosition;
+    Basis basis;
   };
   // A range arrives with equal items in position order (a group is gathered in position order, and
   // a run of equal words in the round before is sorted by position), so a stable sort by word and
@@ -374,10 +402,11 @@ private:
     if (from != first) std::copy(from, from + count, first);
   }
 
-  static Item itemFor(uint32_t position, std::string_view name, size_t offset) {
+  static Item itemFor(uint32_t position, std::string_view name, size_t offset, const Basis& basis) {
     const uint64_t key = bytesKey(name, offset);
     const auto rank = static_cast<uint32_t>(std::min<size_t>(name.size() - std::min(name.size(), offset), 9));
-    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), (rank << PositionBits) | position};
+    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), (rank << PositionBits) | position,
+            basis};
   }
   std::vector<Item> items_;
   std::vector<Item> scratch_;
@@ -393,15 +422,29 @@ public:
   explicit TailNumbers(const FlatCounters& plainWithTilde) : plainWithTilde_(plainWithTilde) {}
 
   ShortName aliasFor(const Basis& basis) {
+    // Names in byte order mostly come in runs sharing a basis: the run's group width and counter
+    // are kept at hand while the table's slots stay where they are.
+    if (last_.width != nullptr && last_.generation == numbers_.generation() &&
+        *last_.width == last_.widthValue && std::memcmp(&basis, &last_.basis, sizeof basis) == 0) {
+      const uint32_t limit = powerOfTen(last_.widthValue);
+      while (*last_.next < limit) {
+        const ShortName alias = tailed(basis, last_.prefixLength, (*last_.next)++);
+        if (!taken(alias)) return alias;
+      }
+    }
+    // Room for the group's key and a counter for each width first, so that no insertion below
+    // moves the slot `width` refers to.
+    numbers_.makeRoom(8);
     uint32_t& width = numbers_.at(tailKey(basis, basis.nameLength, 0), 1);
     for (; width <= 7; ++width) {
       const size_t prefixLength = std::min<size_t>(basis.nameLength, 7 - width);
       const uint32_t limit = powerOfTen(width);
-      // The reference stays valid: nothing is inserted before the loop below ends.
       uint32_t& next = numbers_.at(tailKey(basis, prefixLength, width), limit / 10);
       while (next < limit) {
         const ShortName alias = tailed(basis, prefixLength, next++);
-        if (plainWithTilde_.empty() || !plainWithTilde_.contains(textKey(alias.view()))) return alias;
+        if (taken(alias)) continue;
+        last_ = {basis, &width, width, &next, prefixLength, numbers_.generation()};
+        return alias;
       }
     }
     // Only reachable with about ten million names sharing one extension.
@@ -409,6 +452,19 @@ public:
   }
 
 private:
+  struct Run {
+    Basis basis;
+    uint32_t* width = nullptr;  // the group width of the basis, and its value when the run began
+    uint32_t widthValue = 0;
+    uint32_t* next = nullptr;  // the counter of that width
+    size_t prefixLength = 0;
+    size_t generation = 0;
+  };
+
+  bool taken(const ShortName& alias) const {
+    return !plainWithTilde_.empty() && plainWithTilde_.contains(textKey(alias.view()));
+  }
+
   static uint32_t powerOfTen(size_t exponent) {
     uint32_t power = 1;
     while (exponent-- > 0) power *= 10;
@@ -437,6 +493,7 @@ private:
 
   const FlatCounters& plainWithTilde_;
   FlatCounters numbers_;
+  Run last_;
 };
 
 ShortName shortNameOf(std::string_view text) {
@@ -444,15 +501,6 @@ ShortName shortNameOf(std::string_view text) {
   std::copy(text.begin(), text.end(), name.bytes.begin());
   name.length = static_cast<uint8_t>(text.size());
   return name;
-}
-
-constexpr size_t ExtensionGroups = 16;
-
-size_t extensionGroup(const Basis& basis) {
-  uint32_t packed = basis.extensionLength;
-  for (size_t i = 0; i < basis.extensionLength; ++i)
-    packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
-  return (packed * 0x9E3779B1u) >> 28;
 }
 
 // The aliases of the names, into aliases.
@@ -490,20 +538,16 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
     }
   }
   if (waiting == 0) return;
-  // Names with different extensions never share a tail counter, so the waiting names are numbered
-  // group by group (by a hash of the extension): a group's sort and counters are small enough to
-  // stay in the caches, and only one group's sort items exist at a time.
   std::array<uint32_t, ExtensionGroups + 1> starts{};
   for (const ShortName& slot : aliases) {
-    if (slot.length == WaitingMark) ++starts[extensionGroup(basisIn(slot)) + 1];
+    if (slot.length == WaitingMark) ++starts[groupIn(slot) + 1];
   }
   for (size_t group = 1; group <= ExtensionGroups; ++group) starts[group] += starts[group - 1];
   std::vector<uint32_t> grouped(waiting);
   std::array<uint32_t, ExtensionGroups> next{};
   std::copy_n(starts.begin(), ExtensionGroups, next.begin());
   for (uint32_t index = 0; index < count; ++index) {
-    if (aliases[index].length == WaitingMark)
-      grouped[next[extensionGroup(basisIn(aliases[index]))]++] = index;
+    if (aliases[index].length == WaitingMark) grouped[next[groupIn(aliases[index])]++] = index;
   }
   for (size_t group = 0; group < ExtensionGroups; ++group) {
     if (starts[group] == starts[group + 1]) continue;
@@ -511,16 +555,16 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
     for (uint32_t i = starts[group]; i < starts[group + 1]; ++i) {
       // A group's names are spread over the buffer: ask for them a little ahead.
       if (i + 16 < starts[group + 1]) __builtin_prefetch(names.cName(grouped[i + 16]));
-      order.add(grouped[i], names[grouped[i]]);
+      if (i + 16 < starts[group + 1]) __builtin_prefetch(&aliases[grouped[i + 16]]);
+      order.add(grouped[i], names[grouped[i]], basisIn(aliases[grouped[i]]));
     }
     order.sort(names);
     TailNumbers tails(plainWithTilde);
-    // The slots are visited in name order, all over the array: ask for them a little ahead.
+    // The slots are written in name order, all over the array.
     constexpr size_t Ahead = 16;
     for (size_t i = 0; i < order.size(); ++i) {
       if (i + Ahead < order.size()) __builtin_prefetch(&aliases[order.position(i + Ahead)], 1);
-      ShortName& alias = aliases[order.position(i)];
-      alias = tails.aliasFor(basisIn(alias));
+      aliases[order.position(i)] = tails.aliasFor(order.basis(i));
     }
   }
 }
