@@ -46,20 +46,20 @@ bool toDosText(std::string_view hostName, std::string& text) {
   char* out = text.data();
   bool lossless = true;
   for (size_t at = 0; at < hostName.size();) {
-    const auto lead = static_cast<uint8_t>(hostName[at]);
-    int converted = -1;
-    if (lead < 0x80) {
-      converted = ascii[lead];
-      ++at;
-    } else {
-      const DecodedUtf8 decoded = decodeUtf8(hostName.substr(at));
-      const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
-      at += std::max<size_t>(decoded.length, 1);
-      const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
-      if (code >= 0 && isNameCharacter(upper)) converted = upper;
+    // A run of ASCII bytes, each through the table without a branch.
+    for (; at < hostName.size() && static_cast<uint8_t>(hostName[at]) < 0x80; ++at) {
+      const int converted = ascii[static_cast<uint8_t>(hostName[at])];
+      lossless &= converted >= 0;
+      *out++ = converted < 0 ? '_' : static_cast<char>(converted);
     }
-    lossless = lossless && converted >= 0;
-    *out++ = converted < 0 ? '_' : static_cast<char>(converted);
+    if (at == hostName.size()) break;
+    const DecodedUtf8 decoded = decodeUtf8(hostName.substr(at));
+    const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
+    at += std::max<size_t>(decoded.length, 1);
+    const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
+    const bool kept = code >= 0 && isNameCharacter(upper);
+    lossless &= kept;
+    *out++ = kept ? static_cast<char>(upper) : '_';
   }
   text.resize(static_cast<size_t>(out - text.data()));
   return lossless;
