@@ -13,6 +13,7 @@
 #   DIRKA_BENCH_SIZES     the entry counts (default "520 10000 100000 1000000")
 #   DIRKA_BENCH_FIXTURES  a directory to keep the fixtures in between runs (default: a temporary one)
 #   DIRKA_BENCH_ROUNDS    rounds for directories up to 10,000 entries (default 21; fewer above)
+# On a shared machine, pinning helps: taskset -c 2-7 bash bench/run.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -101,7 +102,9 @@ measure() {
 }
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
-echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}; $(uname -sr); build: $(basename "$build") (Release)"
+pinned=""
+[ "$(nproc)" = "$(nproc --all)" ] || pinned=" (this run on $(nproc) of them)"
+echo "Machine: $(nproc --all) CPUs${pinned}, ${cpu:-unknown CPU}; $(uname -sr); build: $(basename "$build") (Release)"
 [ -z "$base" ] || echo "Base build: $base"
 echo
 echo "| case | command | median ms (quartiles) | vs floor (quartiles) | vs ls -l | peak KiB | bytes per entry |"
