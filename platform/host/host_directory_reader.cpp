@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -53,7 +54,8 @@ HostDirectoryListing readOpen(int directory) {
   HostDirectoryListing listing;
   struct stat info {};
   if (::fstat(directory, &info) == 0 && info.st_size > 0) {
-    const auto bytes = static_cast<size_t>(info.st_size);
+    // A file system may report any size; past 256 MiB the buffers grow as they fill.
+    const size_t bytes = std::min<size_t>(static_cast<size_t>(info.st_size), size_t{256} << 20);
     listing.names.reserve(bytes / 16, bytes);
     listing.types.reserve(bytes / 16);
   }
