@@ -1,16 +1,28 @@
 #include "core/truncated_arith.h"
 
-#include <numeric>
-
 namespace dirka {
 
-int64_t truncatedScale(int64_t n, int64_t d, int64_t multiplier, int64_t addHalves) {
-  const __int128 numerator = static_cast<__int128>(2) * n * multiplier + static_cast<__int128>(addHalves) * d;
-  const __int128 denominator = static_cast<__int128>(2) * d;
+namespace {
+
+// std::gcd takes no 128-bit operands in standard C++.
+__int128 greatestCommonDivisor(__int128 a, __int128 b) {
+  while (b != 0) {
+    const __int128 rest = a % b;
+    a = b;
+    b = rest;
+  }
+  return a;
+}
+
+}  // namespace
+
+int64_t truncatedScale(__int128 n, __int128 d, int64_t multiplier, int64_t addHalves) {
+  const __int128 numerator = 2 * n * multiplier + static_cast<__int128>(addHalves) * d;
+  const __int128 denominator = 2 * d;
   __int128 whole = numerator / denominator;
   const __int128 rest = numerator % denominator;
   if (rest == 0) {
-    const int64_t reducedDenominator = d / std::gcd(n, d);
+    const __int128 reducedDenominator = d / greatestCommonDivisor(n, d);
     const bool powerOfTwo = (reducedDenominator & (reducedDenominator - 1)) == 0;
     if (!powerOfTwo) whole -= 1;
   }

@@ -9,6 +9,7 @@
 namespace dirka {
 
 /// The whole part (toward zero) of n / d x multiplier + addHalves / 2, with that truncation; n >= 0, d > 0.
-int64_t truncatedScale(int64_t n, int64_t d, int64_t multiplier, int64_t addHalves = 0);
+/// n and d may be byte totals past 64 bits (below 2^100); the result must fit in 64 bits.
+int64_t truncatedScale(__int128 n, __int128 d, int64_t multiplier, int64_t addHalves = 0);
 
 }  // namespace dirka

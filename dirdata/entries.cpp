@@ -16,8 +16,8 @@ namespace dirka {
 std::array<FileEntry*, EntryTableSize + 1> EntryTable{};
 int FileCount = 0;
 int DirCount = 0;
-int64_t TotalFileBytes = 0;
-int64_t AllocatedBytes = 0;
+ByteTotal TotalFileBytes = 0;
+ByteTotal AllocatedBytes = 0;
 int64_t ClusterSize = 0;
 int64_t UsedDiskBytes = 0;
 uint8_t AttributeMask = 0;
@@ -75,13 +75,14 @@ void buildExtensionKey() {
 }
 
 void addToTotals() {
-  const int64_t size = FoundEntry.size;
+  const ByteTotal size = FoundEntry.size;
   TotalFileBytes += size;
   if (ClusterSize <= 0) {
     AllocatedBytes += size;
     return;
   }
-  int64_t allocation = (size / ClusterSize + 1) * ClusterSize;
+  // Wider than a size: the clusters of a file near 2^63 bytes may pass it.
+  ByteTotal allocation = (size / ClusterSize + 1) * ClusterSize;
   if (size % ClusterSize == 0) allocation -= ClusterSize;
   AllocatedBytes += allocation;
 }

@@ -26,8 +26,11 @@ extern std::array<FileEntry*, EntryTableSize + 1> EntryTable;
 inline const FileEntry& entryAt(int position) { return *EntryTable[static_cast<size_t>(position)]; }
 extern int FileCount;
 extern int DirCount;
-extern int64_t TotalFileBytes;
-extern int64_t AllocatedBytes;
+/// A byte total of the listing: the sizes (each below 2^63) of the 520 entries the table holds,
+/// with their cluster rounding, cannot overflow it.
+using ByteTotal = __int128;
+extern ByteTotal TotalFileBytes;
+extern ByteTotal AllocatedBytes;
 extern int64_t ClusterSize;
 extern int64_t UsedDiskBytes;
 extern uint8_t AttributeMask;

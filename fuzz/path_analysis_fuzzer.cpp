@@ -11,23 +11,11 @@
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "fuzz_directory.h"
+#include "path_checks.h"
 
 using namespace dirka;
 
 namespace {
-
-void checkAnalysis() {
-  check(FileSpec.find('.') != std::string::npos, "FileSpec holds a dot");
-  check(FileSpec.size() <= 12, "FileSpec is at most 12");
-  check(SpecName.size() <= 8, "SpecName is at most 8");
-  check(SpecExt.size() <= 4, "SpecExt is at most 4");
-  check(SpecExt.empty() || SpecExt[0] == '.', "SpecExt starts with its dot");
-  check(DisplayPath.size() <= 64, "DisplayPath is at most 64");
-  if (PatternFilterOn) {
-    check(PatternText.size() <= 16, "PatternText is at most 16");
-    check(FileSpec.find('*') != std::string::npos, "a pattern comes from a spec with a star");
-  }
-}
 
 void checkScan() {
   check(FileCount >= 0 && FileCount <= EntryTableSize, "FileCount within the table");

@@ -29,7 +29,13 @@ void openReportChannel() {
 bool closeReportChannel() {
   if (!ReportOpen) return !ReportFailed;
   ReportOpen = false;
-  if (ReportOnDevice && !reportDevice().close()) ReportFailed = true;
+  if (!ReportOnDevice) return !ReportFailed;
+  // A run that ends in an error report has no report to put in place of a file's old contents.
+  if (ErrorCode != 0) {
+    reportDevice().abandon();
+  } else if (!reportDevice().close()) {
+    ReportFailed = true;
+  }
   return !ReportFailed;
 }
 
@@ -58,7 +64,16 @@ void screenWrite(std::string_view text) {
   console().writeText(text);
 }
 
-std::string decimal(int64_t value) { return std::to_string(value); }
+std::string decimal(__int128 value) {
+  if (value >= INT64_MIN && value <= INT64_MAX) return std::to_string(static_cast<int64_t>(value));
+  // Only a byte total gets here: its digits from the last, of its magnitude as an unsigned value.
+  const bool negative = value < 0;
+  auto rest = negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
+  std::string digits;
+  for (; rest != 0; rest /= 10)
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+  return negative ? "-" + digits : digits;
+}
 
 // Groups any number of digits: sizes on the host can pass the 10 digits of a 32-bit value.
 std::string formatGroupedNumber(std::string_view digits, int width) {

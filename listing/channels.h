@@ -11,7 +11,8 @@ namespace dirka {
 /// Opens the report channel on DeviceName when Redirected, otherwise on the console. A device or
 /// file that fails to open leaves its DOS error in PendingIoError.
 void openReportChannel();
-/// Completes the report; false when it did not fully reach its device or file.
+/// Completes the report; false when it did not fully reach its device or file. After an error
+/// report (ErrorCode is set) the report is abandoned instead, so a file keeps its old contents.
 bool closeReportChannel();
 /// True when output to the report channel has failed (later text is dropped).
 bool reportChannelFailed();
@@ -21,8 +22,8 @@ void resetReportChannel();
 void reportWrite(std::string_view text);
 void screenWrite(std::string_view text);
 
-/// Decimal text of a non-negative number.
-std::string decimal(int64_t value);
+/// Decimal text of a number, up to the width of the byte totals.
+std::string decimal(__int128 value);
 /// The digits with "," between groups of three, then spaces in front up to width.
 std::string formatGroupedNumber(std::string_view digits, int width);
 /// Text right-aligned in a field of the width (never cut).

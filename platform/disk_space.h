@@ -5,6 +5,7 @@
 
 namespace dirka {
 
+/// The byte figures (sectors per cluster x bytes per sector x a cluster count) fit in 64 bits.
 struct DiskFreeSpace {
   int error = 0;  // 0, or a DOS error number (15 invalid drive)
   int64_t sectorsPerCluster = 0;

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-targets=(path_analysis_fuzzer short_names_fuzzer settings_block_fuzzer settings_file_fuzzer)
+targets=(path_analysis_fuzzer short_names_fuzzer settings_block_fuzzer settings_file_fuzzer
+  key_decoder_fuzzer command_line_fuzzer summary_fuzzer)
 CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDIRKA_FUZZ=ON -DDIRKA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
@@ -18,9 +19,9 @@ for target in "${targets[@]}"; do
   if ! timeout $((seconds + 60)) "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" \
     >"$work/$target/log" 2>&1; then
-    tail -40 "$work/$target/log"
     mkdir -p "$build/fuzz-artifacts"
     cp "$work/$target/artifacts"/* "$build/fuzz-artifacts/" 2>/dev/null || true
+    tail -40 "$work/$target/log"
     echo "$target found a fault; the input is kept in $build/fuzz-artifacts/"
     exit 1
   fi

@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
-# Installs what building and testing DIRKA needs on Debian 12.
+# Installs the Debian 12 packages DIRKA needs.
+#   scripts/install-deps.sh          building, packing and running: compiler, CMake, Ninja, file (for
+#                                    cpack -G DEB), lp for printing
+#   scripts/install-deps.sh --test   and everything the tests, fuzz targets and benchmarks need
 set -euo pipefail
-packages=(build-essential cmake ninja-build git libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev tmux time cups cups-client valgrind groff-base man-db
-  file dpkg-dev)
+packages=(build-essential cmake ninja-build file cups-client)
+test_packages=(git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev tmux time cups
+  valgrind groff-base man-db dpkg-dev lintian devscripts zsh)
+case "${1:-}" in
+  "") ;;
+  --test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root, or install sudo, to install: ${missing[*]}" >&2; exit 1; }
+  sudo=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Remakes docs/screenshot.txt from a real terminal run: the built dirka lists a small fixture
 # directory inside a detached 80x25 tmux session, and the pane is captured. When aha or ansifilter
-# is installed, docs/screenshot.html keeps the colours as well.
+# is installed, docs/screenshot.html keeps the colours as well. It needs tmux and a built dirka, and
+# says so when either is missing; it installs nothing itself.
 #
 #   scripts/make-screenshot.sh [dirka arguments...]
 #   DIRKA=build/dirka-across scripts/make-screenshot.sh /2
@@ -12,7 +13,8 @@ dirka=${DIRKA:-$root/build/dirka}
 out=${OUT_DIR:-$root/docs}
 die() { echo "make-screenshot: $*" >&2; exit 1; }
 
-command -v tmux >/dev/null || die "tmux is missing (scripts/install-deps.sh installs it)"
+command -v tmux >/dev/null ||
+  die "tmux is missing: install it with apt-get install tmux (as root, or with sudo), or run scripts/install-deps.sh --test"
 [ -x "$dirka" ] || die "$dirka is not built (cmake -S . -B build -G Ninja && cmake --build build)"
 dirka=$(cd "$(dirname "$dirka")" && pwd)/$(basename "$dirka")
 mkdir -p "$out"
@@ -64,5 +66,7 @@ if command -v aha >/dev/null; then
 elif command -v ansifilter >/dev/null; then
   ansifilter --html --title=dirka <"$work/screenshot.ansi" >"$out/screenshot.html"
   written+=" $out/screenshot.html"
+else
+  echo "make-screenshot: aha and ansifilter are missing, so $out/screenshot.html was not remade (apt-get install aha)" >&2
 fi
 echo "make-screenshot: wrote $written"

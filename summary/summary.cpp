@@ -7,15 +7,15 @@
 
 namespace dirka {
 
-int64_t usedPercent(int64_t totalFileBytes, int64_t allocatedBytes) {
+int64_t usedPercent(ByteTotal totalFileBytes, ByteTotal allocatedBytes) {
   return allocatedBytes <= 0 ? 0 : truncatedScale(totalFileBytes, allocatedBytes, 100, 2);
 }
 
-int64_t freePercent(int64_t freeBytes, int64_t totalBytes) {
+int64_t freePercent(ByteTotal freeBytes, ByteTotal totalBytes) {
   return totalBytes <= 0 ? 101 : truncatedScale(freeBytes, totalBytes, 100);
 }
 
-int64_t storageEfficiency(int64_t totalFileBytes, int64_t allocatedBytes) {
+int64_t storageEfficiency(ByteTotal totalFileBytes, ByteTotal allocatedBytes) {
   return truncatedScale(totalFileBytes, allocatedBytes, 100, 1);
 }
 

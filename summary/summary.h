@@ -3,14 +3,16 @@
 
 #include <cstdint>
 
+#include "dirdata/entries.h"
+
 namespace dirka {
 
 void printSummary();
 void paintSummaryBar(int c, int w);
 void soundAlarm();
 
-int64_t usedPercent(int64_t totalFileBytes, int64_t allocatedBytes);
-int64_t freePercent(int64_t freeBytes, int64_t totalBytes);
-int64_t storageEfficiency(int64_t totalFileBytes, int64_t allocatedBytes);
+int64_t usedPercent(ByteTotal totalFileBytes, ByteTotal allocatedBytes);
+int64_t freePercent(ByteTotal freeBytes, ByteTotal totalBytes);
+int64_t storageEfficiency(ByteTotal totalFileBytes, ByteTotal allocatedBytes);
 
 }  // namespace dirka

@@ -19,7 +19,7 @@ constexpr uint8_t PathForeground = 12;  // light red on black on either kind of 
 constexpr uint8_t PathBackground = 0;
 constexpr size_t LongestPathOnRowA = 34;
 
-std::string summaryFigure(int64_t value) { return formatGroupedNumber(decimal(value), 11); }
+std::string summaryFigure(ByteTotal value) { return formatGroupedNumber(decimal(value), 11); }
 
 int digitCount(int count) { return count < 10 ? 1 : (count < 100 ? 2 : 3); }
 

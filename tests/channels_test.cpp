@@ -30,6 +30,28 @@ TEST(FormatGroupedNumber, GroupsFromTheRightAndPadsOnTheLeft) {
   }
 }
 
+TEST(Decimal, WritesEveryWholeNumberUpToTheByteTotals) {
+  const __int128 twoTo64 = static_cast<__int128>(1) << 64;
+  struct Case {
+    __int128 value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {7, "7"},
+      {-1, "-1"},
+      {INT64_MAX, "9223372036854775807"},
+      {static_cast<__int128>(INT64_MAX) + 1, "9223372036854775808"},
+      {twoTo64, "18446744073709551616"},
+      {twoTo64 * 1000 + 5, "18446744073709551616005"},
+      {-twoTo64, "-18446744073709551616"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decimal(c.value), c.text);
+  }
+}
+
 using ChannelsTest = ListingTest;
 
 TEST_F(ChannelsTest, PaddingIsAtLeastOneSpace) {
@@ -97,6 +119,32 @@ TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
   });
   EXPECT_TRUE(reportChannelFailed());
   EXPECT_EQ(row(1), std::string(80, ' '));
+}
+
+using ReportEndTest = PcTest;
+
+// Only a run that got to its end puts its report in place; one that ends in an error report
+// abandons it, so that a report file keeps its old contents.
+TEST_F(ReportEndTest, AListingClosesTheReportAndAnErrorReportAbandonsIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"a listing", {"}R.TXT"}, true},
+      {"a path that is not found", {"NOPE\\", "}R.TXT"}, false},
+      {"an invalid drive", {"Q:", "}R.TXT"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRunState();
+    pc = MemoryPc();
+    pc.install();
+    run(c.args);
+    EXPECT_EQ(pc.reportClosed, c.closed);
+    EXPECT_EQ(pc.reportAbandoned, !c.closed);
+  }
 }
 
 const std::string Prompt = " press a key to continue ";

@@ -130,12 +130,15 @@ TEST_F(ErrorReportTest, ReportBeepsFirst) {
   EXPECT_NE(std::find(beep.begin(), beep.end(), SoundEvent{SoundEvent::Delay, 100}), beep.end());
 }
 
-TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsClosed) {
+// The failed run has no report to put in place of the file, so the report is abandoned and the
+// file keeps its old contents.
+TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsAbandoned) {
   EXPECT_EQ(run({"C:\\NOPE", "}R.TXT"}), ErrorReportExitCode);
 
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(pc.reports["R.TXT"], "");
-  EXPECT_TRUE(pc.reportClosed);
+  EXPECT_TRUE(pc.reportAbandoned);
+  EXPECT_FALSE(pc.reportClosed);
 }
 
 // The hint names a command the shell can run: the whole file name, never cut to a DOS name.

@@ -147,7 +147,7 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
       EXPECT_EQ(printed, "");
       EXPECT_EQ(row(5).substr(0, 12), " Error # 300");
       EXPECT_EQ(row(6).substr(0, 17 + ExpandedPath.size()), " Printer fault - " + ExpandedPath);
-      EXPECT_TRUE(pc.reportClosed);
+      EXPECT_TRUE(pc.reportAbandoned);
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
+#include "listing/channels.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -144,9 +145,11 @@ TEST_F(ScanTest, AllocationRoundsUpToWholeClusters) {
   struct Row {
     int64_t clusterSize;
     int64_t size;
-    int64_t allocation;
+    ByteTotal allocation;
   };
   const Row rows[] = {
+      // The clusters of the largest size pass 64 bits.
+      {4096, INT64_MAX, static_cast<ByteTotal>(1) << 63},
       {2048, 0, 0},
       {2048, 1, 2048},
       {2048, 2048, 2048},
@@ -165,9 +168,20 @@ TEST_F(ScanTest, AllocationRoundsUpToWholeClusters) {
     AllocatedBytes = 1000;
     FoundEntry.size = row.size;
     addToTotals();
-    EXPECT_EQ(TotalFileBytes, 100 + row.size);
+    EXPECT_EQ(TotalFileBytes, 100 + static_cast<ByteTotal>(row.size));
     EXPECT_EQ(AllocatedBytes, 1000 + row.allocation);
   }
+}
+
+// 520 entries of the largest size, the most the table holds: the totals are exact.
+TEST_F(ScanTest, TotalsOfTheLargestSizesDoNotOverflow) {
+  ClusterSize = 512;
+  for (int i = 0; i < EntryTableSize; ++i) {
+    FoundEntry.size = INT64_MAX;
+    addToTotals();
+  }
+  EXPECT_EQ(decimal(TotalFileBytes), "4796153459164483419640");
+  EXPECT_EQ(decimal(AllocatedBytes), "4796153459164483420160");
 }
 
 TEST_F(ScanTest, DiskFigures) {

@@ -100,11 +100,13 @@ protected:
 
 struct PercentRow {
   const char* name;
-  int64_t (*percent)(int64_t, int64_t);
-  int64_t part;
-  int64_t whole;
+  int64_t (*percent)(ByteTotal, ByteTotal);
+  ByteTotal part;
+  ByteTotal whole;
   int64_t expected;
 };
+
+constexpr ByteTotal TwoTo62 = static_cast<ByteTotal>(1) << 62;
 
 TEST(SummaryPercentages, CutTheirWholeNumbersAsTheTruncatedArithmeticDoes) {
   const PercentRow rows[] = {
@@ -120,6 +122,13 @@ TEST(SummaryPercentages, CutTheirWholeNumbersAsTheTruncatedArithmeticDoes) {
       {"efficiency a half", storageEfficiency, 1, 2, 50},
       {"efficiency an eighth rounds up exactly", storageEfficiency, 1, 8, 13},
       {"efficiency 1 of 200 is one less than exact 1", storageEfficiency, 1, 200, 0},
+      // Totals past 64 bits (two or more files near 2^62 bytes) keep the same rules.
+      {"used all of two 2^62-byte files", usedPercent, 2 * TwoTo62, 2 * TwoTo62, 101},
+      {"used 7 of 100 past 64 bits", usedPercent, 7 * (TwoTo62 / 4), 100 * (TwoTo62 / 4), 7},
+      {"efficiency of three quarters past 64 bits", storageEfficiency, 3 * TwoTo62, 4 * TwoTo62, 75},
+      {"efficiency 1 of 200 past 64 bits", storageEfficiency, 16 * TwoTo62, 3200 * TwoTo62, 0},
+      {"efficiency of a 2^63 - 1 byte file in 4 KiB clusters", storageEfficiency, (2 * TwoTo62) - 1,
+       2 * TwoTo62, 100},
   };
   for (const PercentRow& r : rows) {
     SCOPED_TRACE(r.name);

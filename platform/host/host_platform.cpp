@@ -104,7 +104,9 @@ int finishHostPlatform(int exitCode) {
   HostPlatform& h = host();
   h.console->finish();
   for (const std::string& warning : h.process->warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
-  h.report->close();
+  // A report still open here was not completed (the help screen, a failed write-back, the drawing
+  // guard): a file it would have replaced keeps its old contents.
+  h.report->abandon();
   // A reader that went away (dirka | head) ends the run quietly, with the status of a program
   // that SIGPIPE ended, as other tools give.
   if (h.report->readerGone() || h.console->readerGone()) return ClosedPipeExitCode;

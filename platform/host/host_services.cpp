@@ -4,14 +4,19 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/host/atomic_file.h"
+#include "platform/host/held_signals.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/long_paths.h"
 #include "platform/host/terminal_session.h"
+#include "platform/host/printable_text.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -26,11 +31,17 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
     figures.error = 15;
     return figures;
   }
+  // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
+  // each count is held where its figure still fits.
+  const uint64_t fragment = std::max<uint64_t>(info.f_frsize, 1);
+  const auto clusters = [fragment](uint64_t count) {
+    return static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX / fragment));
+  };
   figures.sectorsPerCluster = 1;
-  figures.bytesPerSector = static_cast<int64_t>(info.f_frsize);
-  figures.availableClusters = static_cast<int64_t>(info.f_bavail);
-  figures.freeClusters = static_cast<int64_t>(info.f_bfree);
-  figures.totalClusters = static_cast<int64_t>(info.f_blocks);
+  figures.bytesPerSector = static_cast<int64_t>(std::min<uint64_t>(fragment, INT64_MAX));
+  figures.availableClusters = clusters(info.f_bavail);
+  figures.freeClusters = clusters(info.f_bfree);
+  figures.totalClusters = clusters(info.f_blocks);
   return figures;
 }
 
@@ -58,8 +69,17 @@ HostReportDevice::~HostReportDevice() {
 void HostReportDevice::fail(const std::string& why, int error) {
   if (!failure_.empty()) return;
   if (error == EPIPE) readerGone_ = true;
-  failure_ =
-      "cannot write the report to " + (name_.empty() ? std::string("standard output") : name_) + ": " + why;
+  failure_ = printableHostText("cannot write the report to " +
+                               (name_.empty() ? std::string("standard output") : name_) + ": " + why);
+}
+
+void HostReportDevice::abandon() {
+  if (!replacing_.empty()) {
+    replacing_.clear();
+    buffer_.clear();
+    return;
+  }
+  close();
 }
 
 int HostReportDevice::open(std::string_view name) {
@@ -67,6 +87,8 @@ int HostReportDevice::open(std::string_view name) {
   failure_.clear();
   readerGone_ = false;
   buffer_.clear();
+  replacing_.clear();
+  toTerminal_ = false;
   const std::string device = upperCasedDos(name);
   if (isPrinterDeviceName(device)) {
     printing_ = true;
@@ -76,6 +98,7 @@ int HostReportDevice::open(std::string_view name) {
   if (name.empty()) {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
+    toTerminal_ = ::isatty(fd_) == 1;
     return 0;
   }
   std::string path(name);
@@ -85,6 +108,7 @@ int HostReportDevice::open(std::string_view name) {
     fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
     ownsFd_ = fd_ >= 0;
     if (fd_ < 0) fd_ = STDOUT_FILENO;
+    toTerminal_ = ::isatty(fd_) == 1;
     return 0;
   } else if (path.size() >= 2 && path[1] == ':') {
     // A DOS path: its directory is resolved through the drive map.
@@ -99,6 +123,17 @@ int HostReportDevice::open(std::string_view name) {
     }
     path = joinHostPath(host, file);
   }
+  return openFile(path);
+}
+
+// A regular file (or a new one) is replaced only by a complete report, so a failed run keeps the
+// old one. Devices, FIFOs and files that a rename would change otherwise are written directly.
+int HostReportDevice::openFile(const std::string& path) {
+  std::string target;
+  if (resolveLinks(path, target) == 0 && canReplace(target)) {
+    replacing_ = target;
+    return 0;
+  }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     // The run still ends through the error report; the message makes the exit code non-zero.
@@ -107,11 +142,13 @@ int HostReportDevice::open(std::string_view name) {
     return dosErrorOf(error);
   }
   ownsFd_ = true;
+  toTerminal_ = ::isatty(fd_) == 1;
   return 0;
 }
 
 bool HostReportDevice::flushBuffer() {
   if (failure_.empty()) {
+    const IgnoredFileSizeSignal sizeLimitFails;
     const int error = writeAll(fd_, buffer_);
     if (error != 0) fail(std::strerror(error), error);
   }
@@ -124,16 +161,30 @@ bool HostReportDevice::write(std::string_view bytes) {
     printerJob_.add(bytes);
     return true;
   }
-  if (!failure_.empty() || fd_ < 0) return false;
-  buffer_ += bytes;
-  return buffer_.size() < (1 << 16) || flushBuffer();
+  if (!failure_.empty() || (fd_ < 0 && replacing_.empty())) return false;
+  if (toTerminal_) {
+    buffer_ += cp437TextAsUtf8(bytes);
+  } else {
+    buffer_ += bytes;
+  }
+  return !replacing_.empty() || buffer_.size() < (1 << 16) || flushBuffer();
 }
 
 bool HostReportDevice::close() {
   if (printing_) {
     printing_ = false;
     std::string why;
-    if (!printerJob_.submit(why)) failure_ = "cannot print the report on " + name_ + ": " + why;
+    if (!printerJob_.submit(why))
+      failure_ = printableHostText("cannot print the report on " + name_ + ": " + why);
+    return failure_.empty();
+  }
+  if (!replacing_.empty()) {
+    if (failure_.empty()) {
+      const int error = replaceFile(replacing_, buffer_);
+      if (error != 0) fail(std::strerror(error), error);
+    }
+    replacing_.clear();
+    buffer_.clear();
     return failure_.empty();
   }
   if (fd_ < 0) return failure_.empty();

@@ -29,17 +29,24 @@ public:
   int open(std::string_view name) override;
   bool write(std::string_view bytes) override;
   bool close() override;
+  void abandon() override;
   std::string failure() const override { return failure_; }
   bool readerGone() const override { return readerGone_; }
 
 private:
+  int openFile(const std::string& path);
   bool flushBuffer();
   void fail(const std::string& why, int error);
 
   const HostDrives& drives_;
   int fd_ = -1;
   bool ownsFd_ = false;
+  // A terminal gets the report as UTF-8.
+  bool toTerminal_ = false;
+  // The regular file that the complete report replaces at close; empty when written directly.
+  std::string replacing_;
   std::string name_;
+  // Bytes not yet written; for a file being replaced, the whole report.
   std::string buffer_;
   std::string failure_;
   bool readerGone_ = false;

@@ -160,6 +160,7 @@ int MemoryPc::open(std::string_view name) {
   lastReportName = name;
   reports[lastReportName].clear();
   reportClosed = false;
+  reportAbandoned = false;
   return 0;
 }
 

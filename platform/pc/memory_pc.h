@@ -97,6 +97,7 @@ public:
   bool failWrites = false;
   std::string lastReportName;
   bool reportClosed = false;
+  bool reportAbandoned = false;
 
   // Settings write-back.
   std::vector<std::vector<uint8_t>> writtenBlocks;
@@ -126,6 +127,7 @@ public:
   int open(std::string_view name) override;
   bool write(std::string_view bytes) override;
   bool close() override;
+  void abandon() override { reportAbandoned = true; }
   std::string failure() const override { return failWrites ? "write failed" : ""; }
   bool readerGone() const override { return false; }
   // Process

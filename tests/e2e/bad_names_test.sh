@@ -9,8 +9,9 @@ unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
 
-# No dot in the path: a dot anywhere in it makes a bare directory name a file spec.
-work=$(mktemp -d "${TMPDIR:-/tmp}/dkbadXXXXXX")
+# An 8-character name is already a valid short name, so its alias does not depend on what other
+# runs keep beside it in the temporary directory (the reports compared below show the path).
+work=$(mktemp -d "${TMPDIR:-/tmp}/dkbXXXXX")
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 tree=$work/tree
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `cmake --install` puts both programs and the manual pages under a prefix, and, where CPack and
-# dpkg-deb are present, the Debian package holds the same files with the pages compressed.
+# `cmake --install` puts both programs, the manual pages and the shell completions under a prefix,
+# and, where CPack and dpkg-deb are present, the Debian package holds the same files with the pages
+# compressed.
 set -euo pipefail
 
 build=$(cd "$(dirname "${DIRKA:?DIRKA must name the built dirka}")" && pwd)
@@ -12,8 +13,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 export LC_ALL=C MANWIDTH=80
 
 # The version on the page is the project's.
+page=${DIRKA_MAN_PAGE:?DIRKA_MAN_PAGE must name the configured manual page}
 project_version=$(sed -n 's/^project(dirka VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
-page_version=$(sed -n 's/^\.TH DIRKA 1 [^ ]* "dirka \([0-9.]*\)".*/\1/p' "$root/docs/dirka.1")
+page_version=$(sed -n 's/^\.TH DIRKA 1 [0-9-]* "dirka \([0-9.]*\)".*/\1/p' "$page")
 if [ -z "$project_version" ] || [ "$project_version" != "$page_version" ]; then
   fail "the page says version '$page_version', the project '$project_version'"
 fi
@@ -32,7 +34,7 @@ cmp -s "$prefix/bin/dirka-across" "${DIRKA_ACROSS:-$build/dirka-across}" ||
 
 man1=$prefix/share/man/man1
 if [ ! -f "$man1/dirka.1" ] || [ -L "$man1/dirka.1" ]; then fail "share/man/man1/dirka.1 is not a file"; fi
-cmp -s "$man1/dirka.1" "$root/docs/dirka.1" || fail "the installed dirka.1 differs from docs/dirka.1"
+cmp -s "$man1/dirka.1" "$page" || fail "the installed dirka.1 differs from the configured $page"
 if [ -L "$man1/dirka-across.1" ]; then
   [ "$(readlink "$man1/dirka-across.1")" = dirka.1 ] || fail "dirka-across.1 links to $(readlink "$man1/dirka-across.1")"
 elif [ -f "$man1/dirka-across.1" ]; then
@@ -41,6 +43,17 @@ else
   fail "share/man/man1/dirka-across.1 is not installed"
 fi
 [ -f "$prefix/share/doc/dirka/copyright" ] || fail "share/doc/dirka/copyright is not installed"
+cmp -s "$prefix/share/bash-completion/completions/dirka" "$root/completions/dirka.bash" ||
+  fail "share/bash-completion/completions/dirka is not completions/dirka.bash"
+[ "$(readlink "$prefix/share/bash-completion/completions/dirka-across")" = dirka ] ||
+  fail "share/bash-completion/completions/dirka-across is not a link to dirka"
+cmp -s "$prefix/share/zsh/site-functions/_dirka" "$root/completions/_dirka" ||
+  fail "share/zsh/site-functions/_dirka is not completions/_dirka"
+# A prefix ending in /usr is the system's own: there zsh reads vendor-completions.
+cmake --install "$build" --prefix "$work/system/usr" >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install --prefix .../usr failed"; exit 1; }
+[ -f "$work/system/usr/share/zsh/vendor-completions/_dirka" ] ||
+  fail "under a /usr prefix _dirka is not in share/zsh/vendor-completions"
 
 # man finds both names under the prefix.
 for name in dirka dirka-across; do
@@ -65,6 +78,9 @@ else
     "./usr/share/man/man1/dirka-across.1.gz -> dirka.1.gz"
     "./usr/share/doc/dirka/copyright"
     "./usr/share/doc/dirka/changelog.gz"
+    "./usr/share/bash-completion/completions/dirka"
+    "./usr/share/bash-completion/completions/dirka-across -> dirka"
+    "./usr/share/zsh/vendor-completions/_dirka"
   )
   for entry in "${expected[@]}"; do
     grep -qxF -- "$entry" <<<"$listing" || fail "the package lacks $entry"
@@ -89,7 +105,7 @@ else
   if [ "${header:0:6}" != 1f8b08 ] || [ $((0x${header:6:2} & 0x08)) -ne 0 ] || [ "${header:8:8}" != 00000000 ]; then
     fail "dirka.1.gz was not compressed with gzip -n (header $header)"
   fi
-  gzip -dc "$gz" 2>/dev/null | cmp -s - "$root/docs/dirka.1" || fail "dirka.1.gz is not docs/dirka.1"
+  gzip -dc "$gz" 2>/dev/null | cmp -s - "$page" || fail "dirka.1.gz is not the configured $page"
   # The packaged (stripped) programs still run.
   for program in dirka dirka-across; do
     status=0

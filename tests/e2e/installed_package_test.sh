@@ -28,8 +28,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# A Release build of its own, kept in the test build tree so that later runs only rebuild changes.
-release=$build/installed-package-release
+# A Release build kept in the test build tree (shared with the package test), so that later runs
+# only rebuild changes.
+release=${DIRKA_PACKAGE_BUILD_DIR:-$build/package-release}
 generator=()
 command -v ninja >/dev/null && [ ! -f "$release/CMakeCache.txt" ] && generator=(-G Ninja)
 if ! cmake -S "$source" -B "$release" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDIRKA_TESTS=OFF \

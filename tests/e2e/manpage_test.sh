@@ -4,7 +4,7 @@
 set -euo pipefail
 
 root=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
-page=$root/docs/dirka.1
+page=${DIRKA_MAN_PAGE:?DIRKA_MAN_PAGE must name the configured manual page}
 header=$root/core/option_letters.h
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

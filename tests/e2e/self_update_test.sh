@@ -106,10 +106,11 @@ check_program() {
   cmp -s "$dir/other" "$other_program" || fail "$label: the other program's file changed"
   [ "$(block_bytes "$dir/other")" = "$defaults" ] || fail "$label: the other program's block changed"
 
-  # A failed write: the error line, exit code 1, the file unchanged and no stray copy.
+  # A failed write: the error line, exit code 1, the file unchanged and no stray copy. The file
+  # size limit makes the copy's write fail; the signal it raises must not end the program.
   cp -p "$copy" "$dir/saved"
   local out
-  out=$(trap '' XFSZ; ulimit -f 64; exec "$copy" /K </dev/null)
+  out=$(ulimit -f 64; exec "$copy" /K </dev/null)
   rc=$?
   [ $rc = 1 ] || fail "$label: failed write (file size limit) exited $rc"
   grep -q '^Error writing to Executable File!$' <<<"$out" || fail "$label: no error line on a failed write"

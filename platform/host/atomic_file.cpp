@@ -1,0 +1,200 @@
+#include "platform/host/atomic_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/held_signals.h"
+#include "platform/host/write_all.h"
+
+namespace dirka {
+
+namespace {
+
+constexpr std::string_view TemporarySuffix = ".dirka-new";
+constexpr int MostLinksFollowed = 40;  // as the kernel does before ELOOP
+
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool earlier(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A copy that an earlier, killed replacement left: a regular file of this user, made before the
+// replacement now running began. Anything else of that name is left alone.
+void removeStaleCopy(const std::string& temporary, const timespec& start) {
+  struct stat info {};
+  if (::lstat(temporary.c_str(), &info) != 0) return;
+  if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && earlier(info.st_mtim, start)) {
+    ::unlink(temporary.c_str());
+  }
+}
+
+timespec now() {
+  timespec time{};
+  ::clock_gettime(CLOCK_REALTIME, &time);
+  return time;
+}
+
+/// The new file: unnamed until `name` is set, closed and (while named) removed unless committed.
+class NewFile {
+public:
+  ~NewFile() {
+    if (fd >= 0) ::close(fd);
+    if (!name.empty()) ::unlink(name.c_str());
+  }
+  int fd = -1;
+  std::string name;
+};
+
+bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// Opens the new file: unnamed where the file system allows it, else under the temporary name.
+int openNewFile(const std::string& directory, const std::string& temporary, NewFileName naming,
+                NewFile& file) {
+  if (naming == NewFileName::UnnamedWherePossible) {
+    file.fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (file.fd >= 0) return 0;
+    if (!unnamedFilesUnsupported(errno)) return errno;
+  }
+  file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (file.fd < 0) return errno;
+  file.name = temporary;
+  return 0;
+}
+
+// Gives an unnamed new file the temporary name, the only way to rename it over the target.
+int nameNewFile(NewFile& file, const std::string& temporary) {
+  if (!file.name.empty()) return 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  file.name = temporary;
+  return 0;
+}
+
+// The old file's owner and group where this user may give them (root, or a group the user is in);
+// otherwise the new file keeps this user's. Then its permission bits: a write would have cleared
+// the set-user and set-group bits, so they are not kept.
+int keepOwnerAndMode(int fd, const struct stat& old) {
+  if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+  }
+  return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+}
+
+// Makes the rename itself durable. The new file is in place already, so a failure here changes
+// nothing the caller could act on.
+void flushDirectory(const std::string& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int writeReplacement(const std::string& target, std::string_view bytes, NewFileName naming,
+                     const timespec& start) {
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  const std::string directory = directoryOf(target);
+  const std::string temporary = temporaryNameFor(target);
+  removeStaleCopy(temporary, start);
+  NewFile file;
+  if (const int error = openNewFile(directory, temporary, naming, file); error != 0) return error;
+  if (const int error = writeAll(file.fd, bytes); error != 0) return error;
+  if (existed) {
+    if (const int error = keepOwnerAndMode(file.fd, old); error != 0) return error;
+  }
+  if (::fsync(file.fd) != 0) return errno;
+  if (const int error = nameNewFile(file, temporary); error != 0) return error;
+  const int fd = file.fd;
+  file.fd = -1;
+  if (::close(fd) != 0) return errno;
+  if (::rename(file.name.c_str(), target.c_str()) != 0) return errno;
+  file.name.clear();
+  flushDirectory(directory);
+  return 0;
+}
+
+// The kernel's rule for protected symbolic links, which a link followed by hand must keep too: in
+// a sticky directory that anyone may write (/tmp), only a link of this user or of the directory's
+// owner is followed.
+bool mayFollow(const std::string& link, const struct stat& linkInfo) {
+  struct stat directory {};
+  if (::stat(directoryOf(link).c_str(), &directory) != 0) return false;
+  const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+  return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == directory.st_uid;
+}
+
+}  // namespace
+
+int resolveLinks(const std::string& path, std::string& target) {
+  std::string current = path;
+  for (int followed = 0; followed <= MostLinksFollowed; ++followed) {
+    struct stat info {};
+    if (::lstat(current.c_str(), &info) != 0) {
+      if (errno != ENOENT) return errno;
+      target = current;
+      return 0;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      target = current;
+      return 0;
+    }
+    if (!mayFollow(current, info)) return EACCES;
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(current.c_str(), link, sizeof link);
+    if (length < 0) return errno;
+    if (static_cast<size_t>(length) == sizeof link) return ENAMETOOLONG;
+    const std::string_view named(link, static_cast<size_t>(length));
+    current = named[0] == '/' ? std::string() : directoryOf(current) + "/";
+    current += named;
+  }
+  return ELOOP;
+}
+
+std::string temporaryNameFor(const std::string& target) {
+  // Cut so that the temporary name stays within the longest name a directory entry can have.
+  std::string name = nameOf(target).substr(0, NAME_MAX - 1 - TemporarySuffix.size());
+  return directoryOf(target) + "/." + name + std::string(TemporarySuffix);
+}
+
+bool canReplace(const std::string& target) {
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) == 0) {
+    // A device, a FIFO, a file with other names, or someone else's file is written where it is.
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0) return false;
+    // A file this user may not write stays protected: the ordinary open refuses it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  } else if (errno != ENOENT) {
+    return false;
+  }
+  const std::string temporary = temporaryNameFor(target);
+  removeStaleCopy(temporary, now());
+  NewFile probe;
+  return openNewFile(directoryOf(target), temporary, NewFileName::UnnamedWherePossible, probe) == 0;
+}
+
+int replaceFile(const std::string& path, std::string_view bytes, NewFileName naming) {
+  const timespec start = now();
+  const HeldInterrupts held;
+  const IgnoredFileSizeSignal sizeLimitFails;
+  std::string target;
+  if (const int error = resolveLinks(path, target); error != 0) return error;
+  return writeReplacement(target, bytes, naming, start);
+}
+
+}  // namespace dirka

@@ -1,0 +1,37 @@
+#pragma once
+// Replacing a file as a whole. The new contents are written to a new file in the same directory,
+// flushed to disk and renamed over the old file, so the path names either the old file or the
+// complete new one, never a part. The new file has no name while it is written (O_TMPFILE); it is
+// called `.<name>.dirka-new` only for the moment before the rename, or for the whole write on a
+// file system without unnamed files. Such a copy left behind by a killed process is removed by the
+// next replacement of the same file, so at most one can ever exist.
+
+#include <string>
+#include <string_view>
+
+namespace dirka {
+
+/// The file that a write to `path` reaches: symbolic links are followed to the file they name,
+/// which need not exist yet. Returns 0 or the errno (ELOOP for a loop of links).
+int resolveLinks(const std::string& path, std::string& target);
+
+/// The name the new file has before it is renamed over `target`: `.<name>.dirka-new` beside it.
+std::string temporaryNameFor(const std::string& target);
+
+/// True when replaceFile can stand in for a write to `target` (links already resolved) without
+/// changing anything but the contents: it is missing, or a regular file with one name that this
+/// user owns (any owner for root) and may write, and a new file can be made in its directory.
+bool canReplace(const std::string& target);
+
+/// How the new file is made: without a name until the rename where the file system allows it, or
+/// under the temporary name from the start, as on file systems without unnamed files.
+enum class NewFileName { UnnamedWherePossible, NamedFromStart };
+
+/// Makes `bytes` the whole contents of the file at `path` (links followed). The new file keeps the
+/// old one's permission bits, owner and group (as far as this user may set them); a new name gets
+/// 0666 less the umask. Interrupts are held back and the file size signal is ignored meanwhile.
+/// Returns 0 or the errno; on failure the old file is as it was and no new file is left.
+int replaceFile(const std::string& path, std::string_view bytes,
+                NewFileName naming = NewFileName::UnnamedWherePossible);
+
+}  // namespace dirka

@@ -1,0 +1,222 @@
+#include "platform/host/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dirka {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+unsigned modeOf(const fs::path& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// Both ways of making the new file: unnamed (as on ext4, XFS, Btrfs and tmpfs) and named from the
+// start (as on file systems without unnamed files).
+class AtomicFileTest : public ::testing::TestWithParam<NewFileName> {
+protected:
+  void SetUp() override {
+    std::random_device seed;
+    directory = fs::temp_directory_path() / ("dirka-atomic-test-" + std::to_string(seed()));
+    fs::create_directory(directory);
+    target = directory / "report.txt";
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  int replace(const fs::path& path, const std::string& bytes) {
+    return replaceFile(path.string(), bytes, GetParam());
+  }
+
+  std::vector<std::string> names() const {
+    std::vector<std::string> result;
+    for (const auto& entry : fs::directory_iterator(directory))
+      result.push_back(entry.path().filename().string());
+    std::sort(result.begin(), result.end());
+    return result;
+  }
+
+  fs::path directory;
+  fs::path target;
+};
+
+TEST_P(AtomicFileTest, ReplacesTheContentsAndKeepsTheMode) {
+  writeFile(target, "keep");
+  fs::permissions(target, fs::perms(0640));
+  ASSERT_EQ(replace(target, "new report"), 0);
+  EXPECT_EQ(readFile(target), "new report");
+  EXPECT_EQ(modeOf(target), 0640U);
+  EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
+}
+
+TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
+  const mode_t previous = ::umask(027);
+  const int error = replace(target, "first");
+  ::umask(previous);
+  ASSERT_EQ(error, 0);
+  EXPECT_EQ(readFile(target), "first");
+  EXPECT_EQ(modeOf(target), 0640U);
+}
+
+TEST_P(AtomicFileTest, ASymbolicLinkStaysAndTheFileItNamesIsReplaced) {
+  fs::create_directory(directory / "sub");
+  writeFile(directory / "sub" / "real.txt", "old");
+  fs::create_symlink("sub/real.txt", directory / "link.txt");
+  fs::create_symlink("sub/none.txt", directory / "dangling.txt");
+  ASSERT_EQ(replace(directory / "link.txt", "through the link"), 0);
+  ASSERT_EQ(replace(directory / "dangling.txt", "made"), 0);
+  EXPECT_TRUE(fs::is_symlink(directory / "link.txt"));
+  EXPECT_EQ(readFile(directory / "sub" / "real.txt"), "through the link");
+  EXPECT_EQ(readFile(directory / "sub" / "none.txt"), "made");
+}
+
+TEST_P(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoOtherFile) {
+  writeFile(target, "keep");
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  const rlimit small{16, previous.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  // Past the limit the write fails (EFBIG) instead of the file size signal ending the process.
+  const int error = replace(target, std::string(100, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(readFile(target), "keep");
+  EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
+}
+
+TEST_P(AtomicFileTest, ACopyAKilledReplacementLeftIsRemoved) {
+  writeFile(target, "keep");
+  const fs::path stale = temporaryNameFor(target.string());
+  writeFile(stale, "half");
+  fs::last_write_time(stale, fs::last_write_time(target) - std::chrono::hours(1));
+  ASSERT_EQ(replace(target, "new"), 0);
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
+}
+
+TEST_P(AtomicFileTest, ACopyMadeAfterTheStartOrNotAFileIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool symbolicLink;
+  };
+  for (const Case c : {Case{"a copy newer than this replacement", false}, Case{"a symbolic link", true}}) {
+    SCOPED_TRACE(c.name);
+    writeFile(target, "keep");
+    writeFile(directory / "victim", "victim");
+    const fs::path copy = temporaryNameFor(target.string());
+    if (c.symbolicLink) {
+      fs::create_symlink("victim", copy);
+    } else {
+      writeFile(copy, "busy");
+      fs::last_write_time(copy, fs::file_time_type::clock::now() + std::chrono::hours(1));
+    }
+    EXPECT_EQ(replace(target, "new"), EEXIST);
+    EXPECT_EQ(readFile(target), "keep");
+    EXPECT_EQ(readFile(directory / "victim"), "victim");
+    EXPECT_TRUE(fs::is_symlink(copy) || readFile(copy) == "busy");
+    fs::remove(copy);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothNamings, AtomicFileTest,
+                         ::testing::Values(NewFileName::UnnamedWherePossible, NewFileName::NamedFromStart));
+
+TEST(TemporaryName, IsHiddenBesideTheTargetAndFitsADirectoryEntry) {
+  EXPECT_EQ(temporaryNameFor("/tmp/r.txt"), "/tmp/.r.txt.dirka-new");
+  EXPECT_EQ(temporaryNameFor("r.txt"), "./.r.txt.dirka-new");
+  const std::string longName(255, 'n');
+  const std::string temporary = temporaryNameFor("/d/" + longName);
+  EXPECT_EQ(temporary.size() - 3, 255U);
+  EXPECT_TRUE(temporary.ends_with(".dirka-new"));
+}
+
+class CanReplaceTest : public AtomicFileTest {};
+
+TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
+  writeFile(target, "keep");
+  fs::create_hard_link(target, directory / "second.txt");
+  writeFile(directory / "plain.txt", "x");
+  writeFile(directory / "read-only.txt", "x");
+  fs::permissions(directory / "read-only.txt", fs::perms(0444));
+  ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    fs::path path;
+    bool replaceable;
+  };
+  const Case cases[] = {
+      {"a regular file", directory / "plain.txt", true},
+      {"a new name", directory / "new.txt", true},
+      {"a file with two names", target, false},
+      {"a FIFO", directory / "fifo", false},
+      // Root may write any file, so only another user finds it protected.
+      {"a read-only file", directory / "read-only.txt", ::geteuid() == 0},
+      {"a directory", directory, false},
+      {"a name in a missing directory", directory / "missing" / "r.txt", false},
+      {"a device", "/dev/null", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(canReplace(c.path.string()), c.replaceable);
+  }
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"fifo", "plain.txt", "read-only.txt", "report.txt", "second.txt"}));
+}
+
+TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {
+  std::random_device seed;
+  const fs::path directory = fs::temp_directory_path() / ("dirka-links-test-" + std::to_string(seed()));
+  fs::create_directory(directory);
+  fs::create_symlink("b", directory / "a");
+  fs::create_symlink(directory / "c", directory / "b");
+  fs::create_symlink("a", directory / "loop1");
+  fs::create_symlink("loop2", directory / "loop2");
+  std::string target;
+  EXPECT_EQ(resolveLinks((directory / "a").string(), target), 0);
+  EXPECT_EQ(target, (directory / "c").string());
+  EXPECT_EQ(resolveLinks((directory / "loop2").string(), target), ELOOP);
+  fs::remove_all(directory);
+}
+
+// As the kernel's protected links: in a sticky directory anyone may write, another user's link is
+// not followed (root could otherwise be led to replace any file).
+TEST(ResolveLinks, RefusesAnotherUsersLinkInASharedStickyDirectory) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
+  std::random_device seed;
+  const fs::path directory = fs::temp_directory_path() / ("dirka-sticky-test-" + std::to_string(seed()));
+  fs::create_directory(directory);
+  fs::permissions(directory, fs::perms(01777));
+  writeFile(directory / "victim", "victim");
+  fs::create_symlink("victim", directory / "theirs");
+  fs::create_symlink("victim", directory / "mine");
+  ASSERT_EQ(::lchown((directory / "theirs").c_str(), 65534, 65534), 0);
+  std::string target;
+  EXPECT_EQ(resolveLinks((directory / "theirs").string(), target), EACCES);
+  EXPECT_EQ(resolveLinks((directory / "mine").string(), target), 0);
+  EXPECT_EQ(target, (directory / "victim").string());
+  fs::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace dirka
