@@ -106,8 +106,6 @@ Basis basisOf(std::string_view text) {
 struct Key16 {
   uint64_t low = 0;
   uint64_t high = 0;
-  bool operator==(const Key16&) const = default;
-  bool empty() const { return low == 0 && high == 0; }
 };
 
 // Every bit of the key reaches the low bits of the hash, which pick the slot: names that differ
