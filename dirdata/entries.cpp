@@ -145,8 +145,13 @@ void scanDirectory() {
       } else {
         ++UnlistedCount;
       }
-      // Once the table is full the rest is only counted, so the search need not stat anything.
+      // Once the table is full the rest is only counted, so the search need not stat anything;
+      // with no pattern to test the names, the search counts them itself.
       FoundEntry.detailsWanted = FileCount < EntryTableSize;
+      if (FileCount == EntryTableSize && !PatternFilterOn) {
+        UnlistedCount += directorySearch().countRest(FoundEntry, AttributeMask);
+        break;
+      }
     }
     result = directorySearch().findNext(FoundEntry);
   }
