@@ -1,10 +1,11 @@
 // Micro benchmarks of the parts whose cost grows with the screen or the directory: the terminal
-// renderer, the DOS alias maker and the entry sort.
+// renderer, the DOS alias maker (realistic, colliding and already-8.3 names) and the entry sort.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,37 +78,99 @@ void RendererRedrawOneCell(benchmark::State& state) {
 }
 BENCHMARK(RendererRedrawOneCell);
 
-// Host names as a large directory holds them: long enough to need a "~N" tail, mostly sharing
-// their first six characters, with some plain 8.3 names and a few case variants among them.
-std::vector<std::string> hostNames(int count) {
-  std::vector<std::string> names;
-  names.reserve(static_cast<size_t>(count));
-  char name[32];
-  for (int i = 0; i < count; ++i) {
-    const int kind = i % 10;
-    if (kind == 0) {
-      std::snprintf(name, sizeof name, "N%06d.TXT", i);
-    } else if (kind == 1) {
-      std::snprintf(name, sizeof name, "Report %d.Final.docx", i);
-    } else {
-      std::snprintf(name, sizeof name, "file%06d.txt", i);
+// The alias maker on three kinds of directory, names packed as the directory reader packs them:
+// realistic long names (words, blanks, several dots, UTF-8, about 15 % already 8.3, from a fixed
+// seed), colliding names that share their first six characters and extension, so that the tails
+// grow to five digits, and names that are already 8.3 (some case twins among them).
+enum class NameKind { Realistic, Colliding, Plain };
+
+class SplitMix {
+public:
+  explicit SplitMix(uint64_t seed) : state_(seed) {}
+  size_t below(size_t limit) {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<size_t>((z ^ (z >> 31)) % limit);
+  }
+
+private:
+  uint64_t state_;
+};
+
+std::string plainName(SplitMix& random) {
+  static constexpr std::string_view Characters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-";
+  std::string name;
+  for (size_t i = 0, length = 1 + random.below(8); i < length; ++i)
+    name += Characters[random.below(Characters.size())];
+  name += '.';
+  for (size_t i = 0, length = 1 + random.below(3); i < length; ++i) name += Characters[random.below(26)];
+  return name;
+}
+
+std::string realisticName(SplitMix& random) {
+  static constexpr std::string_view Words[] = {"Report", "invoice", "photo", "IMG",    "Budget", "meeting",
+                                               "notes",  "draft",   "final", "Résumé", "naïve",  "日本語",
+                                               "Москва", "straße",  "Q3",    "2024",   "README", "backup"};
+  static constexpr std::string_view Extensions[] = {"txt", "pdf", "jpg", "JPEG", "docx", "tar.gz", "md", "c"};
+  if (random.below(100) < 15) return plainName(random);
+  std::string name;
+  const size_t limit = 5 + random.below(30);
+  while (name.size() < limit) {
+    if (!name.empty()) name += " ._-"[random.below(4)];
+    name += Words[random.below(std::size(Words))];
+    if (random.below(3) == 0) name += std::to_string(random.below(100000));
+  }
+  return name + "." + std::string(Extensions[random.below(std::size(Extensions))]);
+}
+
+PackedNames namesOf(NameKind kind, int count) {
+  PackedNames names;
+  SplitMix random(16);
+  std::set<std::string> seen;
+  char buffer[48];
+  while (static_cast<int>(seen.size()) < count) {
+    std::string name;
+    if (kind == NameKind::Realistic) name = realisticName(random);
+    if (kind == NameKind::Plain) name = plainName(random);
+    if (kind == NameKind::Colliding) {
+      std::snprintf(buffer, sizeof buffer, "Quarterly report %07zu.pdf", seen.size());
+      name = buffer;
     }
-    names.emplace_back(name);
+    if (seen.insert(name).second) names.add(name);
   }
   return names;
 }
 
-void MakeShortNames(benchmark::State& state) {
-  const std::vector<std::string> names = hostNames(static_cast<int>(state.range(0)));
-  // The program hands over views of the names in its directory listing.
-  const std::vector<std::string_view> views(names.begin(), names.end());
+void shortNamesBenchmark(benchmark::State& state, NameKind kind) {
+  const PackedNames names = namesOf(kind, static_cast<int>(state.range(0)));
+  std::vector<ShortName> aliases(names.size());
   for (auto _ : state) {
-    std::vector<ShortName> aliases = makeShortNames(views);
+    makeShortNames(names, aliases);
     benchmark::DoNotOptimize(aliases.data());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(MakeShortNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void ShortNamesRealistic(benchmark::State& state) { shortNamesBenchmark(state, NameKind::Realistic); }
+BENCHMARK(ShortNamesRealistic)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+void ShortNamesColliding(benchmark::State& state) { shortNamesBenchmark(state, NameKind::Colliding); }
+BENCHMARK(ShortNamesColliding)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void ShortNamesAlready83(benchmark::State& state) { shortNamesBenchmark(state, NameKind::Plain); }
+BENCHMARK(ShortNamesAlready83)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// One component of the working directory among 100,000 realistic names: only the names sharing its
+// basis are given aliases.
+void ShortNameOfOneAmongMany(benchmark::State& state) {
+  PackedNames names = namesOf(NameKind::Realistic, 100000);
+  names.add("Project Files 2024");
+  for (auto _ : state) {
+    const ShortName alias = shortNameIn(names, names.size() - 1);
+    benchmark::DoNotOptimize(alias.bytes.data());
+  }
+}
+BENCHMARK(ShortNameOfOneAmongMany)->Unit(benchmark::kMillisecond);
 
 // The largest table the program sorts, filled in find order; the table is put back into that
 // order before each sort, which costs a copy of 511 references.

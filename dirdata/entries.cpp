@@ -86,8 +86,13 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
       } else {
         ++scan.unlistedCount;
       }
-      // Once the table is full the rest is only counted, so the search need not stat anything.
+      // Once the table is full the rest is only counted, so the search need not stat anything;
+      // with no pattern to test the names, the search counts them itself.
       found.detailsWanted = scan.fileCount < EntryTableSize;
+      if (scan.fileCount == EntryTableSize && !path.patternFilterOn) {
+        scan.unlistedCount += directorySearch().countRest(found, attributeMask);
+        break;
+      }
     }
     result = directorySearch().findNext(found);
   }

@@ -28,6 +28,24 @@ public:
   virtual int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) = 0;
   /// The next entry of the search started on this record; 18 at the end.
   virtual int findNext(SearchRecord& record) = 0;
+  /// Counts the entries this search has yet to return that a listing takes: an attribute sharing a
+  /// bit with `mask` (an attribute of 0 counts as 80h) and a name not beginning with ".". The
+  /// search is at its end afterwards. A search that can count without filling the record for each
+  /// entry does so.
+  virtual int countRest(SearchRecord& record, uint8_t mask) {
+    int count = 0;
+    record.detailsWanted = false;
+    while (findNext(record) == 0) {
+      if (countsAsListed(record.attribute, record.name, mask)) ++count;
+    }
+    return count;
+  }
+
+protected:
+  static bool countsAsListed(uint8_t attribute, std::string_view name, uint8_t mask) {
+    if (attribute == 0) attribute = 0x80;
+    return (attribute & mask) != 0 && !name.empty() && name[0] != '.';
+  }
 };
 
 }  // namespace dirka

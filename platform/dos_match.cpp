@@ -54,6 +54,14 @@ bool dosNameMatches(std::string_view name, std::string_view spec) {
   return true;
 }
 
+bool dosSpecMatchesAll(std::string_view spec) {
+  const Fields pattern = toFields(spec);
+  for (char c : pattern) {
+    if (c != '?') return false;
+  }
+  return true;
+}
+
 bool dosAttributeEligible(uint8_t attribute, uint8_t searchAttribute) {
   if (attribute & VolumeBit) return false;
   const uint8_t guarded = attribute & (HiddenBit | SystemBit | DirectoryBit);

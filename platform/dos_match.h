@@ -14,6 +14,9 @@ namespace dirka {
 /// extension, so "*.*", "*." and "??" match them the way DOS does.
 bool dosNameMatches(std::string_view name, std::string_view spec);
 
+/// Whether the spec matches every name ("*.*", "????????.???"), so that a search need not test each.
+bool dosSpecMatchesAll(std::string_view spec);
+
 /// Whether an entry with this attribute byte is returned for the search attribute: volume labels
 /// (08h) never; an entry with hidden (02h), system (04h) or directory (10h) bits only when the
 /// search attribute holds every one of them; any other entry always.

@@ -101,5 +101,14 @@ TEST(DosAttributeEligible, GuardsHiddenSystemAndDirectoryEntries) {
   }
 }
 
+TEST(DosSpecMatchesAll, OnlySpecsWithEveryPositionOpen) {
+  for (const std::string_view spec : {"*.*", "????????.???", "*.???", "????????.*"}) {
+    EXPECT_TRUE(dosSpecMatchesAll(spec)) << spec;
+  }
+  for (const std::string_view spec : {"*", "*.", "*.?", "A*.*", "*.TXT", "???????.???"}) {
+    EXPECT_FALSE(dosSpecMatchesAll(spec)) << spec;
+  }
+}
+
 }  // namespace
 }  // namespace dirka

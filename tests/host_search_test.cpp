@@ -16,6 +16,7 @@
 #include "dirdata/path_analysis.h"
 #include "platform/host/host_directory_search.h"
 #include "platform/host/host_drives.h"
+#include "platform/host/short_names.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -275,6 +276,30 @@ TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
 }
 
+// In a directory large enough that the working directory's ancestors are checked for case twins
+// by name instead of being read, the aliases are still those among all names: a byte-smaller twin
+// takes the plain name, a byte-larger one does not.
+TEST(HostDriveResolutionTest, WorkingDirectoryAliasesInALargeParent) {
+  TempTree tree;
+  for (int i = 0; i < 400; ++i) tree.file("a fairly long file name " + std::to_string(i) + ".txt");
+  for (const char* name : {"work/src", "WORK", "ABC/src", "abc", "data/src"}) tree.directory(name);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(tree.path()))
+    names.push_back(entry.path().filename().string());
+  const std::vector<std::string> aliases = makeShortNames(names);
+  const auto aliasOf = [&](const std::string& name) {
+    return aliases[static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin())];
+  };
+  ASSERT_EQ(aliasOf("work"), "WORK~1");
+  for (const std::string name : {"work", "ABC", "data"}) {
+    SCOPED_TRACE(name);
+    HostDrives drives = tree.drives(name + "/src");
+    std::string current;
+    ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
+    EXPECT_EQ(current, aliasOf(name) + "\\SRC");
+  }
+}
+
 // A directory whose path is longer than DOS allows is still the one listed, never an ancestor.
 TEST(HostDriveResolutionTest, LongPathsAreKeptWhole) {
   TempTree tree;
@@ -331,25 +356,57 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
 }
 
 // The scan on the host: past the 520th stored entry nothing more is asked of the file system.
-class HostScanTest : public PcTest {};
+class HostScanTest : public PcTest {
+protected:
+  /// Collects the entries of the tree's root through the host search, with hidden entries and
+  /// directories as asked.
+  void scanHost(HostDrives& drives, HostDirectorySearch& search, bool hidden, bool directories) {
+    Platform platform = installedPlatform();
+    platform.drives = &drives;
+    platform.search = &search;
+    installPlatform(platform);
+    run.settings.includeHidden = hidden;
+    run.settings.includeDirectories = directories;
+    analysePath(run.path, "");
+    collectEntries(run);
+  }
+};
 
 TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
   TempTree tree;
   for (int i = 0; i < 600; ++i) tree.file("f" + std::to_string(i) + ".txt");
   HostDrives drives = tree.drives();
   HostDirectorySearch search(drives);
-  Platform platform = installedPlatform();
-  platform.drives = &drives;
-  platform.search = &search;
-  installPlatform(platform);
-  run.settings.includeHidden = true;
-  run.settings.includeDirectories = true;
-  analysePath(run.path, "");
-  collectEntries(run);
+  scanHost(drives, search, true, true);
   EXPECT_EQ(run.scan.fileCount, 520);
   EXPECT_EQ(run.scan.unlistedCount, 80);
   EXPECT_EQ(search.detailQueries(), 520u);
   ASSERT_EQ(pc.warnings.size(), 1u);
+  pc.install();
+}
+
+// Counting past the table takes what a listing would: hidden entries and directories only when
+// asked for, links by what they point to.
+TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
+  TempTree tree;
+  for (int i = 0; i < 600; ++i) tree.file("f" + std::to_string(i) + ".txt");
+  for (int i = 0; i < 20; ++i) tree.file(".h" + std::to_string(i));
+  for (int i = 0; i < 10; ++i) tree.directory("d" + std::to_string(i));
+  for (int i = 0; i < 5; ++i) fs::create_symlink("f1.txt", tree.path("l" + std::to_string(i)));
+  struct Row {
+    bool hidden, directories;
+    int unlisted;
+  };
+  for (const Row row :
+       {Row{true, true, 115}, Row{false, true, 95}, Row{true, false, 105}, Row{false, false, 85}}) {
+    SCOPED_TRACE(std::to_string(row.hidden) + std::to_string(row.directories));
+    freshRun();
+    HostDrives drives = tree.drives();
+    HostDirectorySearch search(drives);
+    scanHost(drives, search, row.hidden, row.directories);
+    EXPECT_EQ(run.scan.fileCount, 520);
+    EXPECT_EQ(run.scan.unlistedCount, row.unlisted);
+  }
   pc.install();
 }
 

@@ -148,5 +148,56 @@ TEST(MakeShortNames, OddNamesGiveDistinctWellFormedAliases) {
   EXPECT_EQ(std::set<std::string>(aliases.begin(), aliases.end()).size(), aliases.size());
 }
 
+// The alias of one name made from the names that can change it equals its alias among all: names
+// whose tails reach two, three and four digits, bases sharing fewer and fewer characters, case
+// twins, plain names holding a "~", names with blanks, dots and letters outside ASCII.
+TEST(ShortNameIn, EqualsTheAliasAmongAllNames) {
+  std::vector<std::string> names;
+  char buffer[48];
+  for (int i = 0; i < 130; ++i) {
+    std::snprintf(buffer, sizeof buffer, "abcdefgh %03d.txt", i);
+    names.push_back(buffer);
+    if (i < 15) {
+      std::snprintf(buffer, sizeof buffer, "ABCDEX long %d.txt", i);
+      names.push_back(buffer);
+      std::snprintf(buffer, sizeof buffer, "abcd%d long.TXT", i);
+      names.push_back(buffer);
+    }
+  }
+  for (int i = 0; i < 1100; ++i) {
+    std::snprintf(buffer, sizeof buffer, "Quarterly report %04d.pdf", i);
+    names.push_back(buffer);
+  }
+  names.insert(names.end(), {"ABCDEF~3.TXT",
+                             "ABCDE~12.TXT",
+                             "ABCD~101.TXT",
+                             "readme.txt",
+                             "README.TXT",
+                             "ReadMe.txt",
+                             "abc",
+                             "ABC",
+                             ".abcdefgh.txt",
+                             " abcdefgh.txt",
+                             "..txt",
+                             "_abc.txt",
+                             "\xc3\xa9t\xc3\xa9 plan.txt",
+                             "\xc3\x89T\xc3\x89.TXT",
+                             "\xc3\xa9t\xc3\xa9.txt",
+                             "+abcdefg.txt",
+                             "QUARTE~5.PDF",
+                             "quarterly.pdf",
+                             "work",
+                             "WORK",
+                             "Work Files"});
+  const std::vector<std::string> aliases = makeShortNames(names);
+  PackedNames packed;
+  for (const std::string& name : names) packed.add(name);
+  // Every name would take long under the sanitizers; every seventh and the odd ones at the end.
+  for (size_t i = 0; i < names.size(); i += i + 21 < names.size() ? 7 : 1) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(shortNameIn(packed, i).view(), aliases[i]);
+  }
+}
+
 }  // namespace
 }  // namespace dirka

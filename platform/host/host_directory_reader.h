@@ -14,30 +14,26 @@ namespace dirka {
 /// What readdir tells of an entry's type without a stat.
 enum class HostEntryType : uint8_t { Unknown, Directory, Regular, Link, Special };
 
-/// The names of one directory, packed: every name followed by a NUL in one buffer.
+/// The names of one directory, packed, with the type and (from readHostDirectoryAt) the alias of
+/// each, one column per field.
 struct HostDirectoryListing {
-  struct Entry {
-    uint32_t offset = 0;  // of the name in nameBytes
-    uint16_t length = 0;
-    HostEntryType type = HostEntryType::Unknown;
-    ShortName alias;  // the DOS alias of the name (from readHostDirectoryAt only)
-  };
-  int error = 0;  // 0, or the errno of opening or reading the directory
-  std::string nameBytes;
-  std::vector<Entry> entries;  // never "." or ".."
+  int error = 0;      // 0, or the errno of opening or reading the directory
+  PackedNames names;  // never "." or ".."
+  std::vector<HostEntryType> types;
+  std::vector<ShortName> aliases;  // empty from readHostDirectory
 
-  size_t size() const { return entries.size(); }
-  std::string_view name(size_t i) const { return {nameBytes.data() + entries[i].offset, entries[i].length}; }
-  /// Every name, in the order of the entries; the views point into this listing.
-  std::vector<std::string_view> names() const&;
-  std::vector<std::string_view> names() && = delete;
+  size_t size() const { return names.size(); }
+  std::string_view name(size_t i) const { return names[i]; }
   /// The name as a C string, for the calls that take a path relative to the directory.
-  const char* cName(size_t i) const { return nameBytes.data() + entries[i].offset; }
+  const char* cName(size_t i) const { return names.cName(i); }
 };
 
 /// The names and types of a directory, without aliases (resolving a path needs them only now and then).
 HostDirectoryListing readHostDirectory(const std::string& hostDirectory);
-/// The same with the alias of every name, from a descriptor of the open directory, which stays open.
+/// The same, relative to an open directory (which stays open).
+HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name);
+/// The names, types and the alias of every name, from a descriptor of the open directory, which
+/// stays open.
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
 
 /// The host path of a name inside a host directory ("" and "/" both stand for the root).

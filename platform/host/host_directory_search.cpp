@@ -11,6 +11,7 @@
 #include "platform/dos_match.h"
 #include "platform/host/dos_time.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/long_paths.h"
 
 namespace dirka {
 
@@ -23,6 +24,7 @@ struct SearchState {
   }
   int directory = -1;
   std::string spec;
+  bool specMatchesAll = false;  // then no name needs the test
   uint8_t searchAttribute = 0;
   size_t dots = 0;  // 2 when "." and ".." come before the names
   HostDirectoryListing listing;
@@ -73,9 +75,10 @@ bool readDetails(int directory, const char* hostName, SearchRecord& record) {
 int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
   auto state = std::make_shared<SearchState>();
   state->spec = spec;
+  state->specMatchesAll = dosSpecMatchesAll(spec);
   state->searchAttribute = searchAttribute;
   record.state = state;
-  state->directory = ::open(drives_.currentHostDirectory().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
   if (state->directory < 0) return 5;
   state->listing = readHostDirectoryAt(state->directory);
   if (state->listing.error != 0 && state->listing.size() == 0) return 5;
@@ -85,6 +88,22 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
 }
 
 int HostDirectorySearch::findNext(SearchRecord& record) {
+  std::string_view dosName;
+  return nextEntry(record, true, dosName);
+}
+
+// Counting needs neither the details nor a copy of each name.
+int HostDirectorySearch::countRest(SearchRecord& record, uint8_t mask) {
+  int count = 0;
+  record.detailsWanted = false;
+  std::string_view dosName;
+  while (nextEntry(record, false, dosName) == 0) {
+    if (countsAsListed(record.attribute, dosName, mask)) ++count;
+  }
+  return count;
+}
+
+int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
   auto* state = static_cast<SearchState*>(record.state.get());
   if (state == nullptr) return 18;
   static constexpr const char* Dots[] = {".", ".."};
@@ -93,10 +112,9 @@ int HostDirectorySearch::findNext(SearchRecord& record) {
     const bool dot = position < state->dots;
     const size_t index = position - state->dots;
     const char* hostName = dot ? Dots[position] : state->listing.cName(index);
-    const std::string_view dosName =
-        dot ? std::string_view(hostName) : state->listing.entries[index].alias.view();
-    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.entries[index].type;
-    if (!dosNameMatches(dosName, state->spec)) continue;
+    dosName = dot ? std::string_view(hostName) : state->listing.aliases[index].view();
+    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.types[index];
+    if (!state->specMatchesAll && !dosNameMatches(dosName, state->spec)) continue;
     // What readdir told is enough to skip an entry, or to count one when no details are wanted;
     // a link or an unknown type needs the file system to say what it is.
     const bool typeKnown = type != HostEntryType::Link && type != HostEntryType::Unknown;
@@ -107,13 +125,13 @@ int HostDirectorySearch::findNext(SearchRecord& record) {
       record.attribute = attribute;
       record.size = 0;
       record.dateTime = 0;
-      record.name = dosName;
+      if (named) record.name = dosName;
       return 0;
     }
     ++detailQueries_;
     if (!readDetails(state->directory, hostName, record)) continue;
     if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
-    record.name = dosName;
+    if (named) record.name = dosName;
     return 0;
   }
   return 18;

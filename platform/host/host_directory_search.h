@@ -14,11 +14,16 @@ public:
   /// Returns 5 when the directory cannot be read.
   int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
   int findNext(SearchRecord& record) override;
+  int countRest(SearchRecord& record, uint8_t mask) override;
 
   /// How many times the file system was asked for an entry's details (for tests).
   size_t detailQueries() const { return detailQueries_; }
 
 private:
+  /// The next entry into the record, its DOS name into `dosName` (and the record's name when
+  /// `named`); 18 at the end.
+  int nextEntry(SearchRecord& record, bool named, std::string_view& dosName);
+
   const HostDrives& drives_;
   size_t detailQueries_ = 0;
 };

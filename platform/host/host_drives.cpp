@@ -1,5 +1,6 @@
 #include "platform/host/host_drives.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/long_paths.h"
 #include "platform/host/short_names.h"
 #include "platform/path_components.h"
 #include "platform/path_expansion.h"
@@ -23,7 +25,7 @@ std::string withoutTrailingSlash(std::string path) {
 
 bool isDirectory(const std::string& hostPath) {
   struct stat info {};
-  return ::stat(rootIfEmpty(hostPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  return statHostPath(rootIfEmpty(hostPath), info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Two DOS names in code page 437, equal ignoring case as DOS compares them.
@@ -42,7 +44,7 @@ struct Component {
   bool directory = false;  // known to be a directory (found by name); an alias match is not checked
 };
 
-std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
+std::string aliasIn(const PackedNames& names, size_t index) {
   return std::string(shortNameIn(names, index).view());
 }
 
@@ -51,10 +53,10 @@ std::string aliasIn(const std::vector<std::string_view>& names, size_t index) {
 // last needs the aliases of the whole directory.
 Component findComponent(const HostDirectoryListing& listing, const std::string& hostDirectory,
                         const std::string& part) {
-  const std::vector<std::string_view> names = listing.names();
+  const PackedNames& names = listing.names;
   // A path component names a directory, so a file of the same name is no candidate.
   const auto isDirectoryEntry = [&](size_t i) {
-    const HostEntryType type = listing.entries[i].type;
+    const HostEntryType type = listing.types[i];
     if (type == HostEntryType::Directory) return true;
     if (type != HostEntryType::Link && type != HostEntryType::Unknown) return false;
     return isDirectory(joinHostPath(hostDirectory, std::string(names[i])));
@@ -71,13 +73,44 @@ Component findComponent(const HostDirectoryListing& listing, const std::string& 
     if (best == names.size() || names[i] < names[best]) best = i;
   }
   if (best < names.size()) return {true, std::string(names[best]), aliasIn(names, best), true};
-  const std::vector<ShortName> aliases = makeShortNames(names);
+  std::vector<ShortName> aliases(names.size());
+  makeShortNames(names, aliases);
   for (size_t i = 0; i < names.size(); ++i) {
     if (sameDosName(aliases[i].view(), part)) {
       return {true, std::string(names[i]), std::string(aliases[i].view()), false};
     }
   }
   return {};
+}
+
+// The alias of an ASCII name that is already 8.3 when no byte-smaller case twin of it is in the
+// directory: each twin is looked up by name, which beats reading a large directory. False when the
+// name is of another kind, when reading is the cheaper way, or when a twin is there.
+bool plainAliasByLookup(int directory, const std::string& name, std::string& alias) {
+  ShortName text;
+  if (!isPlainShortName(name, text)) return false;
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) return false;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
+  }
+  // A look-up costs about as much as reading 512 bytes of directory records.
+  struct stat info {};
+  if (::fstat(directory, &info) != 0 ||
+      (size_t{1} << letters.size()) > static_cast<size_t>(info.st_size) / 512) {
+    return false;
+  }
+  for (size_t mask = 1; mask < (size_t{1} << letters.size()); ++mask) {
+    std::string twin = name;
+    for (size_t bit = 0; bit < letters.size(); ++bit) {
+      if (mask & (size_t{1} << bit)) twin[letters[bit]] ^= 0x20;
+    }
+    if (twin >= name) continue;
+    if (::fstatat(directory, twin.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
+  }
+  alias = std::string(text.view());
+  return true;
 }
 
 }  // namespace
@@ -115,22 +148,31 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   const std::string below = withoutTrailingSlash(workingDirectory.substr(drive.root.size()));
   std::string host;
   std::string dos;
+  // Each directory on the way is reached from the one above it, so that a working directory
+  // nested deeper than a path the kernel takes in one call still gets its aliases.
+  int parent = openHostPath(rootIfEmpty(drive.root), O_PATH | O_DIRECTORY);
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
-    const HostDirectoryListing listing = readHostDirectory(drive.root + host);
-    const std::vector<std::string_view> names = listing.names();
     std::string alias;
-    for (size_t i = 0; i < names.size(); ++i) {
-      if (names[i] == name) {
-        alias = aliasIn(names, i);
-        break;
+    if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
+      const HostDirectoryListing listing = readHostDirectory(parent, ".");
+      const PackedNames& names = listing.names;
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+          alias = aliasIn(names, i);
+          break;
+        }
       }
     }
+    const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0) ::close(parent);
+    parent = next;
     // An unreadable parent gives no alias; the name stands alone then, as a directory of its own.
     if (alias.empty()) alias = makeShortNames({name}).front();
     host += "/" + name;
     dos += (dos.empty() ? "" : "\\") + alias;
   }
+  if (parent >= 0) ::close(parent);
   drive.currentHost = host;
   drive.current = dos;
   if (!dos.empty()) drive.known[dos] = host;
@@ -228,10 +270,13 @@ DosError HostDrives::changeDirectory(std::string_view path) {
   }
   Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead.
-  if (::access(rootIfEmpty(drive.root + resolved.host).c_str(), R_OK | X_OK) != 0) {
-    changeFailure_ = errorWords(errno);
-    return dosError(5);
+  const int directory = openHostPath(rootIfEmpty(drive.root + resolved.host), O_PATH | O_DIRECTORY);
+  if (directory < 0 || ::faccessat(directory, ".", R_OK | X_OK, 0) != 0) {
+    changeFailure_ = errno == ENAMETOOLONG ? "path too long" : errorWords(errno);
+    if (directory >= 0) ::close(directory);
+    return DosError::AccessDenied;
   }
+  ::close(directory);
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
@@ -240,7 +285,7 @@ DosError HostDrives::changeDirectory(std::string_view path) {
 
 HostPathKind HostDrives::hostPathKind(std::string_view path) const {
   struct stat info {};
-  if (::stat(std::string(path).c_str(), &info) != 0) return HostPathKind::Missing;
+  if (statHostPath(std::string(path), info) != 0) return HostPathKind::Missing;
   return S_ISDIR(info.st_mode) ? HostPathKind::Directory : HostPathKind::File;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/host/atomic_file.h"
 #include "platform/host/held_signals.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/long_paths.h"
 #include "platform/host/printable_text.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
@@ -24,7 +25,10 @@ namespace dirka {
 DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   DiskFreeSpace figures;
   struct statvfs info {};
-  if (::statvfs(drives_.currentHostDirectory().c_str(), &info) != 0) {
+  const int directory = openHostPath(drives_.currentHostDirectory(), O_PATH | O_DIRECTORY);
+  const bool known = directory >= 0 && ::fstatvfs(directory, &info) == 0;
+  if (directory >= 0) ::close(directory);
+  if (!known) {
     figures.error = DosError::InvalidDrive;
     return figures;
   }

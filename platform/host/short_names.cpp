@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/cp437.h"
 
@@ -42,28 +41,27 @@ const std::array<int16_t, 128>& asciiConversion() {
 // nothing was replaced. `text` is reused from name to name, so no name costs an allocation.
 bool toDosText(std::string_view hostName, std::string& text) {
   const std::array<int16_t, 128>& ascii = asciiConversion();
-  text.clear();
+  // No character takes more bytes in the text than in the name.
+  text.resize(hostName.size());
+  char* out = text.data();
   bool lossless = true;
-  while (!hostName.empty()) {
-    const auto lead = static_cast<uint8_t>(hostName[0]);
-    int converted = -1;
-    if (lead < 0x80) {
-      converted = ascii[lead];
-      hostName.remove_prefix(1);
-    } else {
-      const DecodedUtf8 decoded = decodeUtf8(hostName);
-      const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
-      hostName.remove_prefix(std::max<size_t>(decoded.length, 1));
-      const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
-      if (code >= 0 && isNameCharacter(upper)) converted = upper;
+  for (size_t at = 0; at < hostName.size();) {
+    // A run of ASCII bytes, each through the table without a branch.
+    for (; at < hostName.size() && static_cast<uint8_t>(hostName[at]) < 0x80; ++at) {
+      const int converted = ascii[static_cast<uint8_t>(hostName[at])];
+      lossless &= converted >= 0;
+      *out++ = converted < 0 ? '_' : static_cast<char>(converted);
     }
-    if (converted < 0) {
-      text += '_';
-      lossless = false;
-    } else {
-      text += static_cast<char>(converted);
-    }
+    if (at == hostName.size()) break;
+    const DecodedUtf8 decoded = decodeUtf8(hostName.substr(at));
+    const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
+    at += std::max<size_t>(decoded.length, 1);
+    const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
+    const bool kept = code >= 0 && isNameCharacter(upper);
+    lossless &= kept;
+    *out++ = kept ? static_cast<char>(upper) : '_';
   }
+  text.resize(static_cast<size_t>(out - text.data()));
   return lossless;
 }
 
@@ -104,19 +102,22 @@ Basis basisOf(std::string_view text) {
   return basis;
 }
 
-// Up to 16 bytes packed into two words, the key of the hash tables below.
+// Up to 16 bytes packed into two words, the key of the hash tables below; never all zero.
 struct Key16 {
   uint64_t low = 0;
   uint64_t high = 0;
-  bool operator==(const Key16&) const = default;
 };
 
-struct Key16Hash {
-  size_t operator()(const Key16& key) const {
-    const uint64_t mixed = (key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return static_cast<size_t>(mixed ^ (mixed >> 31));
-  }
-};
+// Every bit of the key reaches the low bits of the hash, which pick the slot: names that differ
+// only in their last characters ("F0000001.TXT", "F0000002.TXT") still spread over the table.
+uint64_t hashOf(const Key16& key) {
+  uint64_t h = key.low ^ (key.high * 0x9E3779B97F4A7C15ull);
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  return h ^ (h >> 33);
+}
 
 Key16 toKey(const char (&bytes)[16]) {
   Key16 key;
@@ -133,90 +134,281 @@ Key16 textKey(std::string_view text) {  // text of at most 12 bytes
 }
 
 // The first prefixLength characters of the basis name, its extension and a tail width (0 stands
-// for the whole group of names sharing the first 6 characters and the extension).
+// for the whole group of names sharing the first 6 characters and the extension), in 12 bytes.
 Key16 tailKey(const Basis& basis, size_t prefixLength, size_t width) {
   char bytes[16] = {};
   std::memcpy(bytes, basis.name.data(), prefixLength);
   std::memcpy(bytes + 6, basis.extension.data(), basis.extensionLength);
-  bytes[12] = static_cast<char>(prefixLength);
-  bytes[13] = static_cast<char>(basis.extensionLength);
-  bytes[14] = static_cast<char>(width);
+  bytes[9] = static_cast<char>(prefixLength);
+  bytes[10] = static_cast<char>(basis.extensionLength);
+  bytes[11] = static_cast<char>(width);
   return toKey(bytes);
 }
 
-// Which name holds each plain 8.3 text placed so far: open addressing over name indices, the
-// text itself read back from the holder's alias. Sized on the first plain name for every name.
+// A flat open-addressing map from non-zero keys to numbers: one array of 16-byte slots (the 12
+// meaningful bytes of the key and the number), no node per key, linear probing, at most 3/4 full.
+class FlatCounters {
+public:
+  /// Room for `more` new keys without moving any slot, so that references stay valid meanwhile.
+  void makeRoom(size_t more) {
+    while ((used_ + more) * 4 > slots_.size() * 3) grow();
+  }
+  /// The number stored for the key, inserted as `initial` when the key is new.
+  uint32_t& at(const Key16& key, uint32_t initial) {
+    makeRoom(1);
+    const Slot wanted = slotOf(key, initial);
+    const size_t mask = slots_.size() - 1;
+    size_t slot = wanted.home() & mask;
+    while (!slots_[slot].emptySlot() && !slots_[slot].sameKey(wanted)) slot = (slot + 1) & mask;
+    if (slots_[slot].emptySlot()) {
+      slots_[slot] = wanted;
+      ++used_;
+    }
+    return slots_[slot].value;
+  }
+  bool contains(const Key16& key) const {
+    if (slots_.empty()) return false;
+    const Slot wanted = slotOf(key, 0);
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = wanted.home() & mask; !slots_[slot].emptySlot(); slot = (slot + 1) & mask) {
+      if (slots_[slot].sameKey(wanted)) return true;
+    }
+    return false;
+  }
+  bool empty() const { return used_ == 0; }
+  /// Changes whenever the slots move, which ends every reference into them.
+  size_t generation() const { return generation_; }
+
+private:
+  struct Slot {
+    uint64_t low = 0;
+    uint32_t high = 0;
+    uint32_t value = 0;
+    bool emptySlot() const { return low == 0 && high == 0; }
+    bool sameKey(const Slot& other) const { return low == other.low && high == other.high; }
+    uint64_t home() const { return hashOf({low, high}); }
+  };
+  // A tail key leaves its last 4 bytes zero; a text key holds its length (at most 12) in byte 15
+  // and nothing in bytes 12 to 14. Folded into byte 11 the length keeps texts apart: a text of 12
+  // bytes ends in a name character, which is no length.
+  static Slot slotOf(const Key16& key, uint32_t value) {
+    return {key.low, static_cast<uint32_t>(key.high) ^ static_cast<uint32_t>(key.high >> 32), value};
+  }
+  void grow() {
+    std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    ++generation_;
+    used_ = 0;
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.emptySlot()) continue;
+      size_t at = slot.home() & mask;
+      while (!slots_[at].emptySlot()) at = (at + 1) & mask;
+      slots_[at] = slot;
+      ++used_;
+    }
+  }
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  size_t generation_ = 0;
+};
+
+// While the aliases are made, a name waiting for a tail keeps the basis of its tail in its alias
+// slot, marked by a length no alias has.
+constexpr uint8_t WaitingMark = 0xFF;
+
+// Names with different extensions never share a tail counter, so the waiting names are numbered
+// group by group (by a hash of the extension): a group's sort and counters are small enough to
+// stay in the caches, and only one group's sort items exist at a time.
+constexpr size_t ExtensionGroups = 64;
+
+uint8_t extensionGroup(const Basis& basis) {
+  uint32_t packed = basis.extensionLength;
+  for (size_t i = 0; i < basis.extensionLength; ++i)
+    packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
+  return static_cast<uint8_t>((packed * 0x9E3779B1u) >> 26);
+}
+
+// The slot also holds the name's extension group, in its last byte.
+ShortName waitingSlot(const Basis& basis) {
+  static_assert(sizeof(Basis) < sizeof(ShortName::bytes));
+  ShortName slot;
+  std::memcpy(slot.bytes.data(), &basis, sizeof basis);
+  slot.bytes.back() = static_cast<char>(extensionGroup(basis));
+  slot.length = WaitingMark;
+  return slot;
+}
+
+size_t groupIn(const ShortName& slot) { return static_cast<uint8_t>(slot.bytes.back()); }
+
+Basis basisIn(const ShortName& slot) {
+  Basis basis;
+  std::memcpy(&basis, slot.bytes.data(), sizeof basis);
+  return basis;
+}
+
+// Which name holds each plain 8.3 text placed so far: open addressing over name indices, each with
+// 32 bits of the text's hash, which pick its home slot too, so that neither a probe nor a rehash
+// needs the holder's alias (a read anywhere in the array) to tell texts apart.
 class PlainOwners {
 public:
   static constexpr uint32_t None = UINT32_MAX;
 
-  PlainOwners(size_t names, const std::vector<ShortName>& aliases) : names_(names), aliases_(aliases) {}
+  explicit PlainOwners(std::span<const ShortName> aliases) : aliases_(aliases) {}
 
   /// The owner slot of a text; None when the text is new (the caller then fills it).
   uint32_t& ownerOf(std::string_view text) {
-    if (owners_.empty()) {
-      size_t capacity = 16;
-      while (capacity < names_ + names_ / 2) capacity *= 2;
-      owners_.assign(capacity, None);
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    const auto tag = static_cast<uint32_t>(hashOf(textKey(text)) >> 32);
+    Slot& slot = slots_[find(text, tag)];
+    if (slot.owner == None) {
+      slot.tag = tag;
+      ++used_;
     }
-    const size_t mask = owners_.size() - 1;
-    size_t slot = Key16Hash{}(textKey(text)) & mask;
-    while (owners_[slot] != None && aliases_[owners_[slot]].view() != text) slot = (slot + 1) & mask;
-    return owners_[slot];
+    return slot.owner;
   }
 
 private:
-  size_t names_;
-  const std::vector<ShortName>& aliases_;
-  std::vector<uint32_t> owners_;
-};
-
-// Sorts positions into the byte order of their names, equal names by position. Each round sorts a
-// range by the next 8 bytes packed into one word (zero past the end, so a name sorts before every
-// longer name it begins), and names ending in those bytes before the longer ones by length; only
-// runs that agree on all 8 bytes and go on are sorted again by the 8 after.
-void sortByBytes(std::vector<uint32_t>& positions, std::span<const std::string_view> names) {
-  struct Item {
-    uint64_t key;
-    uint32_t rank;  // the length of a name ending in these bytes, else one more than any such
-    uint32_t position;
+  struct Slot {
+    uint32_t owner = None;
+    uint32_t tag = 0;
   };
-  std::vector<Item> items(positions.size());
-  for (size_t i = 0; i < items.size(); ++i) items[i].position = positions[i];
-  struct Range {
-    size_t begin, end, offset;
-  };
-  std::vector<Range> ranges{{0, items.size(), 0}};
-  while (!ranges.empty()) {
-    const Range range = ranges.back();
-    ranges.pop_back();
-    for (size_t i = range.begin; i < range.end; ++i) {
-      const std::string_view name = names[items[i].position];
-      unsigned char bytes[8] = {};
-      if (name.size() > range.offset) {
-        std::memcpy(bytes, name.data() + range.offset, std::min<size_t>(8, name.size() - range.offset));
-      }
-      uint64_t key = 0;
-      for (unsigned char byte : bytes) key = (key << 8) | byte;
-      items[i].key = key;
-      items[i].rank = static_cast<uint32_t>(std::min(name.size(), range.offset + 9));
-    }
-    std::sort(items.begin() + range.begin, items.begin() + range.end, [](const Item& a, const Item& b) {
-      if (a.key != b.key) return a.key < b.key;
-      if (a.rank != b.rank) return a.rank < b.rank;
-      return a.position < b.position;
-    });
-    const uint32_t goesOn = static_cast<uint32_t>(range.offset + 9);
-    for (size_t begin = range.begin; begin < range.end;) {
-      size_t end = begin + 1;
-      while (end < range.end && items[end].key == items[begin].key && items[end].rank == items[begin].rank)
-        ++end;
-      if (end - begin > 1 && items[begin].rank == goesOn) ranges.push_back({begin, end, range.offset + 8});
-      begin = end;
+  size_t find(std::string_view text, uint32_t tag) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = tag & mask;
+    while (slots_[at].owner != None && (slots_[at].tag != tag || aliases_[slots_[at].owner].view() != text))
+      at = (at + 1) & mask;
+    return at;
+  }
+  void grow() {
+    std::vector<Slot> old(std::max<size_t>(256, slots_.size() * 2));
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.owner == None) continue;
+      size_t at = slot.tag & mask;
+      while (slots_[at].owner != None) at = (at + 1) & mask;
+      slots_[at] = slot;
     }
   }
-  for (size_t i = 0; i < items.size(); ++i) positions[i] = items[i].position;
+  std::span<const ShortName> aliases_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+// The next 8 bytes of a name from `offset`, big-endian so that comparing words compares bytes;
+// zero past the end, so a name sorts before every longer name it begins.
+uint64_t bytesKey(std::string_view name, size_t offset) {
+  unsigned char bytes[8] = {};
+  if (name.size() > offset)
+    std::memcpy(bytes, name.data() + offset, std::min<size_t>(8, name.size() - offset));
+  uint64_t key = 0;
+  for (unsigned char byte : bytes) key = (key << 8) | byte;
+  return key;
 }
+
+// Sorts positions into the byte order of their names, equal names by position. Each round sorts a
+// range by the next 8 bytes packed into one word and by how far the name goes past them (0 to 8
+// bytes, or 9 for "more"); only runs that agree on all 8 bytes and go on are sorted again by the 8
+// after. An item is 12 bytes: the word, and the position with that length in its top 4 bits.
+class ByteOrder {
+public:
+  static constexpr uint32_t PositionBits = 28;
+
+  explicit ByteOrder(size_t count) { items_.reserve(count); }
+  /// A waiting name with the basis of its tail, which travels with it through the sort.
+  void add(uint32_t position, std::string_view name, const Basis& basis) {
+    items_.push_back(itemFor(position, name, 0, basis));
+  }
+  size_t size() const { return items_.size(); }
+  uint32_t position(size_t i) const { return items_[i].rankAndPosition & ((1u << PositionBits) - 1); }
+  const Basis& basis(size_t i) const { return items_[i].basis; }
+
+  void sort(const PackedNames& names) {
+    struct Range {
+      size_t begin, end, offset;
+    };
+    std::vector<Range> ranges{{0, items_.size(), 0}};
+    while (!ranges.empty()) {
+      const Range range = ranges.back();
+      ranges.pop_back();
+      if (range.offset > 0) {
+        for (size_t i = range.begin; i < range.end; ++i) {
+          // The names are read in sorted order, all over the buffer: ask for them a little ahead.
+          if (i + 32 < range.end) names.prefetchOffset(position(i + 32));
+          if (i + 16 < range.end) __builtin_prefetch(names.cName(position(i + 16)) + range.offset);
+          const uint32_t at = position(i);
+          items_[i] = itemFor(at, names[at], range.offset, items_[i].basis);
+        }
+      }
+      sortRange(items_.data() + range.begin, items_.data() + range.end);
+      for (size_t begin = range.begin; begin < range.end;) {
+        size_t end = begin + 1;
+        const uint32_t rank = items_[begin].rankAndPosition >> PositionBits;
+        while (end < range.end && items_[end].high == items_[begin].high &&
+               items_[end].low == items_[begin].low && items_[end].rankAndPosition >> PositionBits == rank)
+          ++end;
+        if (end - begin > 1 && rank == 9) ranges.push_back({begin, end, range.offset + 8});
+        begin = end;
+      }
+    }
+  }
+
+private:
+  struct Item {
+    uint32_t high, low;
+    uint32_t rankAndPosition;
+    Basis basis;
+  };
+  // A range arrives with equal items in position order (a group is gathered in position order, and
+  // a run of equal words in the round before is sorted by position), so a stable sort by word and
+  // length gives the order of the comparison by word, length and position. Long ranges are radix
+  // sorted, a byte at a time from the lowest (the length first), passing over bytes all items share.
+  void sortRange(Item* first, Item* last) {
+    const auto count = static_cast<size_t>(last - first);
+    if (count < 64) {
+      std::sort(first, last, [](const Item& a, const Item& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return a.rankAndPosition < b.rankAndPosition;
+      });
+      return;
+    }
+    constexpr size_t Digits = 9;
+    const auto digit = [](const Item& item, size_t d) -> uint32_t {
+      if (d == 0) return item.rankAndPosition >> PositionBits;
+      return ((d <= 4 ? item.low : item.high) >> (8 * ((d - 1) % 4))) & 0xFF;
+    };
+    std::array<std::array<uint32_t, 256>, Digits> counts{};
+    for (const Item* item = first; item != last; ++item) {
+      ++counts[0][item->rankAndPosition >> PositionBits];
+      for (size_t byte = 0; byte < 4; ++byte) {
+        ++counts[1 + byte][(item->low >> (8 * byte)) & 0xFF];
+        ++counts[5 + byte][(item->high >> (8 * byte)) & 0xFF];
+      }
+    }
+    if (scratch_.size() < count) scratch_.resize(count);
+    Item* from = first;
+    Item* to = scratch_.data();
+    for (size_t d = 0; d < Digits; ++d) {
+      if (counts[d][digit(*first, d)] == count) continue;
+      std::array<uint32_t, 256> next{};
+      for (size_t value = 1; value < 256; ++value) next[value] = next[value - 1] + counts[d][value - 1];
+      for (const Item* item = from; item != from + count; ++item) to[next[digit(*item, d)]++] = *item;
+      std::swap(from, to);
+    }
+    if (from != first) std::copy(from, from + count, first);
+  }
+
+  static Item itemFor(uint32_t position, std::string_view name, size_t offset, const Basis& basis) {
+    const uint64_t key = bytesKey(name, offset);
+    const auto rank = static_cast<uint32_t>(std::min<size_t>(name.size() - std::min(name.size(), offset), 9));
+    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), (rank << PositionBits) | position,
+            basis};
+  }
+  std::vector<Item> items_;
+  std::vector<Item> scratch_;
+};
 
 // Hands out "~N" tails. For every prefix, extension and tail width it keeps the next number to try,
 // and for every basis the narrowest width not yet used up, so a tail already taken is passed over
@@ -225,18 +417,32 @@ void sortByBytes(std::vector<uint32_t>& positions, std::span<const std::string_v
 // names holding a "~" can have taken one.
 class TailNumbers {
 public:
-  explicit TailNumbers(const std::unordered_set<Key16, Key16Hash>& plainWithTilde)
-      : plainWithTilde_(plainWithTilde) {}
+  explicit TailNumbers(const FlatCounters& plainWithTilde) : plainWithTilde_(plainWithTilde) {}
 
   ShortName aliasFor(const Basis& basis) {
-    uint32_t& width = numbers_.try_emplace(tailKey(basis, basis.nameLength, 0), 1).first->second;
+    // Names in byte order mostly come in runs sharing a basis: the run's group width and counter
+    // are kept at hand while the table's slots stay where they are.
+    if (last_.width != nullptr && last_.generation == numbers_.generation() &&
+        *last_.width == last_.widthValue && std::memcmp(&basis, &last_.basis, sizeof basis) == 0) {
+      const uint32_t limit = powerOfTen(last_.widthValue);
+      while (*last_.next < limit) {
+        const ShortName alias = tailed(basis, last_.prefixLength, (*last_.next)++);
+        if (!taken(alias)) return alias;
+      }
+    }
+    // Room for the group's key and a counter for each width first, so that no insertion below
+    // moves the slot `width` refers to.
+    numbers_.makeRoom(8);
+    uint32_t& width = numbers_.at(tailKey(basis, basis.nameLength, 0), 1);
     for (; width <= 7; ++width) {
       const size_t prefixLength = std::min<size_t>(basis.nameLength, 7 - width);
       const uint32_t limit = powerOfTen(width);
-      uint32_t& next = numbers_.try_emplace(tailKey(basis, prefixLength, width), limit / 10).first->second;
+      uint32_t& next = numbers_.at(tailKey(basis, prefixLength, width), limit / 10);
       while (next < limit) {
         const ShortName alias = tailed(basis, prefixLength, next++);
-        if (plainWithTilde_.empty() || plainWithTilde_.count(textKey(alias.view())) == 0) return alias;
+        if (taken(alias)) continue;
+        last_ = {basis, &width, width, &next, prefixLength, numbers_.generation()};
+        return alias;
       }
     }
     // Only reachable with about ten million names sharing one extension.
@@ -244,6 +450,19 @@ public:
   }
 
 private:
+  struct Run {
+    Basis basis;
+    uint32_t* width = nullptr;  // the group width of the basis, and its value when the run began
+    uint32_t widthValue = 0;
+    uint32_t* next = nullptr;  // the counter of that width
+    size_t prefixLength = 0;
+    size_t generation = 0;
+  };
+
+  bool taken(const ShortName& alias) const {
+    return !plainWithTilde_.empty() && plainWithTilde_.contains(textKey(alias.view()));
+  }
+
   static uint32_t powerOfTen(size_t exponent) {
     uint32_t power = 1;
     while (exponent-- > 0) power *= 10;
@@ -270,8 +489,9 @@ private:
     return alias;
   }
 
-  const std::unordered_set<Key16, Key16Hash>& plainWithTilde_;
-  std::unordered_map<Key16, uint32_t, Key16Hash> numbers_;
+  const FlatCounters& plainWithTilde_;
+  FlatCounters numbers_;
+  Run last_;
 };
 
 ShortName shortNameOf(std::string_view text) {
@@ -281,73 +501,148 @@ ShortName shortNameOf(std::string_view text) {
   return name;
 }
 
-}  // namespace
-
-std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames) {
-  std::vector<ShortName> aliases(hostNames.size());
+// The aliases of the names, into aliases.
+void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
+  const size_t count = names.size();
+  if (count >= (size_t{1} << ByteOrder::PositionBits))
+    throw std::length_error("too many names in one directory");
   // A name valid as 8.3 once upper-cased keeps that form unless a byte-smaller name has it; every
   // other name waits for a tail, after all plain names are placed, so no tail takes one of them.
-  std::vector<uint32_t> waiting;
-  std::vector<Basis> bases;  // of each waiting name, by name index
-  std::unordered_set<Key16, Key16Hash> plainWithTilde;
-  PlainOwners owners(hostNames.size(), aliases);
+  FlatCounters plainWithTilde;
+  PlainOwners owners(aliases);
   std::string text;
-  const auto wait = [&](uint32_t index, std::string_view dosText) {
-    if (bases.empty()) bases.resize(hostNames.size());
-    waiting.push_back(index);
-    bases[index] = basisOf(dosText);
-  };
-  for (uint32_t index = 0; index < hostNames.size(); ++index) {
-    const bool lossless = toDosText(hostNames[index], text);
+  size_t waiting = 0;
+  for (uint32_t index = 0; index < count; ++index) {
+    const std::string_view name = names[index];
+    const bool lossless = toDosText(name, text);
     if (!isPlain83(text, lossless)) {
-      wait(index, text);
+      aliases[index] = waitingSlot(basisOf(text));
+      ++waiting;
       continue;
     }
     uint32_t& owner = owners.ownerOf(text);
     if (owner == PlainOwners::None) {
       owner = index;
       aliases[index] = shortNameOf(text);
-      if (text.find('~') != std::string::npos) plainWithTilde.insert(textKey(text));
-    } else if (hostNames[index] < hostNames[owner]) {
+      if (text.find('~') != std::string::npos) plainWithTilde.at(textKey(text), 0);
+    } else if (name < names[owner]) {
       aliases[index] = aliases[owner];
-      wait(owner, text);
+      aliases[owner] = waitingSlot(basisOf(text));
       owner = index;
+      ++waiting;
     } else {
-      wait(index, text);
+      aliases[index] = waitingSlot(basisOf(text));
+      ++waiting;
     }
   }
-  if (waiting.empty()) return aliases;
-  sortByBytes(waiting, hostNames);
-  TailNumbers tails(plainWithTilde);
-  for (uint32_t index : waiting) aliases[index] = tails.aliasFor(bases[index]);
-  return aliases;
+  if (waiting == 0) return;
+  std::array<uint32_t, ExtensionGroups + 1> starts{};
+  for (const ShortName& slot : aliases) {
+    if (slot.length == WaitingMark) ++starts[groupIn(slot) + 1];
+  }
+  for (size_t group = 1; group <= ExtensionGroups; ++group) starts[group] += starts[group - 1];
+  std::vector<uint32_t> grouped(waiting);
+  std::array<uint32_t, ExtensionGroups> next{};
+  std::copy_n(starts.begin(), ExtensionGroups, next.begin());
+  for (uint32_t index = 0; index < count; ++index) {
+    if (aliases[index].length == WaitingMark) grouped[next[groupIn(aliases[index])]++] = index;
+  }
+  for (size_t group = 0; group < ExtensionGroups; ++group) {
+    if (starts[group] == starts[group + 1]) continue;
+    ByteOrder order(starts[group + 1] - starts[group]);
+    for (uint32_t i = starts[group]; i < starts[group + 1]; ++i) {
+      // A group's names are spread over the buffer: ask for them a little ahead.
+      if (i + 16 < starts[group + 1]) __builtin_prefetch(names.cName(grouped[i + 16]));
+      if (i + 16 < starts[group + 1]) __builtin_prefetch(&aliases[grouped[i + 16]]);
+      order.add(grouped[i], names[grouped[i]], basisIn(aliases[grouped[i]]));
+    }
+    order.sort(names);
+    TailNumbers tails(plainWithTilde);
+    // The slots are written in name order, all over the array.
+    constexpr size_t Ahead = 16;
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i + Ahead < order.size()) __builtin_prefetch(&aliases[order.position(i + Ahead)], 1);
+      aliases[order.position(i)] = tails.aliasFor(order.basis(i));
+    }
+  }
 }
 
-// Names with different extensions never share a tail counter, and a plain name can only hold an
-// alias with its own extension, so the other names cannot change this one's alias.
-ShortName shortNameIn(std::span<const std::string_view> hostNames, size_t index) {
+template <typename Names>
+PackedNames packed(const Names& hostNames) {
+  PackedNames names;
+  for (std::string_view name : hostNames) names.add(name);
+  return names;
+}
+
+}  // namespace
+
+void makeShortNames(const PackedNames& names, std::span<ShortName> aliases) { makeAliases(names, aliases); }
+
+bool isPlainShortName(std::string_view hostName, ShortName& alias) {
   std::string text;
-  const auto extensionOf = [&](std::string_view name) {
-    toDosText(name, text);
-    const Basis basis = basisOf(text);
-    return std::string(basis.extension.data(), basis.extensionLength);
-  };
-  const std::string extension = extensionOf(hostNames[index]);
-  std::vector<std::string_view> sharing;
-  size_t position = 0;
-  for (size_t i = 0; i < hostNames.size(); ++i) {
-    if (i == index) position = sharing.size();
-    if (i == index || extensionOf(hostNames[i]) == extension) sharing.push_back(hostNames[i]);
+  if (!isPlain83(text, toDosText(hostName, text))) return false;
+  alias = shortNameOf(text);
+  return true;
+}
+
+// The names that can change an alias with a basis cut to `prefixLength` characters share those
+// characters and the extension: tail counters are keyed on them, and a family only ever narrows its
+// prefix. So the alias is made among them (and the plain names holding a "~", which may have taken
+// a tail), first with the whole basis, again with a shorter prefix when the tail came out wider.
+ShortName shortNameIn(const PackedNames& names, size_t index) {
+  std::string own;
+  toDosText(names[index], own);
+  const Basis basis = basisOf(own);
+  std::string text;
+  const std::array<int16_t, 128>& ascii = asciiConversion();
+  size_t prefixLength = basis.nameLength;
+  while (true) {
+    PackedNames related;
+    size_t position = 0;
+    for (uint32_t i = 0; i < names.size(); ++i) {
+      const std::string_view name = names[i];
+      if (i != index && prefixLength > 0 && basis.name[0] != '_' &&
+          name.find('~') == std::string_view::npos) {
+        // The first name character of a basis is the first byte that is no dot or blank (converted),
+        // or "_" when the basis has none; a different ASCII byte there rules the name out.
+        const size_t first = name.find_first_not_of(". ");
+        const auto lead = first == std::string_view::npos ? uint8_t{'_'} : static_cast<uint8_t>(name[first]);
+        if (lead < 0x80 && ascii[lead] != static_cast<uint8_t>(basis.name[0])) continue;
+      }
+      const bool lossless = toDosText(name, text);
+      if (i != index && !(isPlain83(text, lossless) && text.find('~') != std::string::npos)) {
+        const Basis other = basisOf(text);
+        if (other.extensionLength != basis.extensionLength || other.nameLength < prefixLength ||
+            std::memcmp(other.extension.data(), basis.extension.data(), basis.extensionLength) != 0 ||
+            std::memcmp(other.name.data(), basis.name.data(), prefixLength) != 0)
+          continue;
+      }
+      if (i == index) position = related.size();
+      related.add(name);
+    }
+    std::vector<ShortName> aliases(related.size());
+    makeAliases(related, aliases);
+    const ShortName alias = aliases[position];
+    const size_t tilde = alias.view().rfind('~');
+    // A plain alias, or a tail cut no shorter than the prefix the names were chosen by, is final.
+    if (alias.view() == own || tilde == std::string_view::npos || tilde >= prefixLength) return alias;
+    prefixLength = tilde;
   }
-  return makeShortNames(sharing)[position];
+}
+
+std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames) {
+  std::vector<ShortName> aliases(hostNames.size());
+  makeAliases(packed(hostNames), aliases);
+  return aliases;
 }
 
 std::vector<std::string> makeShortNames(const std::vector<std::string>& hostNames) {
-  const std::vector<std::string_view> views(hostNames.begin(), hostNames.end());
-  std::vector<std::string> aliases;
-  aliases.reserve(hostNames.size());
-  for (const ShortName& alias : makeShortNames(views)) aliases.emplace_back(alias.view());
-  return aliases;
+  std::vector<ShortName> aliases(hostNames.size());
+  makeAliases(packed(hostNames), aliases);
+  std::vector<std::string> result;
+  result.reserve(hostNames.size());
+  for (const ShortName& alias : aliases) result.emplace_back(alias.view());
+  return result;
 }
 
 }  // namespace dirka

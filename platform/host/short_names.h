@@ -17,18 +17,55 @@ struct ShortName {
   std::string_view view() const { return {bytes.data(), length}; }
 };
 
-/// The DOS alias of each host name of one directory (raw bytes, any order, never "." or ".."), in
-/// the order given. A name that is a valid 8.3 name once upper-cased keeps that form; every other
-/// name, and every name but the byte-smallest among those equal when upper-cased, gets a basis cut
-/// short and a "~N" tail. Tails are numbered in the byte order of the host names, so an alias
-/// depends only on the set of names, and no two aliases in the directory are equal. Aliases are
-/// code page 437 bytes and never hold a control code.
+/// Host names packed one after another, each followed by a NUL, in one buffer: no allocation and no
+/// pointer per name.
+class PackedNames {
+public:
+  /// Room for about this many names of this many bytes in all, so that reading fills in place.
+  void reserve(size_t names, size_t bytes) {
+    offsets_.reserve(names + 1);
+    bytes_.reserve(bytes);
+  }
+  void add(std::string_view name) {
+    bytes_.append(name.data(), name.size());
+    bytes_ += '\0';
+    offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
+  }
+  size_t size() const { return offsets_.size() - 1; }
+  bool empty() const { return size() == 0; }
+  std::string_view operator[](size_t i) const {
+    return {bytes_.data() + offsets_[i], offsets_[i + 1] - offsets_[i] - 1};
+  }
+  /// The name as a C string, for the calls that take a path relative to the directory.
+  const char* cName(size_t i) const { return bytes_.data() + offsets_[i]; }
+  /// Asks the processor for where name i starts, ahead of reading it.
+  void prefetchOffset(size_t i) const { __builtin_prefetch(&offsets_[i]); }
+
+private:
+  std::string bytes_;
+  std::vector<uint32_t> offsets_{0};
+};
+
+/// The DOS alias of each host name of one directory (raw bytes, any order, never "." or ".."), into
+/// aliases[i] for names[i] (aliases holds one per name). A name that is a valid 8.3 name once
+/// upper-cased keeps that form; every other name, and every name but the byte-smallest among those
+/// equal when upper-cased, gets a basis cut short and a "~N" tail. Tails are numbered in the byte
+/// order of the host names, so an alias depends only on the set of names, and no two aliases in the
+/// directory are equal. Aliases are code page 437 bytes and never hold a control code.
+void makeShortNames(const PackedNames& names, std::span<ShortName> aliases);
+
+/// The same for names held elsewhere, in the order given.
 std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames);
-
-/// The alias makeShortNames gives hostNames[index], from the names sharing its extension only.
-ShortName shortNameIn(std::span<const std::string_view> hostNames, size_t index);
-
 /// The same aliases as strings.
 std::vector<std::string> makeShortNames(const std::vector<std::string>& hostNames);
+
+/// Whether the host name is a valid 8.3 name once upper-cased, that text then in `alias`: its alias,
+/// unless a byte-smaller name of the directory upper-cases to the same text.
+bool isPlainShortName(std::string_view hostName, ShortName& alias);
+
+/// The alias makeShortNames gives names[index], made from the few names that can change it: those
+/// whose alias basis shares its first characters and its extension (case twins among them), and
+/// plain names holding a "~". Most names are passed over after a look at their first bytes.
+ShortName shortNameIn(const PackedNames& names, size_t index);
 
 }  // namespace dirka

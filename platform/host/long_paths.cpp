@@ -1,0 +1,65 @@
+#include "platform/host/long_paths.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace dirka {
+
+namespace {
+
+// A directory that holds the rest of the path, opened for lookups only (no read permission is
+// needed to pass through a directory), and the part of the path still to go, shorter than
+// PATH_MAX. Returns -1 with errno set when a directory on the way cannot be opened.
+int walkTowards(std::string_view path, std::string_view& rest) {
+  int directory = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  rest = path;
+  while (directory >= 0 && rest.size() >= PATH_MAX) {
+    // The longest run of whole components that fits, cut at a "/".
+    const size_t cut = rest.rfind('/', PATH_MAX - 1);
+    if (cut == std::string_view::npos || cut == 0) {
+      ::close(directory);
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    const std::string part(rest.substr(0, cut));
+    const int next = ::openat(directory, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const int error = errno;
+    ::close(directory);
+    errno = error;
+    directory = next;
+    rest.remove_prefix(cut + 1);
+  }
+  return directory;
+}
+
+}  // namespace
+
+int openHostPath(const std::string& path, int flags) {
+  if (path.size() < PATH_MAX) return ::open(path.c_str(), flags | O_CLOEXEC);
+  std::string_view rest;
+  const int directory = walkTowards(path, rest);
+  if (directory < 0) return -1;
+  const int opened = ::openat(directory, std::string(rest).c_str(), flags | O_CLOEXEC);
+  const int error = errno;
+  ::close(directory);
+  errno = error;
+  return opened;
+}
+
+int statHostPath(const std::string& path, struct stat& info) {
+  if (path.size() < PATH_MAX) return ::stat(path.c_str(), &info);
+  std::string_view rest;
+  const int directory = walkTowards(path, rest);
+  if (directory < 0) return -1;
+  const int result = ::fstatat(directory, std::string(rest).c_str(), &info, 0);
+  const int error = errno;
+  ::close(directory);
+  errno = error;
+  return result;
+}
+
+}  // namespace dirka
