@@ -162,5 +162,15 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
   }
 }
 
+// The printer is asked for the last device argument even when a later argument put the listing
+// back on the screen: a printer that is not ready then ends a screen listing too.
+TEST_F(HeaderTest, APrinterNamedBeforeALaterArgumentIsStillChecked) {
+  pc.printer = 0x10;
+  EXPECT_EQ(runWith({"}PRN", "/1"}), ErrorReportExitCode);
+  EXPECT_EQ(errorNumber(run.errorCode), 300);
+  EXPECT_FALSE(run.commandLine.device.has_value());
+  EXPECT_TRUE(pc.reports.empty());
+}
+
 }  // namespace
 }  // namespace dirka
