@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -137,6 +138,35 @@ TEST_P(AtomicFileTest, ACopyMadeAfterTheStartOrNotAFileIsLeftAlone) {
     EXPECT_TRUE(fs::is_symlink(copy) || readFile(copy) == "busy");
     fs::remove(copy);
   }
+}
+
+// Processes that replace one file at the same time share its temporary name: each must still
+// succeed, and leave one whole file and nothing else.
+TEST_P(AtomicFileTest, ReplacementsAtTheSameTimeAllSucceed) {
+  constexpr int Writers = 4;
+  constexpr int Rounds = 50;
+  constexpr size_t Size = 4096;
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < Writers; ++writer) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string bytes(Size, static_cast<char>('a' + writer));
+      int failed = 0;
+      for (int round = 0; round < Rounds; ++round) failed += replace(target, bytes) == 0 ? 0 : 1;
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
+  const std::string contents = readFile(target);
+  ASSERT_EQ(contents.size(), Size);
+  EXPECT_EQ(contents.find_first_not_of(contents[0]), std::string::npos);
+  EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothNamings, AtomicFileTest,

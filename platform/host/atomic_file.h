@@ -4,7 +4,8 @@
 // complete new one, never a part. The new file has no name while it is written (O_TMPFILE); it is
 // called `.<name>.dirka-new` only for the moment before the rename, or for the whole write on a
 // file system without unnamed files. Such a copy left behind by a killed process is removed by the
-// next replacement of the same file, so at most one can ever exist.
+// next replacement of the same file, so at most one can ever exist. Replacements of files in one
+// directory take turns (a lock on the directory), so processes saving at once all succeed.
 
 #include <string>
 #include <string_view>
