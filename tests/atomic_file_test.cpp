@@ -7,59 +7,30 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/scratch_files.h"
 
 namespace dirka {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
 // Both ways of making the new file: unnamed (as on ext4, XFS, Btrfs and tmpfs) and named from the
 // start (as on file systems without unnamed files).
 class AtomicFileTest : public ::testing::TestWithParam<NewFileName> {
 protected:
-  void SetUp() override {
-    std::random_device seed;
-    directory = fs::temp_directory_path() / ("dirka-atomic-test-" + std::to_string(seed()));
-    fs::create_directory(directory);
-    target = directory / "report.txt";
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
   int replace(const fs::path& path, const std::string& bytes) {
     return replaceFile(path.string(), bytes, GetParam());
   }
+  std::vector<std::string> names() const { return namesIn(directory); }
 
-  std::vector<std::string> names() const {
-    std::vector<std::string> result;
-    for (const auto& entry : fs::directory_iterator(directory))
-      result.push_back(entry.path().filename().string());
-    std::sort(result.begin(), result.end());
-    return result;
-  }
-
-  fs::path directory;
-  fs::path target;
+  const ScratchDirectory scratch{"dirka-atomic-test-"};
+  const fs::path directory = scratch.path();
+  const fs::path target = directory / "report.txt";
 };
 
 TEST_P(AtomicFileTest, ReplacesTheContentsAndKeepsTheMode) {
@@ -215,9 +186,8 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
 }
 
 TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {
-  std::random_device seed;
-  const fs::path directory = fs::temp_directory_path() / ("dirka-links-test-" + std::to_string(seed()));
-  fs::create_directory(directory);
+  const ScratchDirectory scratch("dirka-links-test-");
+  const fs::path& directory = scratch.path();
   fs::create_symlink("b", directory / "a");
   fs::create_symlink(directory / "c", directory / "b");
   fs::create_symlink("a", directory / "loop1");
@@ -226,16 +196,14 @@ TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {
   EXPECT_EQ(resolveLinks((directory / "a").string(), target), 0);
   EXPECT_EQ(target, (directory / "c").string());
   EXPECT_EQ(resolveLinks((directory / "loop2").string(), target), ELOOP);
-  fs::remove_all(directory);
 }
 
 // As the kernel's protected links: in a sticky directory anyone may write, another user's link is
 // not followed (root could otherwise be led to replace any file).
 TEST(ResolveLinks, RefusesAnotherUsersLinkInASharedStickyDirectory) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
-  std::random_device seed;
-  const fs::path directory = fs::temp_directory_path() / ("dirka-sticky-test-" + std::to_string(seed()));
-  fs::create_directory(directory);
+  const ScratchDirectory scratch("dirka-sticky-test-");
+  const fs::path& directory = scratch.path();
   fs::permissions(directory, fs::perms(01777));
   writeFile(directory / "victim", "victim");
   fs::create_symlink("victim", directory / "theirs");
@@ -245,7 +213,6 @@ TEST(ResolveLinks, RefusesAnotherUsersLinkInASharedStickyDirectory) {
   EXPECT_EQ(resolveLinks((directory / "theirs").string(), target), EACCES);
   EXPECT_EQ(resolveLinks((directory / "mine").string(), target), 0);
   EXPECT_EQ(target, (directory / "victim").string());
-  fs::remove_all(directory);
 }
 
 }  // namespace

@@ -9,38 +9,21 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "support/fake_process.h"
+#include "support/scratch_files.h"
 
 namespace dirka {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 0777;
-}
-
 class HostSettingsStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::random_device seed;
-    home = fs::temp_directory_path() / ("dirka-store-test-" + std::to_string(seed()));
-    fs::create_directory(home);
-  }
-  void TearDown() override { fs::remove_all(home); }
-
-  fs::path home;
+  const ScratchDirectory scratch{"dirka-store-test-"};
+  const fs::path home = scratch.path();
   FakeProcess process{""};
 };
 
@@ -74,15 +57,15 @@ TEST_F(HostSettingsStoreTest, SavingMakesPrivateDirectoriesAndReplacesTheFileWho
   EXPECT_EQ(store.readUserFile(path, 100).state, UserFileText::State::Missing);
   ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
   EXPECT_EQ(readFile(path), "sortKey = 2\n");
-  EXPECT_EQ(modeOf(home / ".config"), 0700u);
-  EXPECT_EQ(modeOf(home / ".config/dirka"), 0700u);
+  EXPECT_EQ(modeOf(home / ".config") & 0777, 0700u);
+  EXPECT_EQ(modeOf(home / ".config/dirka") & 0777, 0700u);
   EXPECT_EQ(modeOf(path), 0600u);
 
   fs::permissions(path, fs::perms(0640));
   ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0640u);  // the user's choice of mode is kept
-  EXPECT_EQ(std::distance(fs::directory_iterator(home / ".config/dirka"), fs::directory_iterator()), 1);
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 
   const UserFileText read = store.readUserFile(path, 100);
   EXPECT_EQ(read.state, UserFileText::State::Read);
