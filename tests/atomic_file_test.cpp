@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public ::testing::TestWithParam<NewFileName> {
 protected:
   int replace(const fs::path& path, const std::string& bytes) {
-    return replaceFile(path.string(), bytes, GetParam());
+    return replaceFile(path.string(), bytes, 0666, GetParam());
   }
   std::vector<std::string> names() const { return namesIn(directory); }
 
@@ -42,13 +42,23 @@ TEST_P(AtomicFileTest, ReplacesTheContentsAndKeepsTheMode) {
   EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
 }
 
+// A report file is made as any other (0666), a settings file private (0600); the umask applies.
 TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
-  const mode_t previous = ::umask(027);
-  const int error = replace(target, "first");
-  ::umask(previous);
-  ASSERT_EQ(error, 0);
-  EXPECT_EQ(readFile(target), "first");
-  EXPECT_EQ(modeOf(target), 0640U);
+  struct Case {
+    unsigned mode;
+    mode_t umask;
+    unsigned expected;
+  };
+  for (const Case c : {Case{0666, 027, 0640}, Case{0600, 022, 0600}, Case{0600, 0, 0600}}) {
+    SCOPED_TRACE(c.mode);
+    fs::remove(target);
+    const mode_t previous = ::umask(c.umask);
+    const int error = replaceFile(target.string(), "first", c.mode, GetParam());
+    ::umask(previous);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(readFile(target), "first");
+    EXPECT_EQ(modeOf(target), c.expected);
+  }
 }
 
 TEST_P(AtomicFileTest, ASymbolicLinkStaysAndTheFileItNamesIsReplaced) {

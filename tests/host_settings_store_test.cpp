@@ -4,9 +4,12 @@
 #include "platform/host/host_settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -72,6 +75,32 @@ TEST_F(HostSettingsStoreTest, SavingMakesPrivateDirectoriesAndReplacesTheFileWho
   EXPECT_EQ(read.text, "sortKey = 3\n");
   // A long file is read only to one byte past the limit.
   EXPECT_EQ(store.readUserFile(path, 4).text, "sortK");
+}
+
+// A save is replaced as the program file is: a copy that a killed save left is removed by the
+// next save, and past the file size limit the save fails (rather than the signal ending the run),
+// leaving the old file and nothing else.
+TEST_F(HostSettingsStoreTest, ASaveRemovesAKilledSavesCopyAndFailsCleanlyPastTheSizeLimit) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  const fs::path stale = home / ".config/dirka/.dirka.conf.dirka-new";
+  writeFile(stale, "sortK");
+  fs::last_write_time(stale, fs::last_write_time(path) - std::chrono::hours(1));
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  EXPECT_EQ(readFile(path), "sortKey = 3\n");
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
+
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  const rlimit none{0, previous.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  const int error = store.writeUserFile(path, "sortKey = 4\n");
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(readFile(path), "sortKey = 3\n");
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 }
 
 TEST_F(HostSettingsStoreTest, ALinkedFileIsWrittenThroughToItsTarget) {

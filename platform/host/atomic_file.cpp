@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "platform/host/directories.h"
 #include "platform/host/held_signals.h"
 #include "platform/host/write_all.h"
 
@@ -18,12 +19,6 @@ namespace {
 
 constexpr std::string_view TemporarySuffix = ".dirka-new";
 constexpr int MostLinksFollowed = 40;  // as the kernel does before ELOOP
-
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string nameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -63,15 +58,17 @@ public:
 
 bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-// Opens the new file: unnamed where the file system allows it, else under the temporary name.
-int openNewFile(const std::string& directory, const std::string& temporary, NewFileName naming,
+// Opens the new file with `mode` (less the umask): unnamed where the file system allows it, else
+// under the temporary name.
+int openNewFile(const std::string& directory, const std::string& temporary, NewFileName naming, unsigned mode,
                 NewFile& file) {
   if (naming == NewFileName::UnnamedWherePossible) {
-    file.fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    file.fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
     if (file.fd >= 0) return 0;
     if (!unnamedFilesUnsupported(errno)) return errno;
   }
-  file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   static_cast<mode_t>(mode));
   if (file.fd < 0) return errno;
   file.name = temporary;
   return 0;
@@ -125,15 +122,16 @@ private:
   int fd_;
 };
 
-int writeReplacement(const std::string& target, std::string_view bytes, NewFileName naming,
-                     const DirectoryTurn& turn, const timespec& start) {
+int writeReplacement(const std::string& target, std::string_view bytes, unsigned newFileMode,
+                     NewFileName naming, const DirectoryTurn& turn, const timespec& start) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   const std::string directory = directoryOf(target);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, start);
   NewFile file;
-  if (const int error = openNewFile(directory, temporary, naming, file); error != 0) return error;
+  if (const int error = openNewFile(directory, temporary, naming, newFileMode, file); error != 0)
+    return error;
   if (const int error = writeAll(file.fd, bytes); error != 0) return error;
   if (existed) {
     if (const int error = keepOwnerAndMode(file.fd, old); error != 0) return error;
@@ -208,10 +206,10 @@ bool canReplace(const std::string& target) {
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, now());
   NewFile probe;
-  return openNewFile(directory, temporary, NewFileName::UnnamedWherePossible, probe) == 0;
+  return openNewFile(directory, temporary, NewFileName::UnnamedWherePossible, 0666, probe) == 0;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes, NewFileName naming) {
+int replaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode, NewFileName naming) {
   std::string target;
   if (const int error = resolveLinks(path, target); error != 0) return error;
   // The turn is awaited before interrupts are held, so that a long wait can still be interrupted;
@@ -220,7 +218,7 @@ int replaceFile(const std::string& path, std::string_view bytes, NewFileName nam
   const timespec start = now();
   const HeldInterrupts held;
   const IgnoredFileSizeSignal sizeLimitFails;
-  return writeReplacement(target, bytes, naming, turn, start);
+  return writeReplacement(target, bytes, newFileMode, naming, turn, start);
 }
 
 }  // namespace dirka

@@ -30,9 +30,9 @@ enum class NewFileName { UnnamedWherePossible, NamedFromStart };
 
 /// Makes `bytes` the whole contents of the file at `path` (links followed). The new file keeps the
 /// old one's permission bits, owner and group (as far as this user may set them); a new name gets
-/// 0666 less the umask. Interrupts are held back and the file size signal is ignored meanwhile.
-/// Returns 0 or the errno; on failure the old file is as it was and no new file is left.
-int replaceFile(const std::string& path, std::string_view bytes,
+/// `newFileMode` less the umask. Interrupts are held back and the file size signal is ignored
+/// meanwhile. Returns 0 or the errno; on failure the old file is as it was and no new file is left.
+int replaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode = 0666,
                 NewFileName naming = NewFileName::UnnamedWherePossible);
 
 }  // namespace dirka
