@@ -8,6 +8,7 @@ export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
+source "$(dirname "$0")/support.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dkusXXXXXX")
 chmod 755 "$work"
@@ -20,10 +21,7 @@ fail() {
 
 fixture=$work/fixture
 mkdir "$fixture"
-printf '%0100d' 0 >"$fixture/alpha.txt"
-printf '%03000d' 0 >"$fixture/beta.dat"
-printf '%020d' 0 >"$fixture/gamma.c"
-touch -d '2020-03-04 05:06:08' "$fixture"/*
+make_three_files "$fixture"
 cd "$fixture" || exit 1
 
 export HOME=$work/home
