@@ -4,7 +4,8 @@
 // complete new one, never a part. The new file has no name while it is written (O_TMPFILE); it is
 // called `.<name>.dirka-new` only for the moment before the rename, or for the whole write on a
 // file system without unnamed files. Such a copy left behind by a killed process is removed by the
-// next replacement of the same file, so at most one can ever exist.
+// next replacement of the same file, so at most one can ever exist. Replacements of files in one
+// directory take turns (a lock on the directory), so processes saving at once all succeed.
 
 #include <string>
 #include <string_view>
@@ -29,9 +30,9 @@ enum class NewFileName { UnnamedWherePossible, NamedFromStart };
 
 /// Makes `bytes` the whole contents of the file at `path` (links followed). The new file keeps the
 /// old one's permission bits, owner and group (as far as this user may set them); a new name gets
-/// 0666 less the umask. Interrupts are held back and the file size signal is ignored meanwhile.
-/// Returns 0 or the errno; on failure the old file is as it was and no new file is left.
-int replaceFile(const std::string& path, std::string_view bytes,
+/// `newFileMode` less the umask. Interrupts are held back and the file size signal is ignored
+/// meanwhile. Returns 0 or the errno; on failure the old file is as it was and no new file is left.
+int replaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode = 0666,
                 NewFileName naming = NewFileName::UnnamedWherePossible);
 
 }  // namespace dirka
