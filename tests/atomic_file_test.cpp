@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 class AtomicFileTest : public ::testing::TestWithParam<NewFileName> {
 protected:
   int replace(const fs::path& path, const std::string& bytes) {
-    return replaceFile(path.string(), bytes, 0666, GetParam());
+    return replaceFile(path.string(), bytes, {.naming = GetParam()});
   }
   std::vector<std::string> names() const { return namesIn(directory); }
 
@@ -53,7 +53,7 @@ TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
     SCOPED_TRACE(c.mode);
     fs::remove(target);
     const mode_t previous = ::umask(c.umask);
-    const int error = replaceFile(target.string(), "first", c.mode, GetParam());
+    const int error = replaceFile(target.string(), "first", {.newFileMode = c.mode, .naming = GetParam()});
     ::umask(previous);
     ASSERT_EQ(error, 0);
     EXPECT_EQ(readFile(target), "first");

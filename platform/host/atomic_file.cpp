@@ -122,28 +122,30 @@ private:
   int fd_;
 };
 
-int writeReplacement(const std::string& target, std::string_view bytes, unsigned newFileMode,
-                     NewFileName naming, const DirectoryTurn& turn, const timespec& start) {
+int writeReplacement(const std::string& target, std::string_view bytes, const ReplaceOptions& options,
+                     const DirectoryTurn& turn, const timespec& start) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   const std::string directory = directoryOf(target);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, start);
   NewFile file;
-  if (const int error = openNewFile(directory, temporary, naming, newFileMode, file); error != 0)
+  if (const int error = openNewFile(directory, temporary, options.naming, options.newFileMode, file);
+      error != 0)
     return error;
   if (const int error = writeAll(file.fd, bytes); error != 0) return error;
   if (existed) {
     if (const int error = keepOwnerAndMode(file.fd, old); error != 0) return error;
   }
-  if (::fsync(file.fd) != 0) return errno;
+  const bool flushed = options.durability == Durability::Flushed;
+  if (flushed && ::fsync(file.fd) != 0) return errno;
   if (const int error = nameNewFile(file, temporary); error != 0) return error;
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) return errno;
   if (::rename(file.name.c_str(), target.c_str()) != 0) return errno;
   file.name.clear();
-  turn.flush();
+  if (flushed) turn.flush();
   return 0;
 }
 
@@ -209,7 +211,7 @@ bool canReplace(const std::string& target) {
   return openNewFile(directory, temporary, NewFileName::UnnamedWherePossible, 0666, probe) == 0;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes, unsigned newFileMode, NewFileName naming) {
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
   std::string target;
   if (const int error = resolveLinks(path, target); error != 0) return error;
   // The turn is awaited before interrupts are held, so that a long wait can still be interrupted;
@@ -218,7 +220,7 @@ int replaceFile(const std::string& path, std::string_view bytes, unsigned newFil
   const timespec start = now();
   const HeldInterrupts held;
   const IgnoredFileSizeSignal sizeLimitFails;
-  return writeReplacement(target, bytes, newFileMode, naming, turn, start);
+  return writeReplacement(target, bytes, options, turn, start);
 }
 
 }  // namespace dirka

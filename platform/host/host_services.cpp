@@ -182,7 +182,7 @@ bool HostReportDevice::close() {
   }
   if (!replacing_.empty()) {
     if (failure_.empty()) {
-      const int error = replaceFile(replacing_, buffer_);
+      const int error = replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed});
       if (error != 0) fail(std::strerror(error), error);
     }
     replacing_.clear();

@@ -113,7 +113,7 @@ int HostSettingsStore::writeUserFile(const std::string& path, std::string_view t
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  return replaceFile(target, text, NewFileMode);
+  return replaceFile(target, text, {.newFileMode = NewFileMode});
 }
 
 }  // namespace dirka
