@@ -16,8 +16,8 @@
 #include "dirdata/sorting.h"
 #include "listing/header.h"
 #include "listing/listing.h"
-#include "listing/report_output.h"
-#include "listing/screen_output.h"
+#include "output/report_output.h"
+#include "output/screen_output.h"
 #include "platform/platform.h"
 #include "summary/summary_forms.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "listing/channels.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
-#include "listing/output.h"
 #include "listing/variant.h"
+#include "output/channels.h"
+#include "output/output.h"
 
 namespace dirka {
 

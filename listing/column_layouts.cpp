@@ -5,9 +5,9 @@
 
 #include "listing/column_cells.h"
 #include "listing/listing.h"
-#include "listing/output.h"
 #include "listing/page_fill.h"
 #include "listing/variant.h"
+#include "output/output.h"
 
 namespace dirka {
 

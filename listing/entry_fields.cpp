@@ -4,8 +4,8 @@
 
 #include "core/settings.h"
 #include "core/text.h"
-#include "listing/channels.h"
-#include "listing/output.h"
+#include "output/channels.h"
+#include "output/output.h"
 
 namespace dirka {
 

@@ -4,7 +4,7 @@
 
 #include "core/settings.h"
 #include "core/visible_text.h"
-#include "listing/output.h"
+#include "output/output.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
 

@@ -2,8 +2,8 @@
 #include "listing/column_cells.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
-#include "listing/output.h"
 #include "listing/variant.h"
+#include "output/output.h"
 
 namespace dirka {
 

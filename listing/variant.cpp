@@ -1,7 +1,7 @@
 #include "listing/variant.h"
 
-#include "listing/channels.h"
 #include "listing/entry_fields.h"
+#include "output/channels.h"
 
 namespace dirka {
 

@@ -10,6 +10,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDIRKA_SANITIZE=ON >/d
 cmake --build "$build" -j "$(nproc)"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 # The program's own sources, with the compile database of the build above.
-run-clang-tidy -p "$build" -quiet -j "$(nproc)" "$PWD/(app|builds|core|dirdata|listing|platform|screen|summary)/" \
+run-clang-tidy -p "$build" -quiet -j "$(nproc)" "$PWD/(app|builds|core|dirdata|listing|output|platform|screen|summary)/" \
   >"$build/clang-tidy.log" 2>&1 || { grep -E 'warning:|error:' "$build/clang-tidy.log"; exit 1; }
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

@@ -2,8 +2,8 @@
 
 #include "core/settings.h"
 #include "core/visible_text.h"
-#include "listing/channels.h"
-#include "listing/output.h"
+#include "output/channels.h"
+#include "output/output.h"
 #include "summary/summary_forms.h"
 
 namespace dirka {

@@ -2,7 +2,7 @@
 
 #include "core/settings.h"
 #include "core/text.h"
-#include "listing/channels.h"
+#include "output/channels.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"

@@ -14,9 +14,9 @@
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
-#include "listing/channels.h"
-#include "listing/report_output.h"
-#include "listing/screen_output.h"
+#include "output/channels.h"
+#include "output/report_output.h"
+#include "output/screen_output.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {

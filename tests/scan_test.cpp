@@ -7,7 +7,7 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
-#include "listing/channels.h"
+#include "output/channels.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {

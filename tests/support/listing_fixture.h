@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/settings.h"
-#include "listing/channels.h"
 #include "listing/listing.h"
-#include "listing/report_output.h"
-#include "listing/screen_output.h"
+#include "output/channels.h"
+#include "output/report_output.h"
+#include "output/screen_output.h"
 #include "support/listing_support.h"
 #include "support/pc_fixture.h"
 

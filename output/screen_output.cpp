@@ -1,4 +1,4 @@
-#include "listing/screen_output.h"
+#include "output/screen_output.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // A listing on the screen: text through the console, directory pieces in their colour, dividers
 // and their joins, and a prompt after every full page.
 
-#include "listing/output.h"
+#include "output/output.h"
 #include "screen/colours.h"
 
 namespace dirka {

@@ -1,6 +1,6 @@
-#include "listing/report_output.h"
+#include "output/report_output.h"
 
-#include "listing/channels.h"
+#include "output/channels.h"
 
 namespace dirka {
 

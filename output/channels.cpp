@@ -1,7 +1,7 @@
-#include "listing/channels.h"
+#include "output/channels.h"
 
 #include "core/settings.h"
-#include "listing/output.h"
+#include "output/output.h"
 #include "platform/platform.h"
 
 namespace dirka {

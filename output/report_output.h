@@ -1,8 +1,8 @@
 #pragma once
 // A listing on a report device or file: plain text lines that never pause.
 
-#include "listing/channels.h"
-#include "listing/output.h"
+#include "output/channels.h"
+#include "output/output.h"
 
 namespace dirka {
 

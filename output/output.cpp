@@ -1,4 +1,4 @@
-#include "listing/output.h"
+#include "output/output.h"
 
 #include <string>
 
