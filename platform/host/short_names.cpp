@@ -26,14 +26,24 @@ bool isNameCharacter(uint8_t code) {
 // or -1 when it becomes "_". Dots and blanks are kept for the split into name and extension.
 constexpr char32_t TableEnd = 0x800;
 
+// How a character of code page 437 enters a DOS name.
+int16_t nameCode(int code) {
+  const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
+  const bool kept = code == '.' || code == ' ' || (code >= 0 && isNameCharacter(upper));
+  return kept ? upper : int16_t{-1};
+}
+
 const std::array<int16_t, TableEnd>& characterConversion() {
   static const std::array<int16_t, TableEnd> table = [] {
     std::array<int16_t, TableEnd> conversion{};
-    for (char32_t character = 0; character < TableEnd; ++character) {
-      const int code = unicodeToCp437(character);
-      const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
-      const bool kept = code == '.' || code == ' ' || (code >= 0 && isNameCharacter(upper));
-      conversion[character] = kept ? upper : -1;
+    for (char32_t character = 0; character < 0x80; ++character)
+      conversion[character] = nameCode(unicodeToCp437(character));
+    // Past ASCII a character has a code only as one of the codes 128 to 255; filled from those
+    // (the smallest code wins, as in unicodeToCp437) rather than by a search per character.
+    for (char32_t character = 0x80; character < TableEnd; ++character) conversion[character] = -1;
+    for (int code = 255; code >= 128; --code) {
+      const char32_t character = cp437ToUnicode(static_cast<uint8_t>(code));
+      if (character >= 0x80 && character < TableEnd) conversion[character] = nameCode(code);
     }
     return conversion;
   }();
