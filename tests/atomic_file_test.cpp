@@ -3,62 +3,34 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/scratch_files.h"
 
 namespace dirka {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 07777;
-}
-
 // Both ways of making the new file: unnamed (as on ext4, XFS, Btrfs and tmpfs) and named from the
 // start (as on file systems without unnamed files).
 class AtomicFileTest : public ::testing::TestWithParam<NewFileName> {
 protected:
-  void SetUp() override {
-    std::random_device seed;
-    directory = fs::temp_directory_path() / ("dirka-atomic-test-" + std::to_string(seed()));
-    fs::create_directory(directory);
-    target = directory / "report.txt";
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
   int replace(const fs::path& path, const std::string& bytes) {
-    return replaceFile(path.string(), bytes, GetParam());
+    return replaceFile(path.string(), bytes, {.naming = GetParam()});
   }
+  std::vector<std::string> names() const { return namesIn(directory); }
 
-  std::vector<std::string> names() const {
-    std::vector<std::string> result;
-    for (const auto& entry : fs::directory_iterator(directory))
-      result.push_back(entry.path().filename().string());
-    std::sort(result.begin(), result.end());
-    return result;
-  }
-
-  fs::path directory;
-  fs::path target;
+  const ScratchDirectory scratch{"dirka-atomic-test-"};
+  const fs::path directory = scratch.path();
+  const fs::path target = directory / "report.txt";
 };
 
 TEST_P(AtomicFileTest, ReplacesTheContentsAndKeepsTheMode) {
@@ -70,13 +42,23 @@ TEST_P(AtomicFileTest, ReplacesTheContentsAndKeepsTheMode) {
   EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
 }
 
+// A report file is made as any other (0666), a settings file private (0600); the umask applies.
 TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
-  const mode_t previous = ::umask(027);
-  const int error = replace(target, "first");
-  ::umask(previous);
-  ASSERT_EQ(error, 0);
-  EXPECT_EQ(readFile(target), "first");
-  EXPECT_EQ(modeOf(target), 0640U);
+  struct Case {
+    unsigned mode;
+    mode_t umask;
+    unsigned expected;
+  };
+  for (const Case c : {Case{0666, 027, 0640}, Case{0600, 022, 0600}, Case{0600, 0, 0600}}) {
+    SCOPED_TRACE(c.mode);
+    fs::remove(target);
+    const mode_t previous = ::umask(c.umask);
+    const int error = replaceFile(target.string(), "first", {.newFileMode = c.mode, .naming = GetParam()});
+    ::umask(previous);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(readFile(target), "first");
+    EXPECT_EQ(modeOf(target), c.expected);
+  }
 }
 
 TEST_P(AtomicFileTest, ASymbolicLinkStaysAndTheFileItNamesIsReplaced) {
@@ -139,6 +121,35 @@ TEST_P(AtomicFileTest, ACopyMadeAfterTheStartOrNotAFileIsLeftAlone) {
   }
 }
 
+// Processes that replace one file at the same time share its temporary name: each must still
+// succeed, and leave one whole file and nothing else.
+TEST_P(AtomicFileTest, ReplacementsAtTheSameTimeAllSucceed) {
+  constexpr int Writers = 4;
+  constexpr int Rounds = 50;
+  constexpr size_t Size = 4096;
+  std::vector<pid_t> children;
+  for (int writer = 0; writer < Writers; ++writer) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string bytes(Size, static_cast<char>('a' + writer));
+      int failed = 0;
+      for (int round = 0; round < Rounds; ++round) failed += replace(target, bytes) == 0 ? 0 : 1;
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
+  const std::string contents = readFile(target);
+  ASSERT_EQ(contents.size(), Size);
+  EXPECT_EQ(contents.find_first_not_of(contents[0]), std::string::npos);
+  EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
+}
+
 INSTANTIATE_TEST_SUITE_P(BothNamings, AtomicFileTest,
                          ::testing::Values(NewFileName::UnnamedWherePossible, NewFileName::NamedFromStart));
 
@@ -185,9 +196,8 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
 }
 
 TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {
-  std::random_device seed;
-  const fs::path directory = fs::temp_directory_path() / ("dirka-links-test-" + std::to_string(seed()));
-  fs::create_directory(directory);
+  const ScratchDirectory scratch("dirka-links-test-");
+  const fs::path& directory = scratch.path();
   fs::create_symlink("b", directory / "a");
   fs::create_symlink(directory / "c", directory / "b");
   fs::create_symlink("a", directory / "loop1");
@@ -196,16 +206,14 @@ TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {
   EXPECT_EQ(resolveLinks((directory / "a").string(), target), 0);
   EXPECT_EQ(target, (directory / "c").string());
   EXPECT_EQ(resolveLinks((directory / "loop2").string(), target), ELOOP);
-  fs::remove_all(directory);
 }
 
 // As the kernel's protected links: in a sticky directory anyone may write, another user's link is
 // not followed (root could otherwise be led to replace any file).
 TEST(ResolveLinks, RefusesAnotherUsersLinkInASharedStickyDirectory) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link another owner";
-  std::random_device seed;
-  const fs::path directory = fs::temp_directory_path() / ("dirka-sticky-test-" + std::to_string(seed()));
-  fs::create_directory(directory);
+  const ScratchDirectory scratch("dirka-sticky-test-");
+  const fs::path& directory = scratch.path();
   fs::permissions(directory, fs::perms(01777));
   writeFile(directory / "victim", "victim");
   fs::create_symlink("victim", directory / "theirs");
@@ -215,7 +223,6 @@ TEST(ResolveLinks, RefusesAnotherUsersLinkInASharedStickyDirectory) {
   EXPECT_EQ(resolveLinks((directory / "theirs").string(), target), EACCES);
   EXPECT_EQ(resolveLinks((directory / "mine").string(), target), 0);
   EXPECT_EQ(target, (directory / "victim").string());
-  fs::remove_all(directory);
 }
 
 }  // namespace

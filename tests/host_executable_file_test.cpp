@@ -4,13 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "core/settings.h"
 #include "core/settings_marker.h"
 #include "support/fake_process.h"
+#include "support/scratch_files.h"
 
 namespace dirka {
 namespace {
@@ -19,15 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t PaddingBefore = 1000;
 constexpr size_t PaddingAfter = 300;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string image(const std::string& middle) {
   return std::string(PaddingBefore, 'a') + middle + std::string(PaddingAfter, 'z');
@@ -40,29 +30,20 @@ std::string blockText(const uint8_t* bytes) {
 class HostExecutableFileTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::random_device seed;
-    directory = fs::temp_directory_path() / ("dirka-exe-test-" + std::to_string(seed()));
-    fs::create_directory(directory);
-    exe = directory / "dirka";
     original = image(settingsMarker() + blockText(DefaultSettingsBytes));
     writeFile(exe, original);
     for (size_t i = 0; i < SettingsBlockSize; ++i) changed[i] = static_cast<uint8_t>(0xA0 + i);
   }
-  void TearDown() override {
-    fs::permissions(directory, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(directory);
-  }
-  size_t filesInDirectory() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(directory), fs::directory_iterator()));
-  }
+  size_t filesInDirectory() const { return namesIn(directory).size(); }
   int write() {
     const FakeProcess process(exe.string());
     HostExecutableFile file(process);
     return file.writeSettingsBlock(settingsMarker(), changed, SettingsBlockSize);
   }
 
-  fs::path directory;
-  fs::path exe;
+  const ScratchDirectory scratch{"dirka-exe-test-"};
+  const fs::path directory = scratch.path();
+  const fs::path exe = directory / "dirka";
   std::string original;
   uint8_t changed[SettingsBlockSize] = {};
 };

@@ -4,43 +4,29 @@
 #include "platform/host/host_settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
+#include <vector>
 
 #include "support/fake_process.h"
+#include "support/scratch_files.h"
 
 namespace dirka {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-unsigned modeOf(const fs::path& path) {
-  struct stat info {};
-  ::stat(path.c_str(), &info);
-  return info.st_mode & 0777;
-}
-
 class HostSettingsStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::random_device seed;
-    home = fs::temp_directory_path() / ("dirka-store-test-" + std::to_string(seed()));
-    fs::create_directory(home);
-  }
-  void TearDown() override { fs::remove_all(home); }
-
-  fs::path home;
+  const ScratchDirectory scratch{"dirka-store-test-"};
+  const fs::path home = scratch.path();
   FakeProcess process{""};
 };
 
@@ -74,21 +60,47 @@ TEST_F(HostSettingsStoreTest, SavingMakesPrivateDirectoriesAndReplacesTheFileWho
   EXPECT_EQ(store.readUserFile(path, 100).state, UserFileText::State::Missing);
   ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
   EXPECT_EQ(readFile(path), "sortKey = 2\n");
-  EXPECT_EQ(modeOf(home / ".config"), 0700u);
-  EXPECT_EQ(modeOf(home / ".config/dirka"), 0700u);
+  EXPECT_EQ(modeOf(home / ".config") & 0777, 0700u);
+  EXPECT_EQ(modeOf(home / ".config/dirka") & 0777, 0700u);
   EXPECT_EQ(modeOf(path), 0600u);
 
   fs::permissions(path, fs::perms(0640));
   ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0640u);  // the user's choice of mode is kept
-  EXPECT_EQ(std::distance(fs::directory_iterator(home / ".config/dirka"), fs::directory_iterator()), 1);
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 
   const UserFileText read = store.readUserFile(path, 100);
   EXPECT_EQ(read.state, UserFileText::State::Read);
   EXPECT_EQ(read.text, "sortKey = 3\n");
   // A long file is read only to one byte past the limit.
   EXPECT_EQ(store.readUserFile(path, 4).text, "sortK");
+}
+
+// A save is replaced as the program file is: a copy that a killed save left is removed by the
+// next save, and past the file size limit the save fails (rather than the signal ending the run),
+// leaving the old file and nothing else.
+TEST_F(HostSettingsStoreTest, ASaveRemovesAKilledSavesCopyAndFailsCleanlyPastTheSizeLimit) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  const fs::path stale = home / ".config/dirka/.dirka.conf.dirka-new";
+  writeFile(stale, "sortK");
+  fs::last_write_time(stale, fs::last_write_time(path) - std::chrono::hours(1));
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  EXPECT_EQ(readFile(path), "sortKey = 3\n");
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
+
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  const rlimit none{0, previous.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &none);
+  const int error = store.writeUserFile(path, "sortKey = 4\n");
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(readFile(path), "sortKey = 3\n");
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 }
 
 TEST_F(HostSettingsStoreTest, ALinkedFileIsWrittenThroughToItsTarget) {

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/host/directories.h"
 #include "platform/host/held_signals.h"
 #include "platform/host/write_all.h"
 
@@ -17,12 +19,6 @@ namespace {
 
 constexpr std::string_view TemporarySuffix = ".dirka-new";
 constexpr int MostLinksFollowed = 40;  // as the kernel does before ELOOP
-
-std::string directoryOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 std::string nameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -62,15 +58,17 @@ public:
 
 bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
-// Opens the new file: unnamed where the file system allows it, else under the temporary name.
-int openNewFile(const std::string& directory, const std::string& temporary, NewFileName naming,
+// Opens the new file with `mode` (less the umask): unnamed where the file system allows it, else
+// under the temporary name.
+int openNewFile(const std::string& directory, const std::string& temporary, NewFileName naming, unsigned mode,
                 NewFile& file) {
   if (naming == NewFileName::UnnamedWherePossible) {
-    file.fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    file.fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
     if (file.fd >= 0) return 0;
     if (!unnamedFilesUnsupported(errno)) return errno;
   }
-  file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  file.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   static_cast<mode_t>(mode));
   if (file.fd < 0) return errno;
   file.name = temporary;
   return 0;
@@ -95,36 +93,59 @@ int keepOwnerAndMode(int fd, const struct stat& old) {
   return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
 }
 
-// Makes the rename itself durable. The new file is in place already, so a failure here changes
-// nothing the caller could act on.
-void flushDirectory(const std::string& directory) {
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
+/// The turn of one replacement among those of files in a directory, held as a lock on the
+/// directory until destroyed. A file's temporary name is always the same, so two replacements at
+/// once would find it taken, or take each other's copy for one that a killed replacement left.
+/// Where the directory cannot be locked (unreadable, or no locks on its file system) the
+/// replacement goes on without its turn, as it would alone.
+class DirectoryTurn {
+public:
+  explicit DirectoryTurn(const std::string& directory)
+      : fd_(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~DirectoryTurn() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  DirectoryTurn(const DirectoryTurn&) = delete;
+  DirectoryTurn& operator=(const DirectoryTurn&) = delete;
 
-int writeReplacement(const std::string& target, std::string_view bytes, NewFileName naming,
-                     const timespec& start) {
+  // Makes a rename in the directory durable. The new file is in place already, so a failure here
+  // changes nothing the caller could act on.
+  void flush() const {
+    if (fd_ >= 0) ::fsync(fd_);
+  }
+
+private:
+  int fd_;
+};
+
+int writeReplacement(const std::string& target, std::string_view bytes, const ReplaceOptions& options,
+                     const DirectoryTurn& turn, const timespec& start) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   const std::string directory = directoryOf(target);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, start);
   NewFile file;
-  if (const int error = openNewFile(directory, temporary, naming, file); error != 0) return error;
+  if (const int error = openNewFile(directory, temporary, options.naming, options.newFileMode, file);
+      error != 0)
+    return error;
   if (const int error = writeAll(file.fd, bytes); error != 0) return error;
   if (existed) {
     if (const int error = keepOwnerAndMode(file.fd, old); error != 0) return error;
   }
-  if (::fsync(file.fd) != 0) return errno;
+  const bool flushed = options.durability == Durability::Flushed;
+  if (flushed && ::fsync(file.fd) != 0) return errno;
   if (const int error = nameNewFile(file, temporary); error != 0) return error;
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) return errno;
   if (::rename(file.name.c_str(), target.c_str()) != 0) return errno;
   file.name.clear();
-  flushDirectory(directory);
+  if (flushed) turn.flush();
   return 0;
 }
 
@@ -182,19 +203,24 @@ bool canReplace(const std::string& target) {
   } else if (errno != ENOENT) {
     return false;
   }
+  const std::string directory = directoryOf(target);
+  const DirectoryTurn turn(directory);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, now());
   NewFile probe;
-  return openNewFile(directoryOf(target), temporary, NewFileName::UnnamedWherePossible, probe) == 0;
+  return openNewFile(directory, temporary, NewFileName::UnnamedWherePossible, 0666, probe) == 0;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes, NewFileName naming) {
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+  std::string target;
+  if (const int error = resolveLinks(path, target); error != 0) return error;
+  // The turn is awaited before interrupts are held, so that a long wait can still be interrupted;
+  // a copy that a replacement killed meanwhile left is older than this one's start.
+  const DirectoryTurn turn(directoryOf(target));
   const timespec start = now();
   const HeldInterrupts held;
   const IgnoredFileSizeSignal sizeLimitFails;
-  std::string target;
-  if (const int error = resolveLinks(path, target); error != 0) return error;
-  return writeReplacement(target, bytes, naming, start);
+  return writeReplacement(target, bytes, options, turn, start);
 }
 
 }  // namespace dirka

@@ -1,10 +1,11 @@
 #pragma once
 // Replacing a file as a whole. The new contents are written to a new file in the same directory,
-// flushed to disk and renamed over the old file, so the path names either the old file or the
+// flushed to disk (where asked) and renamed over the old file, so the path names either the old file or the
 // complete new one, never a part. The new file has no name while it is written (O_TMPFILE); it is
 // called `.<name>.dirka-new` only for the moment before the rename, or for the whole write on a
 // file system without unnamed files. Such a copy left behind by a killed process is removed by the
-// next replacement of the same file, so at most one can ever exist.
+// next replacement of the same file, so at most one can ever exist. Replacements of files in one
+// directory take turns (a lock on the directory), so processes saving at once all succeed.
 
 #include <string>
 #include <string_view>
@@ -27,11 +28,23 @@ bool canReplace(const std::string& target);
 /// under the temporary name from the start, as on file systems without unnamed files.
 enum class NewFileName { UnnamedWherePossible, NamedFromStart };
 
+/// Whether the new file and its rename are flushed to disk before replaceFile returns. Settings
+/// and the executable are; a report, which the next run makes again, is not: a failed or
+/// interrupted run still leaves the old file whole, and only a crash of the machine within moments
+/// of the run could lose it.
+enum class Durability { Flushed, Unflushed };
+
+struct ReplaceOptions {
+  /// The permission bits of a file that did not exist, less the umask.
+  unsigned newFileMode = 0666;
+  NewFileName naming = NewFileName::UnnamedWherePossible;
+  Durability durability = Durability::Flushed;
+};
+
 /// Makes `bytes` the whole contents of the file at `path` (links followed). The new file keeps the
-/// old one's permission bits, owner and group (as far as this user may set them); a new name gets
-/// 0666 less the umask. Interrupts are held back and the file size signal is ignored meanwhile.
-/// Returns 0 or the errno; on failure the old file is as it was and no new file is left.
-int replaceFile(const std::string& path, std::string_view bytes,
-                NewFileName naming = NewFileName::UnnamedWherePossible);
+/// old one's permission bits, owner and group (as far as this user may set them). Interrupts are
+/// held back and the file size signal is ignored meanwhile. Returns 0 or the errno; on failure the
+/// old file is as it was and no new file is left.
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
 
 }  // namespace dirka

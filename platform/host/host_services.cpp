@@ -15,8 +15,8 @@
 #include "platform/host/held_signals.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/long_paths.h"
-#include "platform/host/terminal_session.h"
 #include "platform/host/printable_text.h"
+#include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -180,7 +180,7 @@ bool HostReportDevice::close() {
   }
   if (!replacing_.empty()) {
     if (failure_.empty()) {
-      const int error = replaceFile(replacing_, buffer_);
+      const int error = replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed});
       if (error != 0) fail(std::strerror(error), error);
     }
     replacing_.clear();

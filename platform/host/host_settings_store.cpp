@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/host/atomic_write.h"
+#include "platform/host/atomic_file.h"
+#include "platform/host/directories.h"
 
 namespace dirka {
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr unsigned PrivateDirectoryMode = 0700;
 constexpr unsigned NewFileMode = 0600;
-constexpr int MaxLinkDepth = 40;
 
 std::string withoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -31,22 +31,6 @@ std::string homeDirectory(const char* home) {
   const passwd* entry = ::getpwuid(::geteuid());
   if (entry != nullptr && absolute(entry->pw_dir)) return withoutTrailingSlashes(entry->pw_dir);
   return {};
-}
-
-// The file a path finally names, following symbolic links (a dotfiles manager's link is written
-// through); a link to a file not yet made gives that file's path.
-std::string linkTarget(std::string path) {
-  for (int depth = 0; depth < MaxLinkDepth; ++depth) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size()) return path;
-    target.resize(static_cast<size_t>(length));
-    if (target[0] != '/') target.insert(0, parentDirectory(path) + "/");
-    path = target;
-  }
-  return path;
 }
 
 }  // namespace
@@ -116,18 +100,20 @@ bool HostSettingsStore::executableRewritable() const {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   if (info.st_uid != ::geteuid() || (info.st_mode & S_IWUSR) == 0) return false;
-  return ::faccessat(AT_FDCWD, parentDirectory(path).c_str(), W_OK, AT_EACCESS) == 0;
+  return ::faccessat(AT_FDCWD, directoryOf(path).c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 int HostSettingsStore::writeUserFile(const std::string& path, std::string_view text) {
   if (path.empty()) return ENOENT;
-  const std::string target = linkTarget(path);
-  if (const int error = makeDirectories(parentDirectory(target), PrivateDirectoryMode); error != 0)
-    return error;
+  // A dotfiles manager's link is saved through to the file it names, made where it is missing.
+  std::string target;
+  if (const int error = resolveLinks(path, target); error != 0) return error;
+  if (const int error = makeDirectories(directoryOf(target), PrivateDirectoryMode); error != 0) return error;
+  // A rename would put a file in the place of a FIFO or a device, which the user put there.
   struct stat info {};
-  const bool exists = ::stat(target.c_str(), &info) == 0;
-  if (exists && !S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-  return writeFileAtomically(target, text, exists ? (info.st_mode & 0777) : NewFileMode);
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  return replaceFile(target, text, {.newFileMode = NewFileMode});
 }
 
 }  // namespace dirka

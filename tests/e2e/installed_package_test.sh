@@ -12,6 +12,7 @@ skip() {
 
 build=$(cd "$(dirname "${DIRKA:?DIRKA must name the built dirka}")" && pwd)
 source=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
+source "$(dirname "$0")/support.sh"
 [ "$(id -u)" = 0 ] || skip "not root"
 for tool in cmake cpack dpkg dpkg-deb chroot ldd; do
   command -v "$tool" >/dev/null || skip "$tool is missing"
@@ -55,10 +56,7 @@ for lib in $(ldd "$root/usr/bin/dirka" | grep -oE '/[^ ]+'); do cp -L --parents 
 chroot "$root" /usr/bin/dirka /? >/dev/null 2>&1
 [ $? = 1 ] || skip "the program does not run in the root (chroot not allowed?)"
 
-printf '%0100d' 0 >"$root/data/alpha.txt"
-printf '%03000d' 0 >"$root/data/beta.dat"
-printf '%020d' 0 >"$root/data/gamma.c"
-touch -d '2020-03-04 05:06:08' "$root/data"/*
+make_three_files "$root/data"
 chown nobody "$root/home/nobody"
 chmod 700 "$root/root"
 chmod 1777 "$root/out"

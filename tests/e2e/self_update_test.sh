@@ -4,6 +4,7 @@
 # them, and a failed write-back leaves the file as it was.
 set -u
 export TZ=UTC LC_ALL=C
+source "$(dirname "$0")/support.sh"
 
 # A lower-case 8.3 name, so that finding the listed directory does not depend on how host names
 # map onto DOS names.
@@ -25,10 +26,7 @@ fail() {
 
 fixture=$work/fixture
 mkdir "$fixture"
-printf '%0100d' 0 >"$fixture/alpha.txt"
-printf '%03000d' 0 >"$fixture/beta.dat"
-printf '%020d' 0 >"$fixture/gamma.c"
-touch -d '2020-03-04 05:06:08' "$fixture"/*
+make_three_files "$fixture"
 # Every run lists the fixture as its current directory.
 cd "$fixture" || exit 1
 

@@ -8,6 +8,7 @@ export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
+source "$(dirname "$0")/support.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dkusXXXXXX")
 chmod 755 "$work"
@@ -20,10 +21,7 @@ fail() {
 
 fixture=$work/fixture
 mkdir "$fixture"
-printf '%0100d' 0 >"$fixture/alpha.txt"
-printf '%03000d' 0 >"$fixture/beta.dat"
-printf '%020d' 0 >"$fixture/gamma.c"
-touch -d '2020-03-04 05:06:08' "$fixture"/*
+make_three_files "$fixture"
 cd "$fixture" || exit 1
 
 export HOME=$work/home
@@ -175,6 +173,19 @@ rc=$?
 grep -qx 'Error writing to Executable File!' <<<"$out" || fail "no error line for a failed save"
 cmp -s "$conf" "$work/conf.saved" || fail "a failed save changed the file"
 [ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "a failed save left $(ls -A "$HOME/.config/dirka")"
+# The file size signal is ignored while the file is written, so the save fails rather than the run.
+out=$(ulimit -f 0; printf '12n' | exec "$installed/dirka" /K 2>/dev/null)
+rc=$?
+[ $rc = 1 ] || fail "a save past ulimit -f 0 exited $rc"
+grep -qx 'Error writing to Executable File!' <<<"$out" || fail "no error line for a save past ulimit -f 0"
+cmp -s "$conf" "$work/conf.saved" || fail "a save past ulimit -f 0 changed the file"
+[ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "a save past ulimit -f 0 left $(ls -A "$HOME/.config/dirka")"
+# A copy that a killed save left is removed by the next save.
+printf 'sortK' >"$HOME/.config/dirka/.dirka.conf.dirka-new"
+touch -d '2001-01-01' "$HOME/.config/dirka/.dirka.conf.dirka-new"
+printf '12n' | "$installed/dirka" /K "}NUL" >/dev/null 2>"$work/err" || fail "the save after a killed one failed: $(cat "$work/err")"
+grep -qx 'sortKey = 2 .*' "$conf" || fail "the save after a killed one did not save"
+[ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "a save kept a killed save's copy: $(ls -A "$HOME/.config/dirka")"
 out=$(printf '\n' | XDG_CONFIG_HOME=$installed/dirka "$installed/dirka" /X 2>/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "a config directory that cannot be made exited $rc"
