@@ -113,10 +113,8 @@ TEST(IsPlainShortName, EveryOneAndTwoByteCharacter) {
       EXPECT_EQ(alias.view(), expected) << "U+" << std::hex << static_cast<uint32_t>(c);
     }
   }
-  for (const char* broken : {"x\xC3",
-                             "x\xC3"
-                             "A",
-                             "x\xC0\x80", "x\xC1\xBF", "x\xE9", "x\x80", "x\xC3\xC3\xA9"}) {
+  for (const char* broken :
+       {"x\xC3", "x\xC3\x41", "x\xC0\x80", "x\xC1\xBF", "x\xE9", "x\x80", "x\xC3\xC3\xA9"}) {
     ShortName alias;
     EXPECT_FALSE(isPlainShortName(broken, alias)) << broken;
   }
