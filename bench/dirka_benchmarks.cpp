@@ -3,7 +3,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <cstdio>
 #include <deque>
 #include <set>
@@ -179,41 +178,35 @@ class SortFixture {
 public:
   explicit SortFixture(bool equalSizes) {
     pc_.install();
-    records_.clear();
-    FileCount = 0;
     for (int i = 0; i < SortLimit - 1; ++i) {
       const int scrambled = (i * 7919) % (SortLimit - 1);
       char name[13];
       std::snprintf(name, sizeof name, "F%05d.%s", scrambled, i % 3 == 0 ? "TXT" : "C");
-      FoundEntry.name = name;
-      FoundEntry.attribute = 0x20;
-      buildExtensionKey();
       const int64_t size = equalSizes ? scrambled % 8 : scrambled;
-      records_.push_back({0x20, static_cast<uint32_t>(scrambled), size, name, FoundExtensionKey});
-      EntryTable[static_cast<size_t>(++FileCount)] = &records_.back();
+      records_.push_back(
+          FileEntry{0x20, static_cast<uint32_t>(scrambled), size, name, extensionKey(name, 0x20)});
+      findOrder_.push_back(&records_.back());
     }
-    findOrder_ = EntryTable;
+    table_ = findOrder_;
   }
-  void restore() { EntryTable = findOrder_; }
+  void restore() { table_ = findOrder_; }
+  std::vector<const FileEntry*>& table() { return table_; }
 
 private:
   MemoryPc pc_;
   std::deque<FileEntry> records_;
-  std::array<FileEntry*, EntryTableSize + 1> findOrder_{};
+  std::vector<const FileEntry*> findOrder_;
+  std::vector<const FileEntry*> table_;
 };
 
 void sortBenchmark(benchmark::State& state, int16_t key, bool equalSizes) {
   SortFixture fixture(equalSizes);
-  WorkingSettings.sortKey = key;
-  WorkingSettings.forwardOrder = true;
-  WorkingSettings.displayFormat = DisplayFormat::FiveColumns;
   for (auto _ : state) {
     fixture.restore();
-    chooseSortTests();
-    orderEntries();
-    benchmark::DoNotOptimize(EntryTable.data());
+    orderEntries(fixture.table(), key, true, DisplayFormat::FiveColumns);
+    benchmark::DoNotOptimize(fixture.table().data());
   }
-  state.SetItemsProcessed(state.iterations() * FileCount);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(fixture.table().size()));
 }
 
 void SortByName(benchmark::State& state) { sortBenchmark(state, SortKey::Name, false); }

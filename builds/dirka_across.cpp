@@ -1,6 +1,6 @@
 // dirka-across: the column layouts fill the lines from left to right.
 
 #include "builds/run_on_host.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 
-int main(int argc, char** argv) { return dirka::runOnHost(argc, argv, dirka::AcrossBuild, "dirka-across"); }
+int main(int argc, char** argv) { return dirka::runOnHost(argc, argv, dirka::AcrossVariant); }

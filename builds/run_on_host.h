@@ -1,29 +1,29 @@
 #pragma once
-// The entry point both programs share: install the host, select the build, run, finish.
+// The entry point both programs share: answer --version, install the host, run the program
+// variant, finish.
 
 #include <string>
-#include <string_view>
 
-#include "core/command_line.h"
-#include "core/run_sequence.h"
-#include "listing/listing_build.h"
+#include "app/command_line.h"
+#include "app/run.h"
+#include "app/run_sequence.h"
+#include "listing/variant.h"
 #include "platform/host/host_platform.h"
 #include "platform/host/standard_streams.h"
 
 namespace dirka {
 
-/// `programName` is the name the version line gives; the version is the project's (CMake).
-inline int runOnHost(int argc, char** argv, const ListingBuild& build, std::string_view programName) {
+/// The version line gives the variant's program name and the project's version (CMake).
+inline int runOnHost(int argc, char** argv, const Variant& variant) {
   openClosedStandardStreams();
   // Answered before the host is set up, so that a terminal is never touched.
   for (int i = 1; i < argc; ++i) {
-    if (argv[i] == VersionWord) {
-      return writeStandardOutputLine(std::string(programName) + " " + DIRKA_VERSION);
-    }
+    if (argv[i] == VersionWord)
+      return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
   }
   if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
-  selectListingBuild(build);
-  return finishHostPlatform(runProgram());
+  Run run(variant);
+  return finishHostPlatform(runProgram(run));
 }
 
 }  // namespace dirka

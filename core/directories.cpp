@@ -1,6 +1,5 @@
 #include "core/directories.h"
 
-#include "core/error_report.h"
 #include "core/text.h"
 #include "platform/platform.h"
 
@@ -12,23 +11,19 @@ std::string getCurrentDirectory() {
   result += static_cast<char>('A' + drive);
   result += ":\\";
   std::string directory;
-  if (drives().currentDirectory(drive, directory) == 0) result += directory;
+  if (drives().currentDirectory(drive, directory) == DosError::None) result += directory;
   return result;
 }
 
-void changeDirectory(std::string_view path) {
-  if (path.empty()) return;
+DosError changeDirectory(std::string_view path) {
+  if (path.empty()) return DosError::None;
   if (path.size() >= 2 && path[1] == ':') {
     const int drive = upperCaseChar(path[0]) - 'A';
     drives().selectDrive(drive);
-    if (drives().currentDrive() != drive) {
-      PendingIoError = 15;
-      return;
-    }
-    if (path.size() == 2) return;
+    if (drives().currentDrive() != drive) return DosError::InvalidDrive;
+    if (path.size() == 2) return DosError::None;
   }
-  const int error = drives().changeDirectory(path);
-  if (error != 0) PendingIoError = error;
+  return drives().changeDirectory(path);
 }
 
 }  // namespace dirka

@@ -1,10 +1,11 @@
 #pragma once
-// The persistent settings block (25 bytes inside the executable), the working settings of a run,
-// and the screen colours derived at start-up.
+// The persistent settings block (25 bytes inside the executable) and the working settings a run
+// takes from it.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace dirka {
 
@@ -21,6 +22,9 @@ constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 
 inline bool indentedLayout(int16_t format) {
   return format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
 }
+/// The left margin of the report's lines in a display format: the indented layouts start two
+/// columns in, the others one.
+inline std::string_view reportMargin(int16_t format) { return indentedLayout(format) ? "  " : " "; }
 /// Every format below the stored summary-only value lists the entries before the summary.
 inline bool listsEntries(int16_t format) { return format < DisplayFormat::SummaryStored; }
 
@@ -105,17 +109,9 @@ struct WorkingSettingsRecord {
   bool operator==(const WorkingSettingsRecord&) const = default;
 };
 
-extern WorkingSettingsRecord WorkingSettings;
-extern bool SetupRequested;
-
-// Screen colours, set by loadWorkingSettings.
-extern uint8_t Foreground;
-extern uint8_t Background;
-extern uint8_t DirectoryColour;
-
-/// Reads the screen colours at the cursor, resets the run totals and copies the block into the
-/// working settings.
-void loadWorkingSettings();
+/// The working settings of a block: its booleans as true or false, the directory colour offset's
+/// low byte. initialCapital and snowCheck have no working copy.
+WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block);
 
 /// Restores the block in memory to the bytes the executable was built with (tests only).
 void restoreDefaultSettingsBlock();

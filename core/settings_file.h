@@ -27,7 +27,7 @@ constexpr size_t SettingsFieldCount = 19;
 const std::array<SettingsField, SettingsFieldCount>& settingsFields();
 
 /// A file larger than this is not a settings file someone wrote (a complete one is under 2 KB).
-constexpr size_t SettingsFileLimit = 64 * 1024;
+constexpr size_t SettingsFileLimit = size_t{64} * 1024;
 
 struct SettingsFileProblem {
   int line;  // 0 for the whole file

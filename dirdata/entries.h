@@ -1,12 +1,13 @@
 #pragma once
 // The entry records of the listed directory, the table of references that the sort permutes, the
-// counts and byte totals, and the scan that fills them.
+// counts and byte totals, the disk figures, and the scan that fills them.
 
-#include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
-#include "platform/directory_search.h"
+#include "dirdata/path_analysis.h"
 
 namespace dirka {
 
@@ -21,37 +22,54 @@ struct FileEntry {
   std::string extensionKey;  // at most 12
 };
 
-/// Positions 1 to FileCount are in use; position 0 is never used.
-extern std::array<FileEntry*, EntryTableSize + 1> EntryTable;
-inline const FileEntry& entryAt(int position) { return *EntryTable[static_cast<size_t>(position)]; }
-extern int FileCount;
-extern int DirCount;
 /// A byte total of the listing: the sizes (each below 2^63) of the 520 entries the table holds,
 /// with their cluster rounding, cannot overflow it.
 using ByteTotal = __int128;
-extern ByteTotal TotalFileBytes;
-extern ByteTotal AllocatedBytes;
-extern int64_t ClusterSize;
-extern int64_t UsedDiskBytes;
-extern uint8_t AttributeMask;
-/// Matching entries that did not fit into the table and so were not listed.
-extern int UnlistedCount;
-/// The working record of the search and the extension key built beside it.
-extern SearchRecord FoundEntry;
-extern std::string FoundExtensionKey;
 
-void readDiskFigures();
-void collectEntries();
-void scanDirectory();
-void buildExtensionKey();
-void addToTotals();
+/// The figures of the drive that holds the listed directory, read once.
+struct DiskFigures {
+  /// 0 when the drive could not be asked; each size then counts as it is.
+  int64_t clusterSize = 0;
+  int64_t usedDiskBytes = 0;
+  /// Free and total bytes; -1 when the drive is invalid.
+  int64_t freeBytes = -1;
+  int64_t totalBytes = -1;
+};
 
-/// Free and total bytes of the current drive; -1 when the drive is invalid.
-int64_t diskFreeBytes();
-int64_t diskTotalBytes();
+/// What the scan found: the records, the table in listing order, the counts and the totals.
+struct Scan {
+  Scan() = default;
+  // The table points into the records, so a scan is moved, never copied.
+  Scan(const Scan&) = delete;
+  Scan& operator=(const Scan&) = delete;
+  Scan(Scan&&) = default;
+  Scan& operator=(Scan&&) = default;
 
-/// Forgets every entry record, the counts and totals, the disk figures and the search's working
-/// record (a new run in the same process, as tests do).
-void clearEntries();
+  std::deque<FileEntry> records;
+  /// The records in listing order; the sort permutes it.
+  std::vector<const FileEntry*> entryTable;
+  /// Entries stored: files and directories.
+  int fileCount = 0;
+  int dirCount = 0;
+  /// Matching entries that did not fit into the table and so were not listed.
+  int unlistedCount = 0;
+  ByteTotal totalFileBytes = 0;
+  ByteTotal allocatedBytes = 0;
+  /// The attributes the search asked for.
+  uint8_t attributeMask = 0;
+};
+
+DiskFigures readDiskFigures();
+/// The search attributes for the settings: plain files always, hidden and system files and
+/// directories when included.
+uint8_t attributeMaskFor(bool includeHidden, bool includeDirectories);
+/// Searches the current directory for the path's spec and pattern.
+Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clusterSize);
+/// The extension, padded to four when it is shorter, then the name and its dot; directories have
+/// no extension.
+std::string extensionKey(const std::string& name, uint8_t attribute);
+/// The bytes a file of this size takes in whole clusters (the size itself without a cluster size);
+/// wider than a size, since the clusters of a file near 2^63 bytes may pass it.
+ByteTotal allocationOf(int64_t size, int64_t clusterSize);
 
 }  // namespace dirka

@@ -1,71 +1,65 @@
 #include "dirdata/path_analysis.h"
 
+#include <string_view>
+
 #include "core/text.h"
 #include "platform/path_expansion.h"
 
 namespace dirka {
 
-std::string PathArgument;
-std::string ExpandedPath;
-std::string TargetDirectory;
-std::string SpecName;
-std::string SpecExt;
-std::string FileSpec;
-std::string DisplayPath;
-bool PatternFilterOn = false;
-bool PatternNameOnly = false;
-std::string PatternText;
-
 namespace {
 
 // The substring filter hidden in a spec such as *ABC*.TXT: on when a character stands between the
 // first star and the first dot.
-void analysePattern() {
-  PatternFilterOn = false;
-  const size_t s = positionOf(FileSpec, '*');
-  const size_t d = positionOf(FileSpec, '.');
-  PatternNameOnly = s == 0 || d == 0 || (d >= 2 && FileSpec[d - 2] == '*');
+void analysePattern(PathAnalysis& p) {
+  p.patternFilterOn = false;
+  const std::string& spec = p.fileSpec;
+  const size_t s = positionOf(spec, '*');
+  const size_t d = positionOf(spec, '.');
+  p.patternNameOnly = s == 0 || d == 0 || (d >= 2 && spec[d - 2] == '*');
   if (s == 0 || d == 0 || d <= s + 1) return;
-  PatternFilterOn = true;
-  std::string text = FileSpec;
-  if (PatternNameOnly) text.erase(d - 1, 4);
+  p.patternFilterOn = true;
+  std::string text = spec;
+  if (p.patternNameOnly) text.erase(d - 1, 4);
   text.erase(s - 1, 1);
   const size_t star = text.find('*');
   if (star != std::string::npos) text.erase(star, 1);
-  PatternText = bounded(text, 16);
+  p.patternText = bounded(text, 16);
 }
 
 }  // namespace
 
-void analysePath() {
+void analysePath(PathAnalysis& p, const std::string& pathArgument) {
+  p.pathArgument = pathArgument;
   // The expanded path and the directory keep their full length: a host path may be longer than a
   // DOS path, and cutting it could name a different directory. Only the displayed path is cut.
-  ExpandedPath = expandPath(PathArgument);
+  std::string& expanded = p.expandedPath;
+  expanded = expandPath(pathArgument);
   // A last component without "." or "*" names a directory; a dot in a directory above it (the
   // working directory /home/first.last) says nothing about what was typed.
-  const std::string_view last = std::string_view(ExpandedPath).substr(ExpandedPath.find_last_of("\\:") + 1);
-  if (!last.empty() && last.find_first_of(".*") == std::string_view::npos) ExpandedPath += '\\';
+  const std::string_view last = std::string_view(expanded).substr(expanded.find_last_of("\\:") + 1);
+  if (!last.empty() && last.find_first_of(".*") == std::string_view::npos) expanded += '\\';
 
-  const size_t cut = ExpandedPath.find_last_of("\\:") + 1;
-  TargetDirectory = ExpandedPath.substr(0, cut);
-  const std::string rest = ExpandedPath.substr(cut);
+  const size_t cut = expanded.find_last_of("\\:") + 1;
+  std::string& directory = p.targetDirectory;
+  directory = expanded.substr(0, cut);
+  const std::string rest = expanded.substr(cut);
   const size_t dot = rest.find('.');
-  SpecName = bounded(rest.substr(0, dot), 8);
-  SpecExt = dot == std::string::npos ? std::string() : bounded(rest.substr(dot), 4);
+  p.specName = bounded(rest.substr(0, dot), 8);
+  p.specExt = dot == std::string::npos ? std::string() : bounded(rest.substr(dot), 4);
 
-  FileSpec = SpecExt.find('.') != std::string::npos ? SpecName + SpecExt : SpecName + ".*";
-  if (TargetDirectory.size() >= 2 && TargetDirectory.ends_with("\\") &&
-      TargetDirectory[TargetDirectory.size() - 2] != ':') {
-    TargetDirectory.pop_back();
+  p.fileSpec = p.specExt.find('.') != std::string::npos ? p.specName + p.specExt : p.specName + ".*";
+  if (directory.size() >= 2 && directory.ends_with("\\") && directory[directory.size() - 2] != ':') {
+    directory.pop_back();
   }
-  if (SpecName.empty() && SpecExt.empty()) {
-    FileSpec = "*.*";
-    SpecName = "*";
-    SpecExt = ".*";
+  if (p.specName.empty() && p.specExt.empty()) {
+    p.fileSpec = "*.*";
+    p.specName = "*";
+    p.specExt = ".*";
   }
-  const std::string separator = TargetDirectory.ends_with("\\") ? "" : "\\";
-  DisplayPath = bounded(TargetDirectory + separator + SpecName + SpecExt, 64);
-  analysePattern();
+  const std::string separator = directory.ends_with("\\") ? "" : "\\";
+  p.displayPath = bounded(directory + separator + p.specName + p.specExt, 64);
+  analysePattern(p);
 }
 
 }  // namespace dirka

@@ -6,17 +6,21 @@
 
 namespace dirka {
 
-extern std::string PathArgument;     // at most 64
-extern std::string ExpandedPath;     // at most 79
-extern std::string TargetDirectory;  // at most 67
-extern std::string SpecName;         // at most 8
-extern std::string SpecExt;          // at most 4
-extern std::string FileSpec;         // at most 12
-extern std::string DisplayPath;      // at most 64
-extern bool PatternFilterOn;
-extern bool PatternNameOnly;
-extern std::string PatternText;  // at most 16
+struct PathAnalysis {
+  std::string pathArgument;     // at most 64
+  std::string expandedPath;     // at most 79
+  std::string targetDirectory;  // at most 67
+  std::string specName;         // at most 8
+  std::string specExt;          // at most 4
+  std::string fileSpec;         // at most 12
+  std::string displayPath;      // at most 64
+  bool patternFilterOn = false;
+  bool patternNameOnly = false;
+  std::string patternText;  // at most 16
+};
 
-void analysePath();
+/// Analyses the argument into the record, replacing every result except the pattern text, which
+/// stays as it was while the pattern filter is off.
+void analysePath(PathAnalysis& path, const std::string& pathArgument);
 
 }  // namespace dirka

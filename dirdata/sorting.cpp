@@ -7,33 +7,35 @@
 
 namespace dirka {
 
-EntryTest BeforeTest = nullptr;
-EntryTest SameKeyTest = nullptr;
-uint32_t DateTimeMask = 0;
-
 namespace {
 
 // Masked date-times compare as signed 32-bit values, so a year of 2044 or later counts as early.
-int32_t maskedDateTime(const FileEntry& e) { return static_cast<int32_t>(e.dateTime & DateTimeMask); }
+int32_t maskedDateTime(const FileEntry& e, uint32_t mask) { return static_cast<int32_t>(e.dateTime & mask); }
 
 // Texts compare by unsigned character codes, and a text that begins another comes first: the
 // order of std::string's own comparison.
-bool nameBefore(const FileEntry& a, const FileEntry& b) { return a.name < b.name; }
-bool sizeBefore(const FileEntry& a, const FileEntry& b) { return a.size < b.size; }
-bool dateTimeBefore(const FileEntry& a, const FileEntry& b) { return maskedDateTime(a) < maskedDateTime(b); }
-bool extensionBefore(const FileEntry& a, const FileEntry& b) { return a.extensionKey < b.extensionKey; }
-bool attributeBefore(const FileEntry& a, const FileEntry& b) {
+bool nameBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.name < b.name; }
+bool sizeBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.size < b.size; }
+bool dateTimeBefore(const FileEntry& a, const FileEntry& b, uint32_t mask) {
+  return maskedDateTime(a, mask) < maskedDateTime(b, mask);
+}
+bool extensionBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
+  return a.extensionKey < b.extensionKey;
+}
+bool attributeBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
   return (a.attribute & 0x7F) < (b.attribute & 0x7F);
 }
 
 template <EntryTest Before>
-bool reversed(const FileEntry& a, const FileEntry& b) {
-  return Before(b, a);
+bool reversed(const FileEntry& a, const FileEntry& b, uint32_t mask) {
+  return Before(b, a, mask);
 }
 
-bool sameSize(const FileEntry& a, const FileEntry& b) { return a.size == b.size; }
-bool sameDateTime(const FileEntry& a, const FileEntry& b) { return maskedDateTime(a) == maskedDateTime(b); }
-bool sameAttribute(const FileEntry& a, const FileEntry& b) { return a.attribute == b.attribute; }
+bool sameSize(const FileEntry& a, const FileEntry& b, uint32_t) { return a.size == b.size; }
+bool sameDateTime(const FileEntry& a, const FileEntry& b, uint32_t mask) {
+  return maskedDateTime(a, mask) == maskedDateTime(b, mask);
+}
+bool sameAttribute(const FileEntry& a, const FileEntry& b, uint32_t) { return a.attribute == b.attribute; }
 
 EntryTest nameTest(bool forward) { return forward ? nameBefore : reversed<nameBefore>; }
 
@@ -69,66 +71,69 @@ EntryTest sameKeyTestFor(int16_t key) {
   }
 }
 
+uint32_t dateTimeMaskFor(int16_t key, int16_t displayFormat) {
+  uint32_t mask = 0;
+  if (key == SortKey::Time) mask = 0x0000FFE0;
+  if (key == SortKey::Date) mask = 0xFFFFFFFF;
+  // The listing decides how finely date-times count: seconds one per line, minutes in two columns.
+  if (displayFormat == DisplayFormat::OnePerLine) mask = 0x0000FFFF;
+  if (displayFormat == DisplayFormat::TwoColumns) mask = 0x0000FFE0;
+  if (key == SortKey::Date && mask != 0xFFFFFFFF) mask += 0xFFFF0000;
+  return mask;
+}
+
+const FileEntry& at(std::span<const FileEntry*> table, int position) {
+  return *table[static_cast<size_t>(position - 1)];
+}
+
+void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, bool forward) {
+  const EntryTest byName = nameTest(forward);
+  const int n = static_cast<int>(table.size());
+  if (n < 2) return;
+  int runStart = 1;
+  for (int k = 1; k <= n - 1; ++k) {
+    if (!order.sameKeyTest(at(table, k), at(table, k + 1), order.dateTimeMask)) {
+      sortEntries(table, runStart, k, byName, order.dateTimeMask);
+      runStart = k + 1;
+    }
+  }
+  sortEntries(table, runStart, n, byName, order.dateTimeMask);
+}
+
 }  // namespace
 
-void chooseSortTests() {
-  const WorkingSettingsRecord& w = WorkingSettings;
-  BeforeTest = beforeTestFor(w.sortKey, w.forwardOrder);
-  if (w.sortKey == SortKey::Time) {
-    DateTimeMask = 0x0000FFE0;
-  } else if (w.sortKey == SortKey::Date) {
-    DateTimeMask = 0xFFFFFFFF;
-  } else {
-    DateTimeMask = 0;
-  }
+SortOrder sortOrderFor(int16_t sortKey, bool forwardOrder, int16_t displayFormat) {
+  return SortOrder{beforeTestFor(sortKey, forwardOrder), sameKeyTestFor(sortKey),
+                   dateTimeMaskFor(sortKey, displayFormat)};
 }
 
-void orderEntries() {
-  const WorkingSettingsRecord& w = WorkingSettings;
-  // The listing decides how finely date-times count: seconds one per line, minutes in two columns.
-  if (w.displayFormat == DisplayFormat::OnePerLine) DateTimeMask = 0x0000FFFF;
-  if (w.displayFormat == DisplayFormat::TwoColumns) DateTimeMask = 0x0000FFE0;
-  if (w.sortKey == SortKey::Date && DateTimeMask != 0xFFFFFFFF) DateTimeMask += 0xFFFF0000;
-
-  const bool listed = listsEntries(w.displayFormat);
-  // chooseSortTests leaves no test for the key None.
-  if (listed && FileCount < SortLimit && BeforeTest != nullptr) {
-    sortEntries(1, FileCount);
-  }
-  SameKeyTest = sameKeyTestFor(w.sortKey);
-  if (listed && SameKeyTest != nullptr) resortEqualRuns();
+void orderEntries(std::span<const FileEntry*> table, int16_t sortKey, bool forwardOrder,
+                  int16_t displayFormat) {
+  if (!listsEntries(displayFormat)) return;
+  const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
+  const int n = static_cast<int>(table.size());
+  if (n < SortLimit && order.beforeTest != nullptr)
+    sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
+  if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
 }
 
-void sortEntries(int lo, int hi) {
+void sortEntries(std::span<const FileEntry*> table, int lo, int hi, EntryTest before, uint32_t dateTimeMask) {
   if (lo >= hi) return;
   int i = lo;
   int j = hi;
   // The pivot is the entry itself, so it stays the same entry while references are exchanged.
-  const FileEntry& pivot = entryAt((lo + hi) / 2);
+  const FileEntry& pivot = at(table, (lo + hi) / 2);
   do {
-    while (BeforeTest(entryAt(i), pivot)) ++i;
-    while (BeforeTest(pivot, entryAt(j))) --j;
+    while (before(at(table, i), pivot, dateTimeMask)) ++i;
+    while (before(pivot, at(table, j), dateTimeMask)) --j;
     if (i <= j) {
-      std::swap(EntryTable[static_cast<size_t>(i)], EntryTable[static_cast<size_t>(j)]);
+      std::swap(table[static_cast<size_t>(i - 1)], table[static_cast<size_t>(j - 1)]);
       ++i;
       --j;
     }
   } while (i <= j);
-  if (lo < j) sortEntries(lo, j);
-  if (i < hi) sortEntries(i, hi);
-}
-
-void resortEqualRuns() {
-  BeforeTest = nameTest(WorkingSettings.forwardOrder);
-  if (FileCount < 2) return;
-  int runStart = 1;
-  for (int k = 1; k <= FileCount - 1; ++k) {
-    if (!SameKeyTest(entryAt(k), entryAt(k + 1))) {
-      sortEntries(runStart, k);
-      runStart = k + 1;
-    }
-  }
-  sortEntries(runStart, FileCount);
+  if (lo < j) sortEntries(table, lo, j, before, dateTimeMask);
+  if (i < hi) sortEntries(table, i, hi, before, dateTimeMask);
 }
 
 }  // namespace dirka

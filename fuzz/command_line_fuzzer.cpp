@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/command_line.h"
+#include "app/command_line.h"
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "core/run_end.h"
-#include "core/run_sequence.h"
 #include "fuzz_directory.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 #include "path_checks.h"
+#include "platform/platform.h"
 
 using namespace dirka;
 
@@ -32,10 +34,11 @@ std::vector<std::string> wordsOf(std::string_view input) {
   return words;
 }
 
-void checkDevice(const std::vector<std::string>& words) {
+void checkDevice(const CommandLine& commandLine, const std::vector<std::string>& words) {
   const bool last = !words.empty() && !words.back().empty() && words.back()[0] == '}';
-  check(Redirected == last, "the report is redirected exactly when the last word begins with }");
-  if (last) check(DeviceName == words.back().substr(1), "the device is the last word after its }");
+  check(commandLine.device.has_value() == last,
+        "the report is redirected exactly when the last word begins with }");
+  if (last) check(*commandLine.device == words.back().substr(1), "the device is the last word after its }");
 }
 
 }  // namespace
@@ -45,21 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const bool wholeRun : {false, true}) {
     MemoryPc pc;
     prepareFuzzPc(pc);
-    selectListingBuild(size % 2 == 0 ? DownBuild : AcrossBuild);
+    Run run(size % 2 == 0 ? DownVariant : AcrossVariant);
     pc.args = words;
     if (wholeRun) {
-      const int exitCode = runProgram();
+      const int exitCode = runProgram(run);
       check(exitCode >= 0 && exitCode <= 3, "the exit code is one of 0, 1, 2 and 3");
     } else {
       try {
-        parseCommandLine();
-        checkAnalysis();
-        checkDevice(words);
+        applyCommandLine(run, readCommandLine(process().arguments()));
+        checkAnalysis(run.path);
+        checkDevice(run.commandLine, words);
       } catch (const RunEnded&) {
         // The help screen or an error report ended the run while the words were read.
       }
     }
-    resetRunState();
+    restoreDefaultSettingsBlock();
   }
   return 0;
 }

@@ -1,17 +1,17 @@
 #pragma once
 // The small fixed in-memory PC every fuzz target runs on: drive C with the current directory \WORK
-// holding a few files, a subdirectory and a hidden file, and a fresh run state.
+// holding a few files, a subdirectory and a hidden file, and the settings block as built. Each
+// input then runs with a fresh Run.
 
+#include "core/settings.h"
 #include "fuzz_check.h"
 #include "platform/pc/memory_pc.h"
-#include "support/pc_fixture.h"
 
 namespace dirka {
 
 inline void prepareFuzzPc(MemoryPc& pc) {
-  // The reset reaches the platform, so this PC is installed first.
   pc.install();
-  resetRunState();
+  restoreDefaultSettingsBlock();
   pc.addDirectory("C:\\WORK", dosDateTime(1990, 1, 2, 3, 4, 6));
   pc.addDirectory("C:\\WORK\\SUB", dosDateTime(1991, 5, 6, 7, 8, 10));
   pc.addFile("C:\\WORK\\ABC.TXT", 1234, dosDateTime(1992, 12, 31, 23, 59, 58));

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
@@ -17,16 +19,16 @@ using namespace dirka;
 
 namespace {
 
-void checkScan() {
-  check(FileCount >= 0 && FileCount <= EntryTableSize, "FileCount within the table");
-  for (int i = 1; i <= FileCount; ++i) {
-    const FileEntry* entry = EntryTable[i];
+void checkScan(const PathAnalysis& p, const Scan& scan) {
+  check(scan.fileCount >= 0 && scan.fileCount <= EntryTableSize, "FileCount within the table");
+  check(scan.entryTable.size() == static_cast<size_t>(scan.fileCount), "the table holds every stored entry");
+  for (const FileEntry* entry : scan.entryTable) {
     check(entry != nullptr, "every used table position holds an entry");
     check(entry->name.size() <= 12, "an entry name is at most 12");
-    if (!PatternFilterOn) continue;
+    if (!p.patternFilterOn) continue;
     std::string_view text = entry->name;
-    if (PatternNameOnly) text = text.substr(0, text.find('.'));
-    check(text.find(PatternText) != std::string_view::npos, "a listed entry holds the pattern");
+    if (p.patternNameOnly) text = text.substr(0, text.find('.'));
+    check(text.find(p.patternText) != std::string_view::npos, "a listed entry holds the pattern");
   }
 }
 
@@ -35,18 +37,18 @@ void checkScan() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryPc pc;
   prepareFuzzPc(pc);
+  Run run(DownVariant);
   // The command line passes at most 64 characters of a path argument.
-  PathArgument.assign(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
-  WorkingSettings.includeHidden = size % 2 == 0;
-  WorkingSettings.includeDirectories = size % 3 == 0;
+  const std::string argument(reinterpret_cast<const char*>(data), size < 64 ? size : 64);
+  run.settings.includeHidden = size % 2 == 0;
+  run.settings.includeDirectories = size % 3 == 0;
   try {
-    analysePath();
-    checkAnalysis();
-    collectEntries();
-    checkScan();
+    analysePath(run.path, argument);
+    checkAnalysis(run.path);
+    collectEntries(run);
+    checkScan(run.path, run.scan);
   } catch (const RunEnded&) {
     // An error report ends a run; nothing to check after it.
   }
-  resetRunState();
   return 0;
 }

@@ -9,16 +9,16 @@
 
 namespace dirka {
 
-inline void checkAnalysis() {
-  check(FileSpec.find('.') != std::string::npos, "FileSpec holds a dot");
-  check(FileSpec.size() <= 12, "FileSpec is at most 12");
-  check(SpecName.size() <= 8, "SpecName is at most 8");
-  check(SpecExt.size() <= 4, "SpecExt is at most 4");
-  check(SpecExt.empty() || SpecExt[0] == '.', "SpecExt starts with its dot");
-  check(DisplayPath.size() <= 64, "DisplayPath is at most 64");
-  if (PatternFilterOn) {
-    check(PatternText.size() <= 16, "PatternText is at most 16");
-    check(FileSpec.find('*') != std::string::npos, "a pattern comes from a spec with a star");
+inline void checkAnalysis(const PathAnalysis& p) {
+  check(p.fileSpec.find('.') != std::string::npos, "FileSpec holds a dot");
+  check(p.fileSpec.size() <= 12, "FileSpec is at most 12");
+  check(p.specName.size() <= 8, "SpecName is at most 8");
+  check(p.specExt.size() <= 4, "SpecExt is at most 4");
+  check(p.specExt.empty() || p.specExt[0] == '.', "SpecExt starts with its dot");
+  check(p.displayPath.size() <= 64, "DisplayPath is at most 64");
+  if (p.patternFilterOn) {
+    check(p.patternText.size() <= 16, "PatternText is at most 16");
+    check(p.fileSpec.find('*') != std::string::npos, "a pattern comes from a spec with a star");
   }
 }
 

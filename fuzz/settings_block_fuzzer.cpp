@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/run_sequence.h"
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "fuzz_directory.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 
 using namespace dirka;
 
@@ -16,14 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < SettingsBlockSize) return 0;
   MemoryPc pc;
   prepareFuzzPc(pc);
-  // A byte past the block picks the build, the output and the colour adapter.
+  // A byte past the block picks the program variant, the output and the colour adapter.
   const uint8_t choice = size > SettingsBlockSize ? data[SettingsBlockSize] : 0;
-  selectListingBuild((choice & 1) != 0 ? AcrossBuild : DownBuild);
+  const Variant& variant = (choice & 1) != 0 ? AcrossVariant : DownVariant;
   if ((choice & 2) != 0) pc.args = {"}R.TXT"};
   if ((choice & 4) != 0) pc.mode = 7;
   std::memcpy(settingsBlockBytes(), data, SettingsBlockSize);
-  const int exitCode = runProgram();
+  Run run(variant);
+  const int exitCode = runProgram(run);
   if (exitCode < 0 || exitCode > 3) invariantBroken("the exit code is one of 0, 1, 2 and 3");
-  resetRunState();
+  restoreDefaultSettingsBlock();
   return 0;
 }

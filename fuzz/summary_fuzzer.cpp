@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/run_sequence.h"
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "fuzz_directory.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 
 using namespace dirka;
 
@@ -33,7 +34,7 @@ uint64_t read64(const uint8_t* bytes) {
 DiskFreeSpace figuresOf(const uint8_t* header) {
   DiskFreeSpace figures;
   if ((header[0] & 0x80) != 0) {
-    figures.error = 15;
+    figures.error = DosError::InvalidDrive;
     return figures;
   }
   figures.sectorsPerCluster = 1 + header[0] % 64;
@@ -90,7 +91,8 @@ void checkReport(const std::string& report, unsigned __int128 used, unsigned __i
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < HeaderSize) return 0;
   const DiskFreeSpace figures = figuresOf(data);
-  const int64_t cluster = figures.error != 0 ? 0 : figures.sectorsPerCluster * figures.bytesPerSector;
+  const int64_t cluster =
+      figures.error != DosError::None ? 0 : figures.sectorsPerCluster * figures.bytesPerSector;
   const size_t files = std::min((size - HeaderSize) / 8, MostFiles);
   for (const bool toReport : {true, false}) {
     MemoryPc pc;
@@ -110,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const auto whole = static_cast<unsigned __int128>(fileSize);
       allocated += cluster == 0 ? whole : (whole + cluster - 1) / cluster * cluster;
     }
-    selectListingBuild((data[13] & 1) != 0 ? AcrossBuild : DownBuild);
+    Run run((data[13] & 1) != 0 ? AcrossVariant : DownVariant);
     // Mostly the summary alone: a layout writing 520 entry lines takes most of a run's time.
     const std::string layout = data[14] % 4 != 0 ? "/6" : "/" + std::to_string(1 + data[14] / 4 % 5);
     pc.args = toReport ? std::vector<std::string>{layout, "}R.TXT"} : std::vector<std::string>{layout};
-    const int exitCode = runProgram();
+    const int exitCode = runProgram(run);
     check(exitCode == 0, "a listing of files ends with exit code 0");
     if (toReport) checkReport(pc.reports["R.TXT"], used, allocated);
-    resetRunState();
+    restoreDefaultSettingsBlock();
   }
   return 0;
 }

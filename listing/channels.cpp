@@ -1,66 +1,38 @@
 #include "listing/channels.h"
 
-#include "core/command_line.h"
-#include "core/error_report.h"
 #include "core/settings.h"
+#include "listing/output.h"
 #include "platform/platform.h"
-#include "screen/text_screen.h"
 
 namespace dirka {
 
-namespace {
-bool ReportOnDevice = false;
-bool ReportOpen = false;
-bool ReportFailed = false;
-}  // namespace
-
-void openReportChannel() {
-  ReportFailed = false;
-  ReportOnDevice = Redirected;
-  ReportOpen = true;
-  if (!ReportOnDevice) return;
-  const int error = reportDevice().open(DeviceName);
-  if (error != 0) {
-    PendingIoError = error;
-    ReportOpen = false;
-  }
+DosError ReportChannel::open(const std::string& deviceName) {
+  failed_ = false;
+  open_ = true;
+  const DosError error = reportDevice().open(deviceName);
+  if (error != DosError::None) open_ = false;
+  return error;
 }
 
-bool closeReportChannel() {
-  if (!ReportOpen) return !ReportFailed;
-  ReportOpen = false;
-  if (!ReportOnDevice) return !ReportFailed;
+bool ReportChannel::close(bool runFailed) {
+  if (!open_) return !failed_;
+  open_ = false;
   // A run that ends in an error report has no report to put in place of a file's old contents.
-  if (ErrorCode != 0) {
+  if (runFailed) {
     reportDevice().abandon();
   } else if (!reportDevice().close()) {
-    ReportFailed = true;
+    failed_ = true;
   }
-  return !ReportFailed;
+  return !failed_;
 }
 
-bool reportChannelFailed() { return ReportFailed; }
-
-void resetReportChannel() {
-  ReportOnDevice = false;
-  ReportOpen = false;
-  ReportFailed = false;
+void ReportChannel::write(std::string_view text) {
+  if (failed_ || !open_) return;
+  if (!reportDevice().write(text)) failed_ = true;
 }
 
-void reportWrite(std::string_view text) {
-  if (ReportFailed) return;
-  if (!ReportOnDevice) {
-    console().writeText(text);
-    return;
-  }
-  if (!ReportOpen) return;
-  if (!reportDevice().write(text)) ReportFailed = true;
-}
-
-// A failed report write silences both channels for the rest of the run, as DOS output does once an
-// error is pending; direct writes into the cells still show.
-void screenWrite(std::string_view text) {
-  if (ReportFailed) return;
+void ReportChannel::screenWrite(std::string_view text) {
+  if (failed_) return;
   console().writeText(text);
 }
 
@@ -93,50 +65,10 @@ std::string rightAligned(std::string_view text, int width) {
   return result;
 }
 
-void endReportLine() { reportWrite("\r\n"); }
-void endScreenLine() { screenWrite("\r\n"); }
-
-void writeScreenLine(std::string_view text) {
-  screenWrite(text);
-  endScreenLine();
-}
-
-void writePadding(std::string_view text, int width) {
-  const int k = width - static_cast<int>(text.size());
-  reportWrite(std::string(static_cast<size_t>(k >= 1 ? k : 1), ' '));
-}
-
-void writeDirHighlight(std::string_view text) {
-  Console& c = console();
-  writeAt(c.cursorColumn(), c.cursorRow(), text, DirectoryColour, Background);
-}
-
-void writePrintedRule() {
-  if (indentedLayout(WorkingSettings.displayFormat)) {
-    reportWrite("  " + std::string(76, '-'));
-  } else {
-    reportWrite(" " + std::string(78, '-'));
-  }
-}
-
-// Leaves the cursor in column 80 of the rule's row, where the column layouts draw their joins.
-void writeScreenRule() { screenWrite(" " + std::string(78, static_cast<char>(196))); }
-
-// Called in column 1 just after a line end. The two line ends make room for the prompt below the
-// cursor's row (scrolling on the last rows); afterwards the cursor is back where it stood.
-bool pauseForKey() {
-  Console& c = console();
-  endScreenLine();
-  endScreenLine();
-  c.moveCursor(1, c.cursorRow() - 1);
-  centreTitle(c.cursorRow(), " press a key to continue ");
-  screenWrite("\b");
-  const bool escape = readKeyCode() == 27;
-  c.moveCursor(1, c.cursorRow());
-  c.clearToEndOfRow();
-  c.moveCursor(1, c.cursorRow() - 2);
-  endScreenLine();
-  return escape;
+// The rule ends in column 79 whatever the margin.
+void writePrintedRule(Output& out, int16_t displayFormat) {
+  const std::string_view margin = reportMargin(displayFormat);
+  out.write(std::string(margin) + std::string(80 - 2 * margin.size(), '-'));
 }
 
 }  // namespace dirka

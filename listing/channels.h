@@ -1,26 +1,37 @@
 #pragma once
-// The report channel (the console, or a device or file) and the screen channel, with the line
-// primitives the layouts, the header and the summary are built from.
+// The report channel (a device or file) and the number texts the listing and the summary are built
+// from.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
+
 namespace dirka {
 
-/// Opens the report channel on DeviceName when Redirected, otherwise on the console. A device or
-/// file that fails to open leaves its DOS error in PendingIoError.
-void openReportChannel();
-/// Completes the report; false when it did not fully reach its device or file. After an error
-/// report (ErrorCode is set) the report is abandoned instead, so a file keeps its old contents.
-bool closeReportChannel();
-/// True when output to the report channel has failed (later text is dropped).
-bool reportChannelFailed();
-/// Forgets the channel state of an earlier run (a new run in the same process, as tests do).
-void resetReportChannel();
+class Output;
 
-void reportWrite(std::string_view text);
-void screenWrite(std::string_view text);
+/// The report of a run on a device or file. A failed write silences the report, and the screen
+/// lines of the error report, for the rest of the run, as DOS output does once an error is pending.
+class ReportChannel {
+public:
+  /// Opens the device or file; returns its DOS error when it fails to open.
+  DosError open(const std::string& deviceName);
+  /// Completes the report; false when it did not fully reach its device or file. After a failed
+  /// run (an error report) the report is abandoned instead, so a file keeps its old contents.
+  bool close(bool runFailed);
+  /// True when output to the report has failed (later text is dropped).
+  bool failed() const { return failed_; }
+
+  void write(std::string_view text);
+  /// A screen line of the run, unless a report write has failed.
+  void screenWrite(std::string_view text);
+
+private:
+  bool open_ = false;
+  bool failed_ = false;
+};
 
 /// Decimal text of a number, up to the width of the byte totals.
 std::string decimal(__int128 value);
@@ -29,15 +40,7 @@ std::string formatGroupedNumber(std::string_view digits, int width);
 /// Text right-aligned in a field of the width (never cut).
 std::string rightAligned(std::string_view text, int width);
 
-void endReportLine();
-void endScreenLine();
-void writeScreenLine(std::string_view text);
-/// Spaces up to width after the text, and at least one.
-void writePadding(std::string_view text, int width);
-void writeDirHighlight(std::string_view text);
-void writePrintedRule();
-void writeScreenRule();
-/// Shows the page prompt, waits for a key, erases the prompt; true for Esc.
-bool pauseForKey();
+/// The closing rule of a report listing, shorter for the indented layouts.
+void writePrintedRule(Output& out, int16_t displayFormat);
 
 }  // namespace dirka

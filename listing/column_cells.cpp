@@ -2,123 +2,91 @@
 
 #include <string>
 
-#include "core/command_line.h"
-#include "core/settings.h"
 #include "listing/channels.h"
 #include "listing/entry_fields.h"
-#include "listing/listing_build.h"
-#include "platform/platform.h"
-#include "screen/text_screen.h"
+#include "listing/listing.h"
+#include "listing/output.h"
+#include "listing/variant.h"
 
 namespace dirka {
 
 namespace {
 
 constexpr char Divider = static_cast<char>(179);
-constexpr char Join = static_cast<char>(193);
 const DirTagPair ThreeColumnDirTag = {"   <DIR>", "   <Dir>"};
 
-/// The spaces that fill DisplayName up to 8 characters.
-void padName() { reportWrite(std::string(8 - DisplayName.size(), ' ')); }
+DisplayPieces casedPieces(const Listing& listing, const FileEntry& entry) {
+  DisplayPieces pieces = splitDisplayName(entry);
+  applyNameCase(pieces, listing.nameCase);
+  return pieces;
+}
+
+/// The spaces that fill the name up to 8 characters.
+void padName(Output& out, const DisplayPieces& pieces) {
+  out.write(std::string(8 - pieces.displayName.size(), ' '));
+}
 
 /// The three-column size: 8 columns, no separators.
-std::string threeColumnSize(const FileEntry& entry) {
-  return isDirectory(entry) ? std::string(dirTag(ThreeColumnDirTag)) : rightAligned(decimal(entry.size), 8);
+std::string threeColumnSize(const Listing& listing, const FileEntry& entry) {
+  return isDirectory(entry) ? std::string(dirTag(ThreeColumnDirTag, listing.nameCase.upperCaseNames))
+                            : rightAligned(decimal(entry.size), 8);
 }
 
 }  // namespace
 
-bool screenDividers() { return !Redirected && WorkingSettings.dividerLines; }
-bool pagingOn() { return WorkingSettings.pauseEachScreen && !Redirected; }
-int pageLength() { return LastRow; }
-
-bool closesAtPageEnd(int i, int columns) {
-  if (i % (columns * pageLength()) != 0 || !pagingOn()) return false;
-  if (i == FileCount) return true;
-  if (pauseForKey()) return true;
-  endReportLine();
+bool closesAtPageEnd(Output& out, const Listing& listing, int i, int columns) {
+  const int page = out.pageLength();
+  if (page == 0 || i % (columns * page) != 0) return false;
+  if (i == listing.count()) return true;
+  if (out.pauseForKey()) return true;
+  out.endLine();
   return false;
 }
 
 // With dividers the size field gains a column, so the divider in column 40 keeps the line at 79.
-void writeTwoColumnCell(const FileEntry& entry) {
-  splitDisplayName(entry);
-  reportWrite(" ");
-  applyNameCase();
-  writeNamePiece(DisplayName, entry);
-  padName();
-  writeNamePiece(DisplayExt, entry);
-  writePadding(DisplayExt, 5);
-  const std::string widening = screenDividers() ? " " : "";
+void writeTwoColumnCell(Output& out, const Listing& listing, const FileEntry& entry) {
+  const DisplayPieces pieces = casedPieces(listing, entry);
+  out.write(" ");
+  writeNamePiece(out, pieces.displayName, entry);
+  padName(out, pieces);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.writePadding(pieces.displayExt, 5);
+  const std::string widening = out.dividers() ? " " : "";
   if (isDirectory(entry)) {
-    reportWrite(dirTag(listingBuild().twoColumnDirTag) + widening);
+    out.write(dirTag(listing.variant->twoColumnDirTag, listing.nameCase.upperCaseNames) + widening);
   } else {
-    reportWrite(rightAligned(decimal(entry.size), 8) + " " + widening);
+    out.write(rightAligned(decimal(entry.size), 8) + " " + widening);
   }
-  reportWrite(numericDate(entry.dateTime) + " " + shortTime(entry.dateTime));
+  out.write(numericDate(entry.dateTime) + " " + shortTime(entry.dateTime));
 }
 
-void writeTwoColumnSeparator() {
-  if (screenDividers()) {
-    screenWrite(std::string(1, Divider));
-  } else {
-    reportWrite("   ");
-  }
-}
+void writeTwoColumnSeparator(Output& out) { out.writeGap("   ", std::string(1, Divider)); }
 
-void writeThreeColumnCell(const FileEntry& entry, ThreeColumnCell cell) {
-  splitDisplayName(entry);
-  applyNameCase();
+void writeThreeColumnCell(Output& out, const Listing& listing, const FileEntry& entry, ThreeColumnCell cell) {
+  const DisplayPieces pieces = casedPieces(listing, entry);
   if (cell == ThreeColumnCell::Left) {
-    reportWrite(" ");
-    writeNamePiece(" " + DisplayName, entry);
+    out.write(" ");
+    writeNamePiece(out, " " + pieces.displayName, entry);
   } else {
-    writeNamePiece(DisplayName, entry);
+    writeNamePiece(out, pieces.displayName, entry);
   }
-  padName();
-  writeNamePiece(DisplayExt, entry);
-  reportWrite("  " + threeColumnSize(entry));
+  padName(out, pieces);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.write("  " + threeColumnSize(listing, entry));
 }
 
-void writeThreeColumnSeparator() {
-  if (screenDividers()) {
-    screenWrite(std::string("  ") + Divider + "  ");
-  } else {
-    reportWrite("     ");
-  }
+void writeThreeColumnSeparator(Output& out) { out.writeGap("     ", std::string("  ") + Divider + "  "); }
+
+void writeFiveColumnCell(Output& out, const Listing& listing, const FileEntry& entry) {
+  const DisplayPieces pieces = casedPieces(listing, entry);
+  writeNamePiece(out, "  " + pieces.displayName, entry);
+  padName(out, pieces);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.writePadding(pieces.displayExt, 5);
 }
 
-void writeFiveColumnCell(const FileEntry& entry) {
-  splitDisplayName(entry);
-  applyNameCase();
-  writeNamePiece("  " + DisplayName, entry);
-  padName();
-  writeNamePiece(DisplayExt, entry);
-  writePadding(DisplayExt, 5);
-}
-
-// After the fifth cell of a screen line the cursor is in column 80, so the space written there
-// carries it to the next line without a line end.
-void writeFiveColumnSeparator() {
-  if (screenDividers() && console().cursorColumn() < 66) {
-    screenWrite(std::string(1, Divider));
-  } else {
-    reportWrite(" ");
-  }
-}
-
-void writeColumnClosing(std::initializer_list<int> joinColumns) {
-  if (Redirected) {
-    writePrintedRule();
-    return;
-  }
-  writeScreenRule();
-  if (WorkingSettings.dividerLines) {
-    for (const int column : joinColumns) {
-      writeAt(column, console().cursorRow(), std::string(1, Join), Foreground, Background);
-    }
-  }
-  endScreenLine();
+void writeColumnClosing(Output& out, const Listing& listing, std::initializer_list<int> joinColumns) {
+  out.writeClosing(listing.displayFormat, joinColumns);
 }
 
 }  // namespace dirka

@@ -8,31 +8,27 @@
 
 namespace dirka {
 
-/// True while the column dividers and the joins under them are drawn (on the screen only).
-bool screenDividers();
-/// True while every full page ends with the prompt (on the screen only).
-bool pagingOn();
-/// The page length, in lines.
-int pageLength();
+class Output;
+struct Listing;
+
 /// After a line that ends at entry i of a page of `columns` entries a line: true when the listing
 /// closes here, either because a full page ends with the last entry (no prompt) or because Esc was
 /// pressed at the prompt; otherwise a full page got its prompt and a blank line.
-bool closesAtPageEnd(int i, int columns);
+bool closesAtPageEnd(Output& out, const Listing& listing, int i, int columns);
 
-void writeTwoColumnCell(const FileEntry& entry);
-void writeTwoColumnSeparator();
+void writeTwoColumnCell(Output& out, const Listing& listing, const FileEntry& entry);
+void writeTwoColumnSeparator(Output& out);
 
 enum class ThreeColumnCell { Left, MiddleOrRight };
-void writeThreeColumnCell(const FileEntry& entry, ThreeColumnCell cell);
-void writeThreeColumnSeparator();
+void writeThreeColumnCell(Output& out, const Listing& listing, const FileEntry& entry, ThreeColumnCell cell);
+void writeThreeColumnSeparator(Output& out);
 
-void writeFiveColumnCell(const FileEntry& entry);
-void writeFiveColumnSeparator();
+void writeFiveColumnCell(Output& out, const Listing& listing, const FileEntry& entry);
 
 constexpr int ThreeColumnCellWidth = 22;
 constexpr int FiveColumnCellWidth = 15;
 
 /// The closing rule of a column listing; on the screen with dividers, joins at the columns given.
-void writeColumnClosing(std::initializer_list<int> joinColumns);
+void writeColumnClosing(Output& out, const Listing& listing, std::initializer_list<int> joinColumns);
 
 }  // namespace dirka

@@ -1,18 +1,18 @@
 #include "listing/entry_fields.h"
 
-#include "core/command_line.h"
+#include <array>
+
 #include "core/settings.h"
 #include "core/text.h"
 #include "listing/channels.h"
+#include "listing/output.h"
 
 namespace dirka {
 
-std::string DisplayName;
-std::string DisplayExt;
-const std::array<std::string_view, 13> MonthNames = {"???", "Jan", "Feb", "Mar", "Apl", "May", "Jun",
-                                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 namespace {
+
+constexpr std::array<std::string_view, 13> MonthNames = {"???", "Jan", "Feb", "Mar", "Apl", "May", "Jun",
+                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The packed parts, unpacked by the DOS rule and never range-tested.
 int yearOf(uint32_t dateTime) { return 1980 + static_cast<int>((dateTime >> 25) & 0x7F); }
@@ -42,41 +42,41 @@ bool afterNoon(uint32_t dateTime) { return hourOf(dateTime) >= 12; }
 
 }  // namespace
 
-void splitDisplayName(const FileEntry& entry) {
+NameCase nameCaseOf(const WorkingSettingsRecord& settings, const SettingsRecord& block) {
+  return NameCase{settings.upperCaseNames, block.initialCapital != 0, settings.upperCaseExtensions};
+}
+
+DisplayPieces splitDisplayName(const FileEntry& entry) {
+  DisplayPieces pieces;
   const size_t p = positionOf(entry.name, '.');
   if (p > 0) {
-    DisplayName = bounded(entry.name.substr(0, p - 1), 8);
-    DisplayExt = bounded(entry.name.substr(p - 1), 4);
-    DisplayExt.resize(4, ' ');
+    pieces.displayName = bounded(entry.name.substr(0, p - 1), 8);
+    pieces.displayExt = bounded(entry.name.substr(p - 1), 4);
+    pieces.displayExt.resize(4, ' ');
   } else {
-    DisplayName = bounded(entry.name, 8);
-    DisplayExt = "    ";
+    pieces.displayName = bounded(entry.name, 8);
+    pieces.displayExt = "    ";
   }
+  return pieces;
 }
 
-// initialCapital has no working copy: it is read from the settings block itself.
-void applyNameCase() {
-  if (!WorkingSettings.upperCaseNames)
-    lowerCaseFrom(DisplayName, settingsBlock().initialCapital != 0 ? 2 : 1);
-  if (!WorkingSettings.upperCaseExtensions) lowerCaseFrom(DisplayExt, 2);
+void applyNameCase(DisplayPieces& pieces, const NameCase& nameCase) {
+  if (!nameCase.upperCaseNames) lowerCaseFrom(pieces.displayName, nameCase.initialCapital ? 2 : 1);
+  if (!nameCase.upperCaseExtensions) lowerCaseFrom(pieces.displayExt, 2);
 }
 
-void writeNamePiece(std::string_view text, const FileEntry& entry) {
-  if (isDirectory(entry) && !Redirected) {
-    writeDirHighlight(text);
-  } else {
-    reportWrite(text);
-  }
+void writeNamePiece(Output& out, std::string_view text, const FileEntry& entry) {
+  out.writeNamePiece(text, isDirectory(entry));
 }
 
-void writeAttributeLetters(const FileEntry& entry) {
+void writeAttributeLetters(Output& out, const FileEntry& entry) {
   std::string letters;
   if (entry.attribute & ArchiveBit) letters += 'A';
   if (entry.attribute & HiddenBit) letters += 'H';
   if (entry.attribute & ReadOnlyBit) letters += 'R';
   if (entry.attribute & SystemBit) letters += 'S';
-  reportWrite(letters);
-  writePadding(letters, 5);
+  out.write(letters);
+  out.writePadding(letters, 5);
 }
 
 std::string yearPiece(uint32_t dateTime) {
@@ -98,11 +98,9 @@ std::string numericDate(uint32_t dateTime) {
   return rightAligned(decimal(monthOf(dateTime)), 2) + "-" + dayPiece(dateTime) + "-" + yearPiece(dateTime);
 }
 
-// Seconds only when the listing is sorted by date or time, where they decide the order.
-std::string longTime(uint32_t dateTime) {
+std::string longTime(uint32_t dateTime, int16_t sortKey) {
   std::string text = hourPiece(dateTime) + ":" + twoDigits(minuteOf(dateTime));
-  const int16_t key = WorkingSettings.sortKey;
-  if (key == SortKey::Date || key == SortKey::Time) text += ":" + twoDigits(secondOf(dateTime));
+  if (sortKey == SortKey::Date || sortKey == SortKey::Time) text += ":" + twoDigits(secondOf(dateTime));
   return text + (afterNoon(dateTime) ? " pm" : " am");
 }
 

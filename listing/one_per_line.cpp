@@ -1,43 +1,42 @@
-#include "core/command_line.h"
-#include "core/settings.h"
 #include "dirdata/entries.h"
-#include "listing/channels.h"
 #include "listing/column_cells.h"
 #include "listing/entry_fields.h"
-#include "listing/layouts.h"
-#include "listing/listing_build.h"
-#include "screen/text_screen.h"
+#include "listing/listing.h"
+#include "listing/output.h"
+#include "listing/variant.h"
 
 namespace dirka {
 
 namespace {
 
-void writeEntryLine(const FileEntry& entry) {
-  const ListingBuild& build = listingBuild();
-  splitDisplayName(entry);
-  applyNameCase();
-  reportWrite(" ");
-  writeNamePiece(DisplayName, entry);
-  writePadding(DisplayName, 9);
-  writeNamePiece(DisplayExt, entry);
-  writePadding(DisplayExt, 5);
-  writeAttributeLetters(entry);
-  reportWrite(isDirectory(entry) ? std::string(dirTag(build.onePerLineDirTag)) : build.onePerLineSize(entry));
-  reportWrite(build.onePerLineDate(entry.dateTime) + "  ");
-  reportWrite(longTime(entry.dateTime) + "  ");
-  endReportLine();
+void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry) {
+  const Variant& variant = *listing.variant;
+  DisplayPieces pieces = splitDisplayName(entry);
+  applyNameCase(pieces, listing.nameCase);
+  out.write(" ");
+  writeNamePiece(out, pieces.displayName, entry);
+  out.writePadding(pieces.displayName, 9);
+  writeNamePiece(out, pieces.displayExt, entry);
+  out.writePadding(pieces.displayExt, 5);
+  writeAttributeLetters(out, entry);
+  out.write(isDirectory(entry)
+                ? std::string(dirTag(variant.onePerLineDirTag, listing.nameCase.upperCaseNames))
+                : onePerLineSize(variant, entry));
+  out.write(onePerLineDate(variant, entry.dateTime) + "  ");
+  out.write(longTime(entry.dateTime, listing.sortKey) + "  ");
+  out.endLine();
 }
 
 }  // namespace
 
-void listOnePerLine() {
-  endReportLine();
-  if (FileCount == 0) return;
-  for (int i = 1; i <= FileCount; ++i) {
-    writeEntryLine(entryAt(i));
-    if (closesAtPageEnd(i, 1)) break;
+void listOnePerLine(Output& out, const Listing& listing) {
+  out.endLine();
+  if (listing.count() == 0) return;
+  for (int i = 1; i <= listing.count(); ++i) {
+    writeEntryLine(out, listing, listing.at(i));
+    if (closesAtPageEnd(out, listing, i, 1)) break;
   }
-  writeColumnClosing({});
+  writeColumnClosing(out, listing, {});
 }
 
 }  // namespace dirka

@@ -34,9 +34,6 @@ public:
   void clearScreen();
   void clearToEndOfRow();
 
-  void setRetraceWait(bool on) { retraceWait_ = on; }
-  bool retraceWait() const { return retraceWait_; }
-
   /// Waits for one key; a key without a character code gives 0 and, on the next call, its second code.
   virtual int readKey() = 0;
   virtual void toneOn(int hertz) = 0;
@@ -58,7 +55,6 @@ private:
   int column_ = 1;
   int row_ = 1;
   uint8_t attribute_ = 0x07;
-  bool retraceWait_ = false;
 };
 
 }  // namespace dirka

@@ -130,8 +130,9 @@ std::string utf8ToCp437(std::string_view text) {
   std::string result;
   while (!text.empty()) {
     const DecodedUtf8 decoded = decodeUtf8(text);
-    const int code = decoded.length == 0 ? -1 : decoded.codePoint < 0x80 ? static_cast<int>(decoded.codePoint)
-                                                                          : unicodeToCp437(decoded.codePoint);
+    const int code = decoded.length == 0        ? -1
+                     : decoded.codePoint < 0x80 ? static_cast<int>(decoded.codePoint)
+                                                : unicodeToCp437(decoded.codePoint);
     result += code < 0 ? '_' : static_cast<char>(code);
     text.remove_prefix(decoded.length == 0 ? 1 : decoded.length);
   }

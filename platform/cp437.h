@@ -1,8 +1,8 @@
 #pragma once
 // Code page 437, the character set of the PC screen and of DOS names, and its Unicode forms.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 
+#include "platform/dos_error.h"
+
 namespace dirka {
 
 /// The byte figures (sectors per cluster x bytes per sector x a cluster count) fit in 64 bits.
 struct DiskFreeSpace {
-  int error = 0;  // 0, or a DOS error number (15 invalid drive)
+  DosError error = DosError::None;  // InvalidDrive when the drive cannot be asked
   int64_t sectorsPerCluster = 0;
   int64_t bytesPerSector = 0;
   int64_t availableClusters = 0;  // free clusters the user may use

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
+
 namespace dirka {
 
 class ReportDevice {
@@ -11,9 +13,9 @@ public:
   virtual ~ReportDevice() = default;
   /// Reaches a file or a device by its name (NUL, CON, PRN, LPT1..LPT3); an empty name is standard
   /// output. The name is only ever used as a file name. A file is replaced by the report only when
-  /// `close` completes it; until then it keeps its old contents. Returns 0 or a DOS error number
-  /// (3 for a file in a directory that does not exist, 5 for access denied).
-  virtual int open(std::string_view name) = 0;
+  /// `close` completes it; until then it keeps its old contents. Returns the DOS error
+  /// (PathNotFound for a file in a directory that does not exist, AccessDenied for access denied).
+  virtual DosError open(std::string_view name) = 0;
   /// Writes bytes in order; false once the output has failed (later writes are dropped).
   virtual bool write(std::string_view bytes) = 0;
   /// Completes the report (for a printer: hands the job over). Returns true when every byte

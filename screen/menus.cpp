@@ -7,9 +7,9 @@
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "core/visible_text.h"
-#include "listing/channels.h"
 #include "platform/platform.h"
 #include "screen/prompts.h"
+#include "screen/screen_lines.h"
 #include "screen/self_update.h"
 #include "screen/text_screen.h"
 
@@ -22,14 +22,10 @@ constexpr size_t PathRowWidth = 80;
 
 namespace Offset = SettingsOffset;
 
-void yesNo(size_t offset, std::string_view text) {
-  YesNoTarget = offset;
-  promptYesNo(text);
-}
+void yesNo(size_t offset, std::string_view text) { promptYesNo(offset, text); }
 
 void number(size_t offset, std::string_view text, int digits, int column, int bound) {
-  NumberTarget = offset;
-  promptNumber(text, digits, column, bound);
+  promptNumber(offset, text, digits, column, bound);
 }
 
 std::string pathForRow(const std::string& path) {
@@ -37,8 +33,8 @@ std::string pathForRow(const std::string& path) {
 }
 
 // A save into the user's settings file says where it went, on the line where a failure is told.
-void saveSettingsBlock() {
-  const SettingsSaved saved = saveSettings();
+void saveSettingsBlock(std::string_view programName) {
+  const SettingsSaved saved = saveSettings(programName);
   if (saved.error != 0) {
     writeScreenLine("Error writing to Executable File!");
     endRun(1);
@@ -46,19 +42,19 @@ void saveSettingsBlock() {
   if (!saved.shownPath.empty()) writeScreenLine("Saved in " + process().dosPathText(saved.shownPath));
 }
 
-void showSetupHeading() {
+void showSetupHeading(const Colours& colours) {
   console().clearScreen();
   // Host text like any other: one code page 437 byte for each character, so that the cut and the
   // centring count characters.
   const std::string path = visibleText(process().dosPathText(findOwnExePath()));
-  centreTitle(1, " DIRKA-QX  REROD  SETUP ");
+  centreTitle(1, " DIRKA-QX  REROD  SETUP ", colours);
   newLine();
   newLine();
   centreText(console().cursorRow(), pathForRow(path), 12, 0);
   newLine();
   newLine();
   centreTitle(console().cursorRow(),
-              " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ");
+              " Enter a NUMBER or [Y/N] as appropriate -  or <space> for  'No Change' ", colours);
   newLine();
   newLine();
 }
@@ -92,8 +88,8 @@ void askSetupQuestions() {
 }
 
 // Drawn over whatever the screen shows there: only the frame and its three texts are written.
-void showReviewBox() {
-  drawBox(44, 15, 66, 19, 2, 8);
+void showReviewBox(const ScreenFacts& screen) {
+  drawBox(44, 15, 66, 19, 2, 8, screen.lastRow);
   writeAt(45, 16, " Review your choices ", 15, 0);
   writeAt(45, 17, "  Type  N  to  REDO  ", 12, 0);
   writeAt(45, 18, " Any  other key ends ", 15, 0);
@@ -101,28 +97,26 @@ void showReviewBox() {
 
 }  // namespace
 
-void runSetupMenu() {
+void runSetupMenu(const MenuFacts& facts) {
   do {
-    showSetupHeading();
+    showSetupHeading(facts.colours);
     askSetupQuestions();
-    saveSettingsBlock();
+    saveSettingsBlock(facts.programName);
     tone(300, 600);  // the block is saved
-    showReviewBox();
+    showReviewBox(facts.screen);
   } while (readAnswer(AnswerYesNo) == 'N');
-  loadWorkingSettings();
 }
 
-void runAlarmMenu() {
+void runAlarmMenu(const MenuFacts& facts) {
   console().clearScreen();
-  centreTitle(1, " ALARM Setup Options ");
+  centreTitle(1, " ALARM Setup Options ", facts.colours);
   newLine();
   newLine();
   number(Offset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
   number(Offset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
   yesNo(Offset::AlarmSound, " Alarm SOUND ON            Y/N ?    ");
   yesNo(Offset::SnowCheck, " SNOW CHECKING for Video   Y/N ?    ");
-  saveSettingsBlock();
-  loadWorkingSettings();
+  saveSettingsBlock(facts.programName);
 }
 
 }  // namespace dirka

@@ -10,23 +10,18 @@
 
 namespace dirka {
 
-size_t YesNoTarget = 0;
-size_t NumberTarget = 0;
-
 namespace {
 
 constexpr uint8_t ShownForeground = 12;
 constexpr uint8_t ShownBackground = 0;
 
-uint8_t& yesNoByte() { return settingsBlockBytes()[YesNoTarget]; }
-
-int16_t numberValue() {
-  const uint8_t* bytes = settingsBlockBytes() + NumberTarget;
+int16_t numberValue(size_t numberTarget) {
+  const uint8_t* bytes = settingsBlockBytes() + numberTarget;
   return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
 }
 
-void setNumberValue(int value) {
-  uint8_t* bytes = settingsBlockBytes() + NumberTarget;
+void setNumberValue(size_t numberTarget, int value) {
+  uint8_t* bytes = settingsBlockBytes() + numberTarget;
   bytes[0] = static_cast<uint8_t>(value & 0xFF);
   bytes[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
 }
@@ -42,7 +37,7 @@ int twoDigitValue(char first, char second) {
 // Digits alternate between the field's two columns until a refused key ends the entry. The
 // columns start as the field shows the current value: its two digits, or a one-digit value and a
 // blank, so ending after a single typed digit stores what is then on screen.
-void readTwoDigits(int bound, int16_t value, const std::string& shown) {
+void readTwoDigits(size_t numberTarget, int bound, int16_t value, const std::string& shown) {
   Console& c = console();
   char first = shown[0];
   char second = value > 9 ? shown[1] : ' ';
@@ -58,7 +53,7 @@ void readTwoDigits(int bound, int16_t value, const std::string& shown) {
       first = answer;
     }
     toSecond = !toSecond;
-    setNumberValue(twoDigitValue(first, second));
+    setNumberValue(numberTarget, twoDigitValue(first, second));
   }
 }
 
@@ -75,36 +70,37 @@ char readAnswer(int bound) {
   return key;
 }
 
-void promptYesNo(std::string_view text) {
+void promptYesNo(size_t yesNoTarget, std::string_view text) {
   Console& c = console();
+  uint8_t& yesNoByte = settingsBlockBytes()[yesNoTarget];
   newLine();
   c.writeText(text);
-  c.writeText(yesNoByte() != 0 ? "Y\b" : "N\b");
+  c.writeText(yesNoByte != 0 ? "Y\b" : "N\b");
   invertField(1);
   const char answer = readAnswer(AnswerYesNo);
-  if (answer == 'Y') yesNoByte() = 1;
-  if (answer == 'N') yesNoByte() = 0;
-  writeAt(c.cursorColumn() - 1, c.cursorRow(), yesNoByte() != 0 ? " Y " : " N ", ShownForeground,
+  if (answer == 'Y') yesNoByte = 1;
+  if (answer == 'N') yesNoByte = 0;
+  writeAt(c.cursorColumn() - 1, c.cursorRow(), yesNoByte != 0 ? " Y " : " N ", ShownForeground,
           ShownBackground);
   newLine();
 }
 
-void promptNumber(std::string_view text, int digits, int column, int bound) {
+void promptNumber(size_t numberTarget, std::string_view text, int digits, int column, int bound) {
   Console& c = console();
   newLine();
   c.writeText(text);
-  const int16_t value = numberValue();
+  const int16_t value = numberValue(numberTarget);
   const std::string shown = std::to_string(value);
   c.writeText(shown);
   c.writeText(value > 9 ? "\b\b" : "\b");
   invertField(digits);
   if (digits == 1) {
     const char answer = readAnswer(bound);
-    if (answer != NoChange) setNumberValue(answer - '0');
+    if (answer != NoChange) setNumberValue(numberTarget, answer - '0');
   } else {
-    readTwoDigits(bound, value, shown);
+    readTwoDigits(numberTarget, bound, value, shown);
   }
-  std::string result = std::to_string(numberValue());
+  std::string result = std::to_string(numberValue(numberTarget));
   if (result.size() < 2) result.insert(0, 1, ' ');
   writeAt(column - 1, c.cursorRow(), " " + result + " ", ShownForeground, ShownBackground);
   newLine();

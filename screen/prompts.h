@@ -9,14 +9,12 @@ namespace dirka {
 constexpr int AnswerYesNo = 10;
 constexpr char NoChange = '!';
 
-/// Byte offsets into the settings block of the fields the next prompts edit.
-extern size_t YesNoTarget;
-extern size_t NumberTarget;
-
 /// Moves the console's cursor to the start of the next row (a carriage return and a line feed).
 void newLine();
 char readAnswer(int bound);
-void promptYesNo(std::string_view text);
-void promptNumber(std::string_view text, int digits, int column, int bound);
+/// Asks for the yes/no field at byte offset yesNoTarget of the settings block.
+void promptYesNo(size_t yesNoTarget, std::string_view text);
+/// Asks for the two-byte number field at byte offset numberTarget of the settings block.
+void promptNumber(size_t numberTarget, std::string_view text, int digits, int column, int bound);
 
 }  // namespace dirka

@@ -3,7 +3,6 @@
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/settings_marker.h"
-#include "listing/listing_build.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -14,9 +13,9 @@ int writeSettingsBlock(const uint8_t* block, size_t size) {
   return executableFile().writeSettingsBlock(settingsMarker(), block, size);
 }
 
-SettingsSaved saveSettings() {
+SettingsSaved saveSettings(std::string_view programName) {
   SettingsStore& store = settingsStore();
-  const std::string program = listingBuild().programName;
+  const std::string program(programName);
   const std::string path = store.userFilePath(program);
   // Looked at now rather than at start-up: a file another run has saved meanwhile would override
   // a rewritten executable in every later run.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dirka {
 
@@ -19,7 +20,8 @@ struct SettingsSaved {
 
 /// Saves the block in memory where this run's settings come from: into the user's settings file
 /// when there is one; else into the executable when this user may rewrite it; else into a new
-/// user's settings file. A file the package manager owns is thus never changed.
-SettingsSaved saveSettings();
+/// user's settings file (named after the program). A file the package manager owns is thus never
+/// changed.
+SettingsSaved saveSettings(std::string_view programName);
 
 }  // namespace dirka

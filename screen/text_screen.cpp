@@ -1,25 +1,21 @@
 #include "screen/text_screen.h"
 
 #include "core/run_end.h"
-#include "core/settings.h"
 #include "platform/platform.h"
 
 namespace dirka {
-
-uint16_t VideoSegment = 0xB800;
-bool ColourAdapter = true;
-uint8_t LastRow = 24;
 
 namespace {
 int linearIndex(int x, int y) { return (y - 1) * CellGrid::Columns + (x - 1); }
 }  // namespace
 
-void detectVideo() {
-  const bool monochrome = bios().videoMode() == 7;
-  ColourAdapter = !monochrome;
-  VideoSegment = monochrome ? 0xB000 : 0xB800;
+ScreenFacts detectVideo() {
+  ScreenFacts facts;
+  facts.colourAdapter = bios().videoMode() != 7;
   const uint8_t rows = bios().rowsByte();
-  LastRow = (rows > 76 || rows < 5) ? 24 : rows;
+  facts.lastRow = (rows > 76 || rows < 5) ? 24 : rows;
+  facts.pageLength = facts.lastRow - 4;
+  return facts;
 }
 
 void tone(int hertz, int milliseconds) {
@@ -48,7 +44,9 @@ void centreText(int y, std::string_view text, uint8_t foreground, uint8_t backgr
   writeAt(centredColumn(static_cast<int>(text.size())), y, text, foreground, background);
 }
 
-void centreTitle(int y, std::string_view text) { centreText(y, text, Background, Foreground & 7); }
+void centreTitle(int y, std::string_view text, const Colours& colours) {
+  centreText(y, text, colours.background, colours.foreground & 7);
+}
 
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {
   const TextCell value{character, makeAttribute(foreground, background)};
@@ -56,14 +54,15 @@ void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background,
   for (int i = 0; i < count; ++i) console().grid().setLinear(start + i, value);
 }
 
-void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character) {
-  if (x < 1 || y < 1 || y > LastRow + 4) endRun(3);
+void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
+              int lastRow) {
+  if (x < 1 || y < 1 || y > lastRow) endRun(3);
   const TextCell value{character, makeAttribute(foreground, background)};
   for (int i = 0; i < count; ++i) console().grid().setLinear(linearIndex(x, y + i), value);
 }
 
-void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background) {
-  if (left < 1 || right > 80 || top < 1 || bottom > LastRow + 5 || right - left < 2 || bottom - top < 2) {
+void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int lastRow) {
+  if (left < 1 || right > 80 || top < 1 || bottom > lastRow + 1 || right - left < 2 || bottom - top < 2) {
     return;
   }
   const uint8_t attribute = makeAttribute(foreground, background);
@@ -72,8 +71,8 @@ void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8
   grid.setLinear(linearIndex(right, top), TextCell{187, attribute});
   grid.setLinear(linearIndex(left, bottom), TextCell{200, attribute});
   grid.setLinear(linearIndex(right, bottom), TextCell{188, attribute});
-  fillDown(left, top + 1, bottom - top - 1, foreground, background, 186);
-  fillDown(right, top + 1, bottom - top - 1, foreground, background, 186);
+  fillDown(left, top + 1, bottom - top - 1, foreground, background, 186, lastRow);
+  fillDown(right, top + 1, bottom - top - 1, foreground, background, 186, lastRow);
   fillAcross(left + 1, top, right - left - 1, foreground, background, 205);
   fillAcross(left + 1, bottom, right - left - 1, foreground, background, 205);
 }

@@ -5,14 +5,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "screen/colours.h"
+
 namespace dirka {
 
-extern uint16_t VideoSegment;
-extern bool ColourAdapter;
-/// The last screen row counted from 0 after detectVideo; from start-up on, the page length.
-extern uint8_t LastRow;
+/// What the screen is, found once at start-up.
+struct ScreenFacts {
+  bool colourAdapter = true;
+  /// The last screen row, counted from 0.
+  int lastRow = 24;
+  /// The lines of a listing page: four rows fewer than the screen has.
+  int pageLength = 20;
+};
 
-void detectVideo();
+ScreenFacts detectVideo();
 /// Sounds one tone: speaker off, the tone on, the wait, speaker off again.
 void tone(int hertz, int milliseconds);
 void beep();
@@ -21,13 +27,15 @@ void beep();
 void writeAt(int x, int y, std::string_view text, uint8_t foreground, uint8_t background);
 void centreText(int y, std::string_view text, uint8_t foreground, uint8_t background);
 /// Centres a title in the screen's own colours reversed (the foreground without its bright bit).
-void centreTitle(int y, std::string_view text);
+void centreTitle(int y, std::string_view text, const Colours& colours);
 /// The column where centreText starts a text of this length.
 int centredColumn(int length);
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
-/// Ends the program with exit code 3 when the start cell is off the screen's top or bottom.
-void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
-void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background);
+/// Ends the program with exit code 3 when the start cell is off the screen's top or the bottom of a
+/// screen whose last row (counted from 0) is lastRow.
+void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
+              int lastRow);
+void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int lastRow);
 void invertField(int count);
 int readKeyCode();
 

@@ -1,8 +1,6 @@
 #include "summary/summary.h"
 
-#include "core/command_line.h"
 #include "core/truncated_arith.h"
-#include "dirdata/entries.h"
 #include "summary/summary_forms.h"
 
 namespace dirka {
@@ -17,6 +15,28 @@ int64_t freePercent(ByteTotal freeBytes, ByteTotal totalBytes) {
 
 int64_t storageEfficiency(ByteTotal totalFileBytes, ByteTotal allocatedBytes) {
   return truncatedScale(totalFileBytes, allocatedBytes, 100, 1);
+}
+
+SummaryFigures summaryFigures(const Scan& scan, const DiskFigures& disk, const std::string& fileSpec,
+                              const WorkingSettingsRecord& settings) {
+  SummaryFigures f;
+  f.files = scan.fileCount != 0 ? scan.fileCount - scan.dirCount : 0;
+  f.directories = scan.dirCount;
+  f.totalFileBytes = scan.totalFileBytes;
+  f.allocatedBytes = scan.allocatedBytes;
+  f.wasteBytes = scan.allocatedBytes - scan.totalFileBytes;
+  f.usedDiskBytes = disk.usedDiskBytes;
+  f.freeBytes = disk.freeBytes;
+  f.totalBytes = disk.totalBytes;
+  f.usedPercent = usedPercent(scan.totalFileBytes, scan.allocatedBytes);
+  f.freePercent = freePercent(disk.freeBytes, disk.totalBytes);
+  f.directoriesOnly =
+      f.files == 0 && settings.includeDirectories && f.directories > 0 && fileSpec.ends_with("*.");
+  f.fileSpec = f.directoriesOnly ? "*." : fileSpec;
+  f.nothingFound = f.files == 0 && f.fileSpec != "*.";
+  f.wastePastThreshold = 100 - f.usedPercent > settings.wasteThreshold && f.usedPercent > 0;
+  f.freePastThreshold = settings.freeThreshold > f.freePercent;
+  return f;
 }
 
 namespace {
@@ -44,15 +64,5 @@ const SortLabels& sortLabels(int16_t sortKey) {
 
 std::string shortSortLabel(int16_t sortKey) { return sortLabels(sortKey).shortLabel; }
 std::string longSortLabel(int16_t sortKey) { return sortLabels(sortKey).longLabel; }
-
-void printSummary() {
-  // The scan counted directories among the entries; the summary counts files.
-  if (FileCount != 0) FileCount -= DirCount;
-  if (Redirected) {
-    printReportSummary();
-  } else {
-    printScreenSummary();
-  }
-}
 
 }  // namespace dirka

@@ -2,13 +2,11 @@
 
 #include "core/settings.h"
 #include "core/text.h"
-#include "dirdata/entries.h"
-#include "dirdata/path_analysis.h"
 #include "listing/channels.h"
 #include "platform/platform.h"
+#include "screen/screen_lines.h"
 #include "screen/text_screen.h"
 #include "summary/figure_layout.h"
-#include "summary/summary.h"
 #include "summary/summary_forms.h"
 
 namespace dirka {
@@ -25,91 +23,87 @@ int digitCount(int count) { return count < 10 ? 1 : (count < 100 ? 2 : 3); }
 
 bool sumIsOdd(size_t pathLength, int count) { return (pathLength + digitCount(count)) % 2 == 1; }
 
-std::string makePathText() {
-  const std::string withTail = bounded(DisplayPath + "  ", 64);
+std::string makePathText(std::string_view displayPath) {
+  const std::string withTail = bounded(std::string(displayPath) + "  ", 64);
   return bounded("  " + withTail, 64);
 }
 
 // The count of files, or of directories when only directories were asked for with "*.".
-std::string makeCountText(size_t pathLength) {
-  const WorkingSettingsRecord& s = WorkingSettings;
-  if (FileCount == 0 && s.includeDirectories && DirCount > 0 && FileSpec.ends_with("*.")) {
-    FileSpec = "*.";
-    return decimal(DirCount) + (sumIsOdd(pathLength, DirCount) ? " <Dir>" : "  <Dir>");
+std::string makeCountText(const SummaryFigures& f, size_t pathLength) {
+  if (f.directoriesOnly) {
+    return decimal(f.directories) + (sumIsOdd(pathLength, f.directories) ? " <Dir>" : "  <Dir>");
   }
-  const bool odd = sumIsOdd(pathLength, FileCount);
-  if (FileCount == 1) return decimal(FileCount) + (odd ? " File" : "  File");
-  return decimal(FileCount) + (odd ? "  Files" : " Files");
-}
-
-// Writes a figure, blinking and with the alarm when it is past its threshold.
-void writeFigure(int x, int y, const std::string& text, bool pastThreshold) {
-  if (pastThreshold) {
-    writeAt(x, y, text, Foreground, static_cast<uint8_t>(Background + 8));
-    soundAlarm();
-  } else {
-    writeAt(x, y, text, Foreground, Background);
-  }
+  const bool odd = sumIsOdd(pathLength, f.files);
+  if (f.files == 1) return decimal(f.files) + (odd ? " File" : "  File");
+  return decimal(f.files) + (odd ? "  Files" : " Files");
 }
 
 int figureEnd(int start, const std::string& text) { return start + static_cast<int>(text.size()) - 1; }
 
 }  // namespace
 
-void printScreenSummary() {
+void printScreenSummary(const SummaryFigures& f, const ScreenSummaryFacts& facts) {
   Console& con = console();
-  const WorkingSettingsRecord& s = WorkingSettings;
+  const WorkingSettingsRecord& s = facts.settings;
+  const uint8_t foreground = facts.colours.foreground;
+  const uint8_t background = facts.colours.background;
+  // Writes a figure, blinking and with the alarm when it is past its threshold.
+  const auto writeFigure = [&](int x, int y, const std::string& text, bool pastThreshold) {
+    if (pastThreshold) {
+      writeAt(x, y, text, foreground, static_cast<uint8_t>(background + 8));
+      soundAlarm(s.alarmSound);
+    } else {
+      writeAt(x, y, text, foreground, background);
+    }
+  };
   int c = 2;
   int w = 65;
 
   // A listing that drew entries has closed with a rule already; otherwise draw it here, so that
   // the row above the cursor is the closing rule from now on.
-  if (!listsEntries(s.displayFormat) || (FileCount == 0 && DirCount == 0)) {
+  if (!listsEntries(s.displayFormat) || (f.files == 0 && f.directories == 0)) {
     writeScreenRule();
     endScreenLine();
   }
   if (indentedLayout(s.displayFormat)) {
     c = 3;
     w = 64;
-    writeAt(2, con.cursorRow() - 1, " ", Background, Background);
-    writeAt(79, con.cursorRow() - 1, " ", Background, Background);
+    writeAt(2, con.cursorRow() - 1, " ", background, background);
+    writeAt(79, con.cursorRow() - 1, " ", background, background);
   }
   if (s.showSortType && listsEntries(s.displayFormat)) {
-    writeAt(w + 11, con.cursorRow() - 1, " " + shortSortLabel(s.sortKey) + " ", Background, Foreground & 7);
+    writeAt(w + 11, con.cursorRow() - 1, " " + shortSortLabel(s.sortKey) + " ", background, foreground & 7);
   }
-  con.setAttribute(makeAttribute(Foreground, Background));
+  con.setAttribute(makeAttribute(foreground, background));
 
   const int rowA = con.cursorRow();
-  const std::string allocated = summaryFigure(AllocatedBytes);
-  writeAt(c, rowA, "Total", Foreground, Background);
-  writeAt(c + 6, rowA, allocated, Foreground, Background);
-  const std::string pathText = makePathText();
-  const std::string used = summaryFigure(UsedDiskBytes);
+  const std::string allocated = summaryFigure(f.allocatedBytes);
+  writeAt(c, rowA, "Total", foreground, background);
+  writeAt(c + 6, rowA, allocated, foreground, background);
+  const std::string pathText = makePathText(facts.displayPath);
+  const std::string used = summaryFigure(f.usedDiskBytes);
   const int usedColumn = rightFigureColumn(w, static_cast<int>(used.size()));
-  writeAt(usedColumn, rowA, used, Foreground, Background);
-  writeAt(w + 11, rowA, "Used", Foreground, Background);
+  writeAt(usedColumn, rowA, used, foreground, background);
+  writeAt(w + 11, rowA, "Used", foreground, background);
   endScreenLine();
 
-  const int64_t usedShare = usedPercent(TotalFileBytes, AllocatedBytes);
-  AllocatedBytes -= TotalFileBytes;  // the waste from here on
   const int rowB = con.cursorRow();
-  const std::string waste = summaryFigure(AllocatedBytes);
-  writeAt(c, rowB, "Waste", Foreground, Background);
-  writeFigure(c + 6, rowB, waste, 100 - usedShare > s.wasteThreshold && usedShare > 0);
+  const std::string waste = summaryFigure(f.wasteBytes);
+  writeAt(c, rowB, "Waste", foreground, background);
+  writeFigure(c + 6, rowB, waste, f.wastePastThreshold);
 
-  const std::string countText = makeCountText(pathText.size());
-  const std::string freeText = summaryFigure(diskFreeBytes());
+  const std::string countText = makeCountText(f, pathText.size());
+  const std::string freeText = summaryFigure(f.freeBytes);
   const int freeColumn = rightFigureColumn(w, static_cast<int>(freeText.size()));
   const int countColumn = middleColumn(static_cast<int>(countText.size()), figureEnd(c + 6, waste));
-  writeAt(countColumn, rowB, countText, Foreground, Background);
+  writeAt(countColumn, rowB, countText, foreground, background);
 
-  const int64_t freeShare = freePercent(diskFreeBytes(), diskTotalBytes());
-  writeFigure(freeColumn, rowB, freeText, s.freeThreshold > freeShare);
-  writeAt(w + 11, rowB, "Free", Foreground, Background);
+  writeFigure(freeColumn, rowB, freeText, f.freePastThreshold);
+  writeAt(w + 11, rowB, "Free", foreground, background);
   endScreenLine();
 
-  if (FileCount == 0 && FileSpec != "*.") soundAlarm();  // nothing was found
-  paintSummaryBar(c, w);
+  if (f.nothingFound) soundAlarm(s.alarmSound);
+  paintSummaryBar(c, s.summaryColourOffset, facts.colours, facts.colourAdapter);
 
   // Rows A and B may have scrolled up with the line ends: place the path from the cursor row. It
   // goes on the rule's row when it is long or when wide figures leave no room for it on row A.
@@ -123,17 +117,16 @@ void printScreenSummary() {
   con.moveCursor(1, con.cursorRow());
 }
 
-void paintSummaryBar(int c, [[maybe_unused]] int w) {
-  const int16_t offset = WorkingSettings.summaryColourOffset;
-  if (offset == 0) return;
-  uint8_t barColour = static_cast<uint8_t>((Foreground ^ offset) & 7);
-  if (barColour == Foreground || barColour == Background) {
-    barColour = static_cast<uint8_t>((DirectoryColour ^ 1) & 7);
+void paintSummaryBar(int c, int16_t summaryColourOffset, const Colours& colours, bool colourAdapter) {
+  if (summaryColourOffset == 0) return;
+  uint8_t barColour = static_cast<uint8_t>((colours.foreground ^ summaryColourOffset) & 7);
+  if (barColour == colours.foreground || barColour == colours.background) {
+    barColour = static_cast<uint8_t>((colours.directoryColour ^ 1) & 7);
   }
   // Monochrome shows the bar as reverse video; colour replaces the background, keeping the
   // foreground and the blink bit.
-  const auto recolour = [barColour](uint8_t attribute) {
-    if (!ColourAdapter) return static_cast<uint8_t>(attribute ^ 0x77);
+  const auto recolour = [barColour, colourAdapter](uint8_t attribute) {
+    if (!colourAdapter) return static_cast<uint8_t>(attribute ^ 0x77);
     return static_cast<uint8_t>((attribute & 0x8F) ^ (barColour * 16));
   };
   Console& con = console();
@@ -147,8 +140,8 @@ void paintSummaryBar(int c, [[maybe_unused]] int w) {
   }
 }
 
-void soundAlarm() {
-  if (!WorkingSettings.alarmSound) return;
+void soundAlarm(bool alarmSound) {
+  if (!alarmSound) return;
   Console& con = console();
   con.toneOff();
   con.toneOn(660);

@@ -28,16 +28,16 @@ TEST_F(AutoLayoutTest, EntryCountPicksTheLayoutOnA25RowScreen) {
     int perLine;
   };
   const Case cases[] = {{1, 1}, {19, 1}, {20, 2}, {41, 2}, {42, 3}, {61, 3}, {62, 5}, {200, 5}};
-  for (const ListingBuild* build : {&DownBuild, &AcrossBuild}) {
+  for (const Variant* program : {&DownVariant, &AcrossVariant}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE((build == &DownBuild ? "down, " : "across, ") + std::to_string(c.count));
+      SCOPED_TRACE((program == &DownVariant ? "down, " : "across, ") + std::to_string(c.count));
       TearDown();
       SetUp();
-      selectListingBuild(*build);
+      run.variant = program;
       pc = MemoryPc(25);
       pc.install();
       for (int i = 1; i <= c.count; ++i) pc.addFile("C:\\E" + std::to_string(i), i);
-      ASSERT_EQ(run({"}R.TXT"}), 0);
+      ASSERT_EQ(runWith({"}R.TXT"}), 0);
       EXPECT_EQ(entriesPerLine(pc.reports["R.TXT"]), c.perLine);
     }
   }

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "screen/screen_lines.h"
 #include "support/listing_fixture.h"
 
 namespace dirka {
@@ -69,7 +70,7 @@ TEST_F(ChannelsTest, PaddingIsAtLeastOneSpace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pc.reports.clear();
-    EXPECT_EQ(reportOf([&] { writePadding(c.text, c.width); }), c.expected);
+    EXPECT_EQ(reportOf([&](Output& out) { out.writePadding(c.text, c.width); }), c.expected);
   }
 }
 
@@ -84,12 +85,13 @@ TEST_F(ChannelsTest, PrintedRuleIsShorterForThreeAndFiveColumns) {
                         {5, "  " + std::string(76, '-')}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    WorkingSettings.displayFormat = c.format;
-    EXPECT_EQ(reportOf(writePrintedRule), c.expected);
+    EXPECT_EQ(reportOf([&](Output& out) { writePrintedRule(out, c.format); }), c.expected);
   }
 }
 
-TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) { EXPECT_EQ(reportOf(endReportLine), "\r\n"); }
+TEST_F(ChannelsTest, ReportLineEndIsCarriageReturnAndLineFeed) {
+  EXPECT_EQ(reportOf([](Output& out) { out.endLine(); }), "\r\n");
+}
 
 TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
   pc.console.moveCursor(1, 7);
@@ -100,10 +102,9 @@ TEST_F(ChannelsTest, ScreenRuleLeavesTheCursorInColumn80OfItsRow) {
 }
 
 TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
-  Background = 1;
-  DirectoryColour = 14;
+  ScreenOutput out(ScreenListingFacts{.colours = Colours{7, 1, 14}});
   pc.console.moveCursor(5, 3);
-  writeDirHighlight("Sub");
+  out.writeNamePiece("Sub", true);
   EXPECT_EQ(row(3).substr(4, 3), "Sub");
   EXPECT_EQ(attributeAt(5, 3), 14 + 16 * 1);
   EXPECT_EQ(attributeAt(7, 3), 14 + 16 * 1);
@@ -113,11 +114,11 @@ TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
 
 TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
   pc.failWrites = true;
-  reportOf([] {
-    reportWrite("lost");
-    screenWrite("also lost");
+  reportOf([this](Output& out) {
+    out.write("lost");
+    run.report.screenWrite("also lost");
   });
-  EXPECT_TRUE(reportChannelFailed());
+  EXPECT_TRUE(run.report.failed());
   EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
@@ -138,10 +139,10 @@ TEST_F(ReportEndTest, AListingClosesTheReportAndAnErrorReportAbandonsIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
-    run(c.args);
+    runWith(c.args);
     EXPECT_EQ(pc.reportClosed, c.closed);
     EXPECT_EQ(pc.reportAbandoned, !c.closed);
   }
@@ -166,15 +167,13 @@ public:
 };
 
 TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
-  resetRunState();
   MemoryPc pc;
   SnapshotConsole console(25);
   pc.install();
   Platform platform = installedPlatform();
   platform.console = &console;
   installPlatform(platform);
-  Foreground = 14;
-  Background = 1;
+  const Colours colours{14, 1, 8};
   struct Case {
     const char* name;
     int startRow;
@@ -188,7 +187,7 @@ TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
     console.scrolledOff.clear();
     for (int y = 1; y <= 25; ++y) console.grid().fillRow(y, TextCell{static_cast<uint8_t>('a' + y), 7});
     console.moveCursor(1, c.startRow);
-    pauseForKey();
+    pauseForKey(colours);
     const std::string& prompted = console.atKey[static_cast<size_t>(c.promptRow - 1)];
     EXPECT_EQ(prompted.substr(27, 25), Prompt);
     EXPECT_EQ(console.cursorAtKey, std::make_pair(52, c.promptRow));
@@ -200,7 +199,6 @@ TEST(PauseForKey, ShowsThePromptInTheReversedScreenColours) {
     EXPECT_EQ(console.scrolledOff.size(), c.scrolls);
     EXPECT_EQ(console.rowText(c.cursorRowAfter), std::string(80, 'a' + c.startRow));
   }
-  resetRunState();
 }
 
 TEST_F(ChannelsTest, OnlyEscEndsThePause) {
@@ -218,7 +216,7 @@ TEST_F(ChannelsTest, OnlyEscEndsThePause) {
     SCOPED_TRACE(c.name);
     for (const int key : c.keys) pc.console.pushKey(key);
     pc.console.moveCursor(1, 5);
-    EXPECT_EQ(pauseForKey(), c.escape);
+    EXPECT_EQ(pauseForKey(Colours{}), c.escape);
     EXPECT_EQ(pc.console.pendingKeys(), 0u);
   }
 }

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "listing/layouts.h"
+#include "listing/listing.h"
 #include "support/listing_fixture.h"
 
 namespace dirka {
@@ -8,11 +8,11 @@ namespace {
 
 using ColumnLayoutsTest = ListingTest;
 
-using Layout = void (*)();
+using Layout = void (*)(Output&, const Listing&);
 
 struct OrderCase {
   const char* name;
-  const ListingBuild* build;
+  const Variant* variant;
   int16_t format;
   int count;
   std::vector<int> keys;
@@ -37,8 +37,8 @@ std::string pages(std::initializer_list<std::string> list) {
   return joined;
 }
 
-const ListingBuild* const Down = &DownBuild;
-const ListingBuild* const Across = &AcrossBuild;
+const Variant* const Down = &DownVariant;
+const Variant* const Across = &AcrossVariant;
 constexpr int16_t Two = DisplayFormat::TwoColumns, Three = DisplayFormat::ThreeColumns,
                   Five = DisplayFormat::FiveColumns;
 const std::vector<int> Esc = {27};
@@ -132,10 +132,10 @@ const OrderCase ScreenOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnTheScreen) {
   for (const OrderCase& c : ScreenOrders) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = c.format;
-    WorkingSettings.pauseEachScreen = true;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = c.format;
+    run.settings.pauseEachScreen = true;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.count);
     for (const int key : c.keys) pc.console.pushKey(key);
     EXPECT_EQ(entryOrder(screenOf(layoutOf(c.format))), c.order);
@@ -157,10 +157,10 @@ const OrderCase ReportOrders[] = {
 TEST_F(ColumnLayoutsTest, EntryOrderOnAReport) {
   for (const OrderCase& c : ReportOrders) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = c.format;
-    WorkingSettings.pauseEachScreen = true;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = c.format;
+    run.settings.pauseEachScreen = true;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.count);
     pc.reports.clear();
     EXPECT_EQ(entryOrder(reportLines(reportOf(layoutOf(c.format)))), c.order);
@@ -171,7 +171,7 @@ TEST_F(ColumnLayoutsTest, EntryOrderOnAReport) {
 TEST_F(ColumnLayoutsTest, NoEntries) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     int16_t format;
     const char* report;
   };
@@ -185,8 +185,8 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = c.format;
+    run.variant = c.variant;
+    run.settings.displayFormat = c.format;
     setEntries({});
     pc.reports.clear();
     EXPECT_EQ(reportOf(layoutOf(c.format)), c.report);
@@ -196,8 +196,8 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
 const uint32_t April7 = dosDateTime(1991, 4, 7, 13, 7, 8);
 const uint32_t Jan2 = dosDateTime(2005, 1, 2, 0, 5, 0);
 
-void setSampleEntries() {
-  setEntries(
+Scan sampleEntries() {
+  return scanOf(
       {fileEntry("COMMAND.COM", 25307, April7), fileEntry("README", 0, Jan2), directoryEntry("SUB", April7)});
 }
 
@@ -220,7 +220,7 @@ const std::string Sub2Across = twoColumnCell("Sub", "", "<Dir>    ", " 4-07-91",
 TEST_F(ColumnLayoutsTest, TwoColumnReportIsPlainText) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     std::string report;
   };
   const std::string rule = " " + std::string(78, '-');
@@ -230,10 +230,10 @@ TEST_F(ColumnLayoutsTest, TwoColumnReportIsPlainText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = Two;
-    WorkingSettings.dividerLines = true;
-    setSampleEntries();
+    run.variant = c.variant;
+    run.settings.displayFormat = Two;
+    run.settings.dividerLines = true;
+    run.scan = sampleEntries();
     pc.reports.clear();
     EXPECT_EQ(reportOf(listTwoColumns), c.report);
   }
@@ -245,7 +245,7 @@ std::string widened(const std::string& cell) { return cell.substr(0, 23) + " " +
 TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     std::string line1;
     std::string line2;
     int highlightRow;
@@ -258,12 +258,12 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = Two;
-    WorkingSettings.dividerLines = true;
-    DirectoryColour = 11;
-    Background = 1;
-    setSampleEntries();
+    run.variant = c.variant;
+    run.settings.displayFormat = Two;
+    run.settings.dividerLines = true;
+    run.colours.directoryColour = 11;
+    run.colours.background = 1;
+    run.scan = sampleEntries();
     screenOf(listTwoColumns);
     EXPECT_EQ(row(2), padded(c.line1, 80));
     EXPECT_EQ(row(3), padded(c.line2, 80));
@@ -271,7 +271,7 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
     EXPECT_EQ(characterAt(40, 3), 179);
     const std::string rule = " " + std::string(39 - 1, '\xC4') + "\xC1" + std::string(39, '\xC4') + " ";
     EXPECT_EQ(row(4), rule);
-    EXPECT_EQ(attributeAt(40, 4), makeAttribute(Foreground, Background));
+    EXPECT_EQ(attributeAt(40, 4), makeAttribute(run.colours.foreground, run.colours.background));
     // The name and extension of the directory are highlighted, the spaces between them are not.
     const uint8_t highlighted = makeAttribute(11, 1);
     for (int x = 0; x < 3; ++x) EXPECT_EQ(attributeAt(c.highlightColumn + x, c.highlightRow), highlighted);
@@ -284,8 +284,8 @@ TEST_F(ColumnLayoutsTest, TwoColumnScreenWithDividers) {
 }
 
 TEST_F(ColumnLayoutsTest, TwoColumnScreenWithoutDividers) {
-  WorkingSettings.displayFormat = Two;
-  setSampleEntries();
+  run.settings.displayFormat = Two;
+  run.scan = sampleEntries();
   screenOf(listTwoColumns);
   EXPECT_EQ(row(2), padded(Command2 + "   " + Sub2Down, 80));
   EXPECT_EQ(row(4), " " + std::string(78, '\xC4') + " ");
@@ -303,7 +303,7 @@ const std::string Sub3 = threeColumnCell("Sub", "", "   <Dir>");
 TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     bool redirected;
     std::vector<std::string> lines;
   };
@@ -326,10 +326,10 @@ TEST_F(ColumnLayoutsTest, ThreeColumnCells) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = Three;
-    WorkingSettings.dividerLines = true;
-    setSampleEntries();
+    run.variant = c.variant;
+    run.settings.displayFormat = Three;
+    run.settings.dividerLines = true;
+    run.scan = sampleEntries();
     if (c.redirected) {
       pc.reports.clear();
       std::vector<std::string> expected = {""};
@@ -353,7 +353,7 @@ std::string fiveColumnCell(const std::string& name, const std::string& ext) {
 TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     std::vector<std::string> rows;
   };
   const std::string d = "\xB3";
@@ -370,10 +370,10 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = Five;
-    WorkingSettings.dividerLines = true;
-    setNumberedEntries(c.build == Down ? 5 : 7);
+    run.variant = c.variant;
+    run.settings.displayFormat = Five;
+    run.settings.dividerLines = true;
+    setNumberedEntries(c.variant == Down ? 5 : 7);
     screenOf(listFiveColumns);
     for (size_t i = 0; i < c.rows.size(); ++i)
       EXPECT_EQ(row(static_cast<int>(i) + 2), padded(c.rows[i], 80)) << i;
@@ -385,7 +385,7 @@ TEST_F(ColumnLayoutsTest, FiveColumnScreenLinesWrapAfterColumn80) {
 TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     int count;
     std::vector<std::string> lines;
   };
@@ -401,9 +401,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.displayFormat = Five;
-    WorkingSettings.dividerLines = true;
+    run.variant = c.variant;
+    run.settings.displayFormat = Five;
+    run.settings.dividerLines = true;
     setNumberedEntries(c.count);
     pc.reports.clear();
     EXPECT_EQ(reportLines(reportOf(listFiveColumns)), c.lines);
@@ -411,9 +411,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnReportLinesAre79Characters) {
 }
 
 TEST_F(ColumnLayoutsTest, FiveColumnDirectoryHighlightIncludesTheLeadingSpaces) {
-  WorkingSettings.displayFormat = Five;
-  DirectoryColour = 11;
-  Background = 1;
+  run.settings.displayFormat = Five;
+  run.colours.directoryColour = 11;
+  run.colours.background = 1;
   setEntries({directoryEntry("SUB.D")});
   screenOf(listFiveColumns);
   EXPECT_EQ(row(2), padded(fiveColumnCell("Sub", ".D"), 80));
@@ -423,9 +423,9 @@ TEST_F(ColumnLayoutsTest, FiveColumnDirectoryHighlightIncludesTheLeadingSpaces) 
 }
 
 TEST_F(ColumnLayoutsTest, ThreeColumnDirectoryHighlightSkipsTheFirstSpaceOfTheLeftCell) {
-  WorkingSettings.displayFormat = Three;
-  DirectoryColour = 11;
-  Background = 1;
+  run.settings.displayFormat = Three;
+  run.colours.directoryColour = 11;
+  run.colours.background = 1;
   setEntries({directoryEntry("SUB"), directoryEntry("TMP")});
   screenOf(listThreeColumns);
   const uint8_t highlighted = makeAttribute(11, 1);

@@ -1,13 +1,13 @@
-#include "core/command_line.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/error_report.h"
+#include "app/error_report.h"
+#include "app/run_sequence.h"
 #include "core/option_letters.h"
 #include "core/run_end.h"
-#include "core/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "support/pc_fixture.h"
@@ -25,21 +25,21 @@ protected:
   // Starts up as a run does and reads this command line; `saved` keeps the settings it began with.
   void parse(std::vector<std::string> args) {
     pc.args = std::move(args);
-    startUp();
-    saved = WorkingSettings;
-    parseCommandLine();
+    startUp(run);
+    saved = run.settings;
+    applyCommandLine(run, readCommandLine(process().arguments()));
   }
   WorkingSettingsRecord saved;
 };
 
 TEST_F(CommandLineTest, NoArgumentsListTheCurrentDirectoryOnTheConsole) {
   parse({});
-  EXPECT_FALSE(Redirected);
-  EXPECT_EQ(DeviceName, "");
+  EXPECT_FALSE(run.commandLine.device.has_value());
+  EXPECT_EQ(run.commandLine.lastDeviceName, "");
   EXPECT_TRUE(pc.reports.empty());
-  EXPECT_EQ(ExpandedPath, "C:\\WORK\\");
-  EXPECT_EQ(FileSpec, "*.*");
-  EXPECT_EQ(WorkingSettings.sortKey, saved.sortKey);
+  EXPECT_EQ(run.path.expandedPath, "C:\\WORK\\");
+  EXPECT_EQ(run.path.fileSpec, "*.*");
+  EXPECT_EQ(run.settings.sortKey, saved.sortKey);
 }
 
 TEST_F(CommandLineTest, DeviceArguments) {
@@ -60,12 +60,12 @@ TEST_F(CommandLineTest, DeviceArguments) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.back());
-    resetRunState();
+    freshRun();
     pc.reports.clear();
     pc.lastReportName = "(none)";
     parse(row.args);
-    EXPECT_EQ(Redirected, row.redirected);
-    EXPECT_EQ(DeviceName, row.deviceName);
+    EXPECT_EQ(run.commandLine.device.has_value(), row.redirected);
+    EXPECT_EQ(run.commandLine.lastDeviceName, row.deviceName);
     EXPECT_EQ(pc.lastReportName, row.opened ? row.deviceName : "(none)");
   }
 }
@@ -91,14 +91,13 @@ TEST_F(CommandLineTest, OptionLetters) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
-    resetRunState();
+    freshRun();
     parse(row.args);
-    EXPECT_EQ(WorkingSettings.sortKey, row.sortKey == 0 ? saved.sortKey : row.sortKey);
-    EXPECT_EQ(WorkingSettings.forwardOrder, saved.forwardOrder != row.reversed);
-    EXPECT_EQ(WorkingSettings.pauseEachScreen, saved.pauseEachScreen != row.pauseFlipped);
-    EXPECT_EQ(WorkingSettings.displayFormat,
-              row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
-    EXPECT_EQ(ExpandedPath, "C:\\WORK\\") << "an option argument is no path";
+    EXPECT_EQ(run.settings.sortKey, row.sortKey == 0 ? saved.sortKey : row.sortKey);
+    EXPECT_EQ(run.settings.forwardOrder, saved.forwardOrder != row.reversed);
+    EXPECT_EQ(run.settings.pauseEachScreen, saved.pauseEachScreen != row.pauseFlipped);
+    EXPECT_EQ(run.settings.displayFormat, row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
+    EXPECT_EQ(run.path.expandedPath, "C:\\WORK\\") << "an option argument is no path";
   }
 }
 
@@ -113,19 +112,19 @@ TEST_F(CommandLineTest, ExactlyTheListedOptionLettersAct) {
   for (int code = 0; code <= 255; ++code) {
     const char byte = static_cast<char>(code);
     SCOPED_TRACE(testing::Message() << "byte " << code);
-    resetRunState();
-    startUp();
+    freshRun();
+    startUp(run);
     // No sort key and no format yet, so that each of those letters changes its field.
-    WorkingSettings = WorkingSettingsRecord{};
-    const WorkingSettingsRecord before = WorkingSettings;
+    run.settings = WorkingSettingsRecord{};
+    const WorkingSettingsRecord before = run.settings;
     const std::string screenBefore = screenText();
     bool ended = false;
     try {
-      applyOptionLetters(std::string{'/', byte});
+      applyOptionLetters(run, std::string{'/', byte});
     } catch (const RunEnded&) {
       ended = true;
     }
-    const bool acted = ended || SetupRequested || WorkingSettings != before || screenText() != screenBefore;
+    const bool acted = ended || run.setupRequested || run.settings != before || screenText() != screenBefore;
     const bool lowerCaseLetter = byte >= 'a' && byte <= 'z';
     const char listedAs = lowerCaseLetter ? static_cast<char>(byte - 'a' + 'A') : byte;
     const bool listed = OptionLetters.find(listedAs) != std::string_view::npos;
@@ -135,16 +134,16 @@ TEST_F(CommandLineTest, ExactlyTheListedOptionLettersAct) {
 
 TEST_F(CommandLineTest, TogglesFlipOncePerLetter) {
   parse({"/cic"});
-  EXPECT_EQ(WorkingSettings.clearScreenFirst, saved.clearScreenFirst);
-  EXPECT_NE(WorkingSettings.showNotice, saved.showNotice);
+  EXPECT_EQ(run.settings.clearScreenFirst, saved.clearScreenFirst);
+  EXPECT_NE(run.settings.showNotice, saved.showNotice);
 }
 
 TEST_F(CommandLineTest, LastPathArgumentCounts) {
   pc.addDirectory("C:\\WORK\\ONE");
   pc.addDirectory("C:\\WORK\\TWO");
   parse({"one", "/n", "two\\*.txt"});
-  EXPECT_EQ(TargetDirectory, "C:\\WORK\\TWO");
-  EXPECT_EQ(FileSpec, "*.TXT");
+  EXPECT_EQ(run.path.targetDirectory, "C:\\WORK\\TWO");
+  EXPECT_EQ(run.path.fileSpec, "*.TXT");
 }
 
 // A cut path or device name would list, create or empty something other than what was asked for,
@@ -152,13 +151,13 @@ TEST_F(CommandLineTest, LastPathArgumentCounts) {
 TEST_F(CommandLineTest, PathsAndDevicesAreKeptWholeWhileOptionsAreCutTo64Characters) {
   const std::string longName(70, 'A');
   parse({longName});
-  EXPECT_EQ(PathArgument, longName);
-  resetRunState();
+  EXPECT_EQ(run.path.pathArgument, longName);
+  freshRun();
   parse({"}" + longName});
-  EXPECT_EQ(DeviceName, longName);
-  resetRunState();
+  EXPECT_EQ(run.commandLine.lastDeviceName, longName);
+  freshRun();
   parse({"/" + std::string(62, 'x') + "SN"});
-  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Size);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Size);
 }
 
 // The menus end by reloading the saved settings, which also empties ExpandedPath: after the walk,
@@ -171,37 +170,37 @@ TEST_F(CommandLineTest, SetupMenuRunsAfterTheWalkUnlessAnAlarmMenuClearedTheRequ
   const Row rows[] = {{"/K", true}, {"/XK", true}, {"/KX", false}, {"/X", false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.argument);
-    resetRunState();
+    freshRun();
     parse({row.argument});
-    EXPECT_FALSE(SetupRequested);
-    EXPECT_EQ(ExpandedPath.empty(), row.setupRan);
+    EXPECT_FALSE(run.setupRequested);
+    EXPECT_EQ(run.path.expandedPath.empty(), row.setupRan);
   }
 }
 
 TEST_F(CommandLineTest, OptionLettersAfterTheSetupRequestStopCounting) {
   parse({"/KS"});
-  EXPECT_EQ(WorkingSettings.sortKey, saved.sortKey);
+  EXPECT_EQ(run.settings.sortKey, saved.sortKey);
 }
 
 TEST_F(CommandLineTest, AlarmMenuReloadsTheSettingsAtOnce) {
   parse({"/NX"});
-  EXPECT_EQ(WorkingSettings.sortKey, saved.sortKey);
-  resetRunState();
+  EXPECT_EQ(run.settings.sortKey, saved.sortKey);
+  freshRun();
   parse({"/XN"});
-  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Name);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Name);
 }
 
 TEST_F(CommandLineTest, PathBeforeAlarmMenuLosesItsExpansion) {
   parse({"sub", "/X"});
-  EXPECT_EQ(ExpandedPath, "");
-  EXPECT_EQ(TargetDirectory, "C:\\WORK\\SUB") << "only the expanded path is emptied";
+  EXPECT_EQ(run.path.expandedPath, "");
+  EXPECT_EQ(run.path.targetDirectory, "C:\\WORK\\SUB") << "only the expanded path is emptied";
 }
 
 TEST_F(CommandLineTest, HelpEndsTheRunAndLaterArgumentsAreNotRead) {
   pc.args = {"/S", "/n?", "}prn"};
-  EXPECT_EQ(runProgram(), 1);
-  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Name);
-  EXPECT_EQ(DeviceName, "");
+  EXPECT_EQ(runProgram(run), 1);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Name);
+  EXPECT_EQ(run.commandLine.lastDeviceName, "");
   EXPECT_TRUE(pc.reports.empty());
 }
 
@@ -237,15 +236,15 @@ TEST_F(CommandLineTest, AbsoluteHostPathsArePathsAndEverythingElseStaysOptions) 
   pc.addDirectory("C:\\ETC");
   for (const Row& row : rows) {
     SCOPED_TRACE(row.argument);
-    resetRunState();
+    freshRun();
     parse({row.argument});
     EXPECT_EQ(isHostPathArgument(row.argument), row.expanded != nullptr);
-    EXPECT_EQ(ExpandedPath, row.expanded != nullptr ? row.expanded : "C:\\WORK\\");
+    EXPECT_EQ(run.path.expandedPath, row.expanded != nullptr ? row.expanded : "C:\\WORK\\");
     if (row.displayPath != nullptr) {
-      EXPECT_EQ(DisplayPath, row.displayPath);
-      EXPECT_EQ(WorkingSettings, saved) << "a path argument sets no option";
+      EXPECT_EQ(run.path.displayPath, row.displayPath);
+      EXPECT_EQ(run.settings, saved) << "a path argument sets no option";
     } else {
-      EXPECT_NE(WorkingSettings, saved) << "each option group here sets something";
+      EXPECT_NE(run.settings, saved) << "each option group here sets something";
     }
   }
 }
@@ -269,10 +268,10 @@ TEST_F(CommandLineTest, TheFirstUnknownOptionLetterIsNamedOncePerRun) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
-    resetRunState();
+    freshRun();
     pc.warnings.clear();
     pc.args = row.args;
-    const int code = runProgram();
+    const int code = runProgram(run);
     EXPECT_EQ(code, row.args.front() == "/?" ? HelpScreenExitCode : 0);
     if (row.letter.empty()) {
       EXPECT_TRUE(pc.warnings.empty()) << pc.warnings.front();
@@ -286,7 +285,7 @@ TEST_F(CommandLineTest, TheFirstUnknownOptionLetterIsNamedOncePerRun) {
 // The letters act after the unknown one is named, so a help letter in the same group still lets it out.
 TEST_F(CommandLineTest, AnUnknownLetterBeforeTheHelpLetterIsStillNamed) {
   pc.exePath = "/usr/bin/dirka-across";
-  EXPECT_EQ(run({"/W?"}), HelpScreenExitCode);
+  EXPECT_EQ(runWith({"/W?"}), HelpScreenExitCode);
   EXPECT_EQ(pc.warnings,
             std::vector<std::string>{"dirka-across: option letter W is not known (see dirka-across /H)"});
 }
@@ -301,11 +300,11 @@ TEST_F(CommandLineTest, DoubleDashHelpShowsTheHelpScreenWithExitCodeZero) {
   const Row rows[] = {{"--help", 0}, {"--HELP", HelpScreenExitCode}, {"--helpme", HelpScreenExitCode}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.argument);
-    resetRunState();
+    freshRun();
     pc.console.clearScreen();
-    EXPECT_EQ(run({"/S", r.argument, "}prn"}), r.code);
+    EXPECT_EQ(runWith({"/S", r.argument, "}prn"}), r.code);
     EXPECT_NE(row(1).find("HELP  REFERENCE"), std::string::npos) << row(1);
-    EXPECT_EQ(DeviceName, "") << "later arguments are not read";
+    EXPECT_EQ(run.commandLine.lastDeviceName, "") << "later arguments are not read";
   }
 }
 

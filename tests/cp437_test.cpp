@@ -138,7 +138,10 @@ TEST(Utf8ToCp437, ConvertsWhatCodePage437HasAndMarksTheRest) {
       {"e acute and E acute", "caf\xc3\xa9 CAF\xc3\x89", "caf\x82 CAF\x90"},
       {"a box-drawing character", "\xe2\x94\x82", "\xb3"},
       {"a character code page 437 lacks", "\xe2\x82\xac", "_"},
-      {"each byte of a malformed sequence", "a\xff\xfe" "b", "a__b"},
+      {"each byte of a malformed sequence",
+       "a\xff\xfe"
+       "b",
+       "a__b"},
       {"a cut-off sequence", "x\xc3", "x_"},
   };
   for (const Row& row : rows) {

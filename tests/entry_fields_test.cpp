@@ -29,22 +29,19 @@ TEST_F(EntryFieldsTest, NameAndExtensionInTheCaseTheSettingsAsk) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WorkingSettings.upperCaseNames = c.upperCaseNames;
-    WorkingSettings.upperCaseExtensions = c.upperCaseExtensions;
-    settingsBlock().initialCapital = c.initialCapital ? 1 : 0;
-    splitDisplayName(fileEntry(c.entryName, 0));
-    applyNameCase();
-    EXPECT_EQ(DisplayName, c.displayName);
-    EXPECT_EQ(DisplayExt, c.displayExt);
+    DisplayPieces pieces = splitDisplayName(fileEntry(c.entryName, 0));
+    applyNameCase(pieces, NameCase{c.upperCaseNames, c.initialCapital, c.upperCaseExtensions});
+    EXPECT_EQ(pieces.displayName, c.displayName);
+    EXPECT_EQ(pieces.displayExt, c.displayExt);
   }
 }
 
 TEST_F(EntryFieldsTest, InitialCapitalComesFromTheSettingsBlockOnly) {
   settingsBlock().initialCapital = 0;
-  WorkingSettings = WorkingSettingsRecord{};
-  splitDisplayName(fileEntry("MIXED", 0));
-  applyNameCase();
-  EXPECT_EQ(DisplayName, "mixed");
+  run.settings = WorkingSettingsRecord{};
+  DisplayPieces pieces = splitDisplayName(fileEntry("MIXED", 0));
+  applyNameCase(pieces, nameCaseOf(run.settings, settingsBlock()));
+  EXPECT_EQ(pieces.displayName, "mixed");
 }
 
 TEST_F(EntryFieldsTest, AttributeLettersFillFiveColumns) {
@@ -57,7 +54,8 @@ TEST_F(EntryFieldsTest, AttributeLettersFillFiveColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attribute));
     pc.reports.clear();
-    EXPECT_EQ(reportOf([&] { writeAttributeLetters(fileEntry("X", 0, 0, c.attribute)); }), c.expected);
+    EXPECT_EQ(reportOf([&](Output& out) { writeAttributeLetters(out, fileEntry("X", 0, 0, c.attribute)); }),
+              c.expected);
   }
 }
 
@@ -113,21 +111,19 @@ TEST_F(EntryFieldsTest, TimePieces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WorkingSettings.sortKey = c.sortKey;
-    EXPECT_EQ(longTime(c.dateTime), c.longTime);
+    EXPECT_EQ(longTime(c.dateTime, c.sortKey), c.longTime);
     EXPECT_EQ(shortTime(c.dateTime), c.shortTime);
   }
 }
 
 TEST_F(EntryFieldsTest, DirectoryPiecesAreHighlightedOnlyOnTheScreen) {
-  DirectoryColour = 11;
-  Background = 1;
-  writeNamePiece("Sub", directoryEntry("SUB"));
-  writeNamePiece("File", fileEntry("FILE", 1));
+  ScreenOutput screen(ScreenListingFacts{.colours = Colours{7, 1, 11}});
+  writeNamePiece(screen, "Sub", directoryEntry("SUB"));
+  writeNamePiece(screen, "File", fileEntry("FILE", 1));
   EXPECT_EQ(row(1).substr(0, 7), "SubFile");
   EXPECT_EQ(attributeAt(1, 1), makeAttribute(11, 1));
   EXPECT_EQ(attributeAt(4, 1), 0x07);
-  EXPECT_EQ(reportOf([] { writeNamePiece("Sub", directoryEntry("SUB")); }), "Sub");
+  EXPECT_EQ(reportOf([](Output& out) { writeNamePiece(out, "Sub", directoryEntry("SUB")); }), "Sub");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The error report: its texts, its lines on the screen, the directories it restores and its exit code.
 
-#include "core/error_report.h"
+#include "app/error_report.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
     pc.console.moveCursor(1, 2);
   }
   void freshPc() {
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
     pc.console.moveCursor(1, 2);
@@ -41,7 +41,7 @@ protected:
       EXPECT_EQ(trimmed(row(y)), "");
     }
     EXPECT_EQ(trimmed(row(5)), " Error # " + std::to_string(code));
-    EXPECT_EQ(trimmed(row(6)), trimmed(" " + text + ExpandedPath));
+    EXPECT_EQ(trimmed(row(6)), trimmed(" " + text + run.path.expandedPath));
     EXPECT_EQ(trimmed(row(7)), " Program halted");
     EXPECT_EQ(row(10), " Type " + name + "/?  or " + name + " -?  for HELP SCREEN " +
                            std::string(80 - 34 - 2 * name.size(), ' '));
@@ -61,7 +61,7 @@ TEST(ErrorTexts, EachNumberHasItsExactText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(errorText(c.code), c.text);
+    EXPECT_EQ(errorText(dosError(c.code)), c.text);
   }
 }
 
@@ -72,10 +72,10 @@ TEST_F(ErrorReportTest, MissingDirectoryShowsPathNotFoundAndRestoresTheDirectori
   pc.setCurrent('D', "DATA");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(run({"D:\\MISSING"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"D:\\MISSING"}), ErrorReportExitCode);
 
-  EXPECT_EQ(ErrorCode, 3);
-  EXPECT_EQ(ExpandedPath.rfind("D:\\MISSING", 0), 0u);
+  EXPECT_EQ(errorNumber(run.errorCode), 3);
+  EXPECT_EQ(run.path.expandedPath.rfind("D:\\MISSING", 0), 0u);
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");
   std::string onD;
@@ -87,17 +87,17 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(run({"Q:\\X"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"Q:\\X"}), ErrorReportExitCode);
 
   expectReport(15, "Invalid drive  -   ");
-  EXPECT_EQ(ExpandedPath.rfind("Q:\\X", 0), 0u);
+  EXPECT_EQ(run.path.expandedPath.rfind("Q:\\X", 0), 0u);
   EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");
 }
 
 TEST_F(ErrorReportTest, SortKeyZeroIsFollowedDirectlyByThePath) {
   settingsBlock().sortKey = 0;
 
-  EXPECT_EQ(run({}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({}), ErrorReportExitCode);
 
   expectReport(200, "Invalid option (Sort)");
   EXPECT_EQ(trimmed(row(6)), " Invalid option (Sort)C:\\");
@@ -117,13 +117,13 @@ TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
     freshPc();
     pc.addDirectory("C:\\SUB");
     pc.failChangeDirectory("C:\\SUB", c.error);
-    EXPECT_EQ(run({"C:\\SUB"}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({"C:\\SUB"}), ErrorReportExitCode);
     expectReport(c.error, c.text);
   }
 }
 
 TEST_F(ErrorReportTest, ReportBeepsFirst) {
-  run({"C:\\NOPE"});
+  runWith({"C:\\NOPE"});
   ASSERT_GE(pc.console.sounds.size(), 2u);
   const std::vector<SoundEvent> beep(pc.console.sounds.begin(), pc.console.sounds.end());
   EXPECT_NE(std::find(beep.begin(), beep.end(), SoundEvent{SoundEvent::ToneOn, 440}), beep.end());
@@ -133,7 +133,7 @@ TEST_F(ErrorReportTest, ReportBeepsFirst) {
 // The failed run has no report to put in place of the file, so the report is abandoned and the
 // file keeps its old contents.
 TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsAbandoned) {
-  EXPECT_EQ(run({"C:\\NOPE", "}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"C:\\NOPE", "}R.TXT"}), ErrorReportExitCode);
 
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(pc.reports["R.TXT"], "");
@@ -159,13 +159,13 @@ TEST_F(ErrorReportTest, ProgramNameComesFromTheOwnPath) {
     SCOPED_TRACE(c.path);
     freshPc();
     pc.exePath = c.path;
-    EXPECT_EQ(run({"C:\\NOPE"}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({"C:\\NOPE"}), ErrorReportExitCode);
     expectReport(3, "Path not found -   ", c.name);
   }
 }
 
 TEST_F(ErrorReportTest, ControlCharactersOfThePathAreShownAsQuestionMarks) {
-  EXPECT_EQ(run({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), ErrorReportExitCode);
 
   EXPECT_EQ(row(6).substr(0, 35), " Path not found -   C:\\A?B?[2J?C??D");
   for (int y = 1; y <= 25; ++y) {
@@ -202,19 +202,19 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
     freshPc();
     pc.addDirectory("C:\\SUB");
     if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", c.changeError);
-    EXPECT_EQ(run(c.args), ErrorReportExitCode);
+    EXPECT_EQ(runWith(c.args), ErrorReportExitCode);
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
     EXPECT_TRUE(pc.warnings.empty());
   }
   freshPc();
   settingsBlock().sortKey = 0;
-  EXPECT_EQ(run({}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({}), ErrorReportExitCode);
   EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option"});
 }
 
 TEST_F(ErrorReportTest, AListingAndTheHelpScreenGiveNoFailureLine) {
-  EXPECT_EQ(run({}), 0);
-  EXPECT_EQ(run({"/?"}), HelpScreenExitCode);
+  EXPECT_EQ(runWith({}), 0);
+  EXPECT_EQ(runWith({"/?"}), HelpScreenExitCode);
   EXPECT_TRUE(pc.failureReports.empty());
 }
 

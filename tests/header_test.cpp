@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.h"
-#include "core/error_report.h"
+#include "app/command_line.h"
+#include "app/error_report.h"
+#include "app/run_sequence.h"
 #include "core/run_end.h"
-#include "core/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
+#include "listing/report_output.h"
+#include "listing/screen_output.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -26,15 +28,10 @@ const std::string Banner = "DIRKA-QX directory utility - " + std::string(BannerN
 class HeaderTest : public PcTest {
 protected:
   // Writes the header alone to a report file, as the run does after the layout choice.
-  std::string headerOnReport(int16_t format, bool notice) {
-    NoticeText = BuiltInNotice;
-    DisplayPath = "C:\\WORK\\*.TXT";
-    WorkingSettings.displayFormat = format;
-    WorkingSettings.showNotice = notice;
-    Redirected = true;
-    DeviceName = "R.TXT";
-    openReportChannel();
-    writeListingHeader();
+  std::string headerOnReport(int16_t format, bool notice, std::string_view displayPath = "C:\\WORK\\*.TXT") {
+    run.report.open("R.TXT");
+    ReportOutput out(run.report);
+    writeReportHeader(out, HeaderFacts{notice, format, BuiltInNotice, displayPath});
     return pc.reports["R.TXT"];
   }
 };
@@ -49,10 +46,10 @@ TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
   const Case cases[] = {{"notice on", {"/1I"}, 0x09}, {"notice off", {"/1"}, 0x00}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
-    EXPECT_EQ(run(c.args), 0);
+    EXPECT_EQ(runWith(c.args), 0);
     EXPECT_EQ(row(1).substr(13, 53), Title);
     for (int x = 14; x <= 66; ++x) {
       SCOPED_TRACE(x);
@@ -66,8 +63,8 @@ TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
 
 TEST_F(HeaderTest, TitleStandsOnTheCursorRowAndTheCursorGoesBelowIt) {
   pc.console.writeText("one\r\ntwo\r\nthree");
-  NoticeText = BuiltInNotice;
-  writeListingHeader();
+  ScreenOutput out(ScreenListingFacts{});
+  writeScreenHeader(out, HeaderFacts{false, 1, BuiltInNotice, "C:\\WORK\\*.*"});
   EXPECT_EQ(row(3).substr(0, 5), "three");
   EXPECT_EQ(row(3).substr(13, 53), Title);
   EXPECT_EQ(pc.console.cursorRow(), 4);
@@ -99,27 +96,20 @@ TEST_F(HeaderTest, ReportHeaderForEveryDisplayFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.format) + (c.notice ? " with notice" : ""));
-    resetRunState();
+    freshRun();
     pc.reports.clear();
     EXPECT_EQ(headerOnReport(c.format, c.notice), c.expected);
   }
 }
 
 TEST_F(HeaderTest, ReportOfARunStartsWithTheHeaderAndABlankLine) {
-  EXPECT_EQ(run({"/1", "}R.TXT"}), 0);
-  const std::string expected = " Directory of  " + DisplayPath + "\r\n\r\n";
+  EXPECT_EQ(runWith({"/1", "}R.TXT"}), 0);
+  const std::string expected = " Directory of  " + run.path.displayPath + "\r\n\r\n";
   EXPECT_EQ(pc.reports["R.TXT"].substr(0, expected.size()), expected);
 }
 
 TEST_F(HeaderTest, ControlCharactersOfTheDisplayPathAreShownAsQuestionMarks) {
-  NoticeText = BuiltInNotice;
-  Redirected = true;
-  DeviceName = "R.TXT";
-  DisplayPath = "C:\\A\x1b[2J\r\n*.*";
-  WorkingSettings.displayFormat = 1;
-  openReportChannel();
-  writeListingHeader();
-  EXPECT_EQ(pc.reports["R.TXT"], " Directory of  C:\\A?[2J??*.*\r\n");
+  EXPECT_EQ(headerOnReport(1, false, "C:\\A\x1b[2J\r\n*.*"), " Directory of  C:\\A?[2J??*.*\r\n");
 }
 
 TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
@@ -132,21 +122,22 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
                         {0xF0, false}, {0x50, false}, {0x08, false}, {0x30, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
     pc.console.moveCursor(1, 2);
     pc.printer = c.status;
-    EXPECT_EQ(run({"/1", "}PRN"}), c.ready ? 0 : ErrorReportExitCode);
+    EXPECT_EQ(runWith({"/1", "}PRN"}), c.ready ? 0 : ErrorReportExitCode);
     const std::string& printed = pc.reports["PRN"];
     if (c.ready) {
-      EXPECT_EQ(ErrorCode, 0);
+      EXPECT_EQ(errorNumber(run.errorCode), 0);
       EXPECT_EQ(printed.substr(0, 15), " Directory of  ");
     } else {
-      EXPECT_EQ(ErrorCode, 300);
+      EXPECT_EQ(errorNumber(run.errorCode), 300);
       EXPECT_EQ(printed, "");
       EXPECT_EQ(row(5).substr(0, 12), " Error # 300");
-      EXPECT_EQ(row(6).substr(0, 17 + ExpandedPath.size()), " Printer fault - " + ExpandedPath);
+      EXPECT_EQ(row(6).substr(0, 17 + run.path.expandedPath.size()),
+                " Printer fault - " + run.path.expandedPath);
       EXPECT_TRUE(pc.reportAbandoned);
     }
   }
@@ -161,14 +152,24 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
                         {"LPT1", false}, {"lpt2", false}, {"R.TXT", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
     pc.printer = 0x10;
-    EXPECT_EQ(run({"/1", "}" + c.device}), c.checked ? ErrorReportExitCode : 0);
-    EXPECT_EQ(ErrorCode, c.checked ? 300 : 0);
+    EXPECT_EQ(runWith({"/1", "}" + c.device}), c.checked ? ErrorReportExitCode : 0);
+    EXPECT_EQ(errorNumber(run.errorCode), c.checked ? 300 : 0);
     EXPECT_EQ(pc.reports[c.device].empty(), c.checked);
   }
+}
+
+// The printer is asked for the last device argument even when a later argument put the listing
+// back on the screen: a printer that is not ready then ends a screen listing too.
+TEST_F(HeaderTest, APrinterNamedBeforeALaterArgumentIsStillChecked) {
+  pc.printer = 0x10;
+  EXPECT_EQ(runWith({"}PRN", "/1"}), ErrorReportExitCode);
+  EXPECT_EQ(errorNumber(run.errorCode), 300);
+  EXPECT_FALSE(run.commandLine.device.has_value());
+  EXPECT_TRUE(pc.reports.empty());
 }
 
 }  // namespace

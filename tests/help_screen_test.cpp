@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/run_sequence.h"
 #include "core/directories.h"
-#include "core/run_sequence.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -52,10 +52,10 @@ TEST_F(HelpScreenTest, AskedForAnywhereInAnOptionArgumentInEitherCase) {
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.back());
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
-    EXPECT_EQ(run(args), 1);
+    EXPECT_EQ(runWith(args), 1);
     EXPECT_EQ(trimmed(row(3)), ExpectedRows[1]);
     EXPECT_EQ(trimmed(row(23)), ExpectedRows[21]);
   }
@@ -64,7 +64,7 @@ TEST_F(HelpScreenTest, AskedForAnywhereInAnOptionArgumentInEitherCase) {
 TEST_F(HelpScreenTest, ShowsEighteenLinesAtTheirRows) {
   pc.console.writeText("old text");
 
-  EXPECT_EQ(run({"/?"}), 1);
+  EXPECT_EQ(runWith({"/?"}), 1);
 
   for (size_t i = 0; i < ExpectedRows.size(); ++i) {
     SCOPED_TRACE(i + 2);
@@ -73,7 +73,7 @@ TEST_F(HelpScreenTest, ShowsEighteenLinesAtTheirRows) {
 }
 
 TEST_F(HelpScreenTest, TitleStandsInColumnsSixToSeventyFourInTheReversedColours) {
-  EXPECT_EQ(run({"-?"}), 1);
+  EXPECT_EQ(runWith({"-?"}), 1);
 
   const std::string title = "  DIRKA-QX  HELP  REFERENCE " + std::string(BuiltInNotice);
   ASSERT_EQ(title.size(), 69u);
@@ -90,7 +90,7 @@ TEST_F(HelpScreenTest, NothingIsOpenedOrChanged) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(run({"}R.TXT", "C:\\", "/?"}), 1);
+  EXPECT_EQ(runWith({"}R.TXT", "C:\\", "/?"}), 1);
 
   EXPECT_TRUE(pc.reports.empty());
   EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");

@@ -48,7 +48,7 @@ protected:
   }
   std::string currentOf(int drive) const {
     std::string path;
-    EXPECT_EQ(drives->currentDirectory(drive, path), 0);
+    EXPECT_EQ(errorNumber(drives->currentDirectory(drive, path)), 0);
     return path;
   }
 
@@ -73,7 +73,7 @@ TEST_F(HostDrivesTest, MappedDrivesAndTheirCurrentDirectories) {
 TEST_F(HostDrivesTest, DriveCIsTheHostRoot) {
   HostDrives& d = make("", root + "/x/sub");
   EXPECT_EQ(d.currentDrive(), C);
-  EXPECT_EQ(d.changeDirectory("C:\\"), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("C:\\")), 0);
   EXPECT_EQ(currentOf(C), "");
   EXPECT_EQ(d.currentHostDirectory(), "/");
 }
@@ -102,10 +102,11 @@ TEST_F(HostDrivesTest, MalformedMapEntriesAreIgnored) {
     for (int drive = 0; drive < 26; ++drive) {
       std::string path;
       const int expected = (drive == C || drive == G) ? 0 : 15;
-      EXPECT_EQ(d.currentDirectory(drive, path), expected) << "drive " << static_cast<char>('A' + drive);
+      EXPECT_EQ(errorNumber(d.currentDirectory(drive, path)), expected)
+          << "drive " << static_cast<char>('A' + drive);
     }
-    EXPECT_EQ(d.changeDirectory("G:\\"), 0);
-    EXPECT_EQ(d.changeDirectory("C:\\"), 0);
+    EXPECT_EQ(errorNumber(d.changeDirectory("G:\\")), 0);
+    EXPECT_EQ(errorNumber(d.changeDirectory("C:\\")), 0);
     EXPECT_EQ(d.currentHostDirectory(), "/");
   }
 }
@@ -114,7 +115,7 @@ TEST_F(HostDrivesTest, LowerCaseLettersAndTrailingSlashesAreAccepted) {
   HostDrives& d = make("d=" + root + "/x/;e=" + root + "/y", root + "/x/sub");
   EXPECT_EQ(d.currentDrive(), D);
   EXPECT_EQ(currentOf(D), "SUB");
-  EXPECT_EQ(d.changeDirectory("e:\\"), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("e:\\")), 0);
   d.selectDrive(E);
   EXPECT_EQ(d.currentHostDirectory(), root + "/y");
 }
@@ -145,16 +146,16 @@ TEST_F(HostDrivesTest, TheCurrentDriveHasTheLongestRootThatIsAPrefix) {
 
 TEST_F(HostDrivesTest, ChangingDirectoriesOnAMappedDrive) {
   HostDrives& d = make("D=" + root, "/");
-  EXPECT_EQ(d.changeDirectory("D:\\X\\SUB"), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\X\\SUB")), 0);
   EXPECT_EQ(currentOf(D), "X\\SUB");
   EXPECT_EQ(d.currentDrive(), C);
   d.selectDrive(D);
   EXPECT_EQ(d.currentHostDirectory(), root + "/x/sub");
-  EXPECT_EQ(d.changeDirectory(".."), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("..")), 0);
   EXPECT_EQ(currentOf(D), "X");
-  EXPECT_EQ(d.changeDirectory("D:/Y"), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:/Y")), 0);
   EXPECT_EQ(currentOf(D), "Y");
-  EXPECT_EQ(d.changeDirectory("D:\\NOPE"), 3);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\NOPE")), 3);
   EXPECT_EQ(currentOf(D), "Y");
 }
 
@@ -162,16 +163,16 @@ TEST_F(HostDrivesTest, AMissingMappedRootIsPathNotFound) {
   HostDrives& d = make("D=" + root + "/missing", "/");
   d.selectDrive(D);
   EXPECT_EQ(d.currentDrive(), D);
-  EXPECT_EQ(d.changeDirectory("D:\\"), 3);
-  EXPECT_EQ(d.changeDirectory("D:\\X"), 3);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\")), 3);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\X")), 3);
 }
 
 TEST_F(HostDrivesTest, AnUnmappedLetterIsAnInvalidDrive) {
   HostDrives& d = make("D=" + root, "/");
-  EXPECT_EQ(d.changeDirectory("Q:\\"), 15);
-  EXPECT_EQ(d.changeDirectory("q:\\x"), 15);
+  EXPECT_EQ(errorNumber(d.changeDirectory("Q:\\")), 15);
+  EXPECT_EQ(errorNumber(d.changeDirectory("q:\\x")), 15);
   std::string path;
-  EXPECT_EQ(d.currentDirectory(16, path), 15);
+  EXPECT_EQ(errorNumber(d.currentDirectory(16, path)), 15);
   d.selectDrive(16);
   EXPECT_EQ(d.currentDrive(), C);
   int error = 0;
@@ -193,9 +194,9 @@ TEST_F(HostDrivesTest, CurrentDirectoryKeepsItsHostDirectoryWhenSiblingsShiftIts
   const std::string before = currentOf(D);
   EXPECT_EQ(before, "LONGDI~1");
   fs::create_directories(root + "/long directory a");
-  EXPECT_EQ(d.changeDirectory("D:\\LONGDI~1\\INNER"), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\LONGDI~1\\INNER")), 0);
   EXPECT_EQ(d.currentHostDirectory(), root + "/long directory b/inner");
-  EXPECT_EQ(d.changeDirectory("D:\\" + before), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\" + before)), 0);
   EXPECT_EQ(d.currentHostDirectory(), root + "/long directory b");
 }
 
@@ -210,7 +211,7 @@ TEST_F(HostDrivesTest, APathComponentIsResolvedToADirectoryNotToAFileOfTheSameNa
   { std::ofstream(root + "/Foo") << "x"; }
   fs::create_directories(root + "/foo");
   HostDrives& d = make("D=" + root, root);
-  EXPECT_EQ(d.changeDirectory("D:\\FOO"), 0);
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\FOO")), 0);
   EXPECT_EQ(d.currentHostDirectory(), root + "/foo");
 }
 
@@ -227,9 +228,9 @@ TEST_F(HostDrivesTest, AccentedComponentsResolveIgnoringCase) {
   HostDrives& d = make("D=" + root, root);
   for (const char* typed : {"D:\\CAF\x90", "D:\\caf\x82"}) {
     SCOPED_TRACE(typed);
-    ASSERT_EQ(d.changeDirectory(typed), 0);
+    ASSERT_EQ(errorNumber(d.changeDirectory(typed)), 0);
     EXPECT_EQ(d.currentHostDirectory(), root + "/caf\xc3\xa9");
-    ASSERT_EQ(d.changeDirectory("D:\\"), 0);
+    ASSERT_EQ(errorNumber(d.changeDirectory("D:\\")), 0);
   }
 }
 

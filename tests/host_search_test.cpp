@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
@@ -170,7 +171,7 @@ TEST(HostSearch, SubdirectoriesHaveDotEntries) {
   tree.directory("sub");
   tree.file("sub/inner.txt");
   HostDrives drives = tree.drives();
-  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  ASSERT_EQ(errorNumber(drives.changeDirectory("SUB")), 0);
   const auto found = searchAll(drives);
   EXPECT_EQ(namesOf(found), (std::vector<std::string>{".", "..", "INNER.TXT"}));
   EXPECT_EQ(found.at("..").attribute, 0x10);
@@ -183,7 +184,7 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   tree.directory("sub");
   for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) tree.file(std::string("sub/") + name, "x");
   HostDrives drives = tree.drives();
-  ASSERT_EQ(drives.changeDirectory("SUB"), 0);
+  ASSERT_EQ(errorNumber(drives.changeDirectory("SUB")), 0);
   HostDirectorySearch search(drives);
   SearchRecord record;
   ASSERT_EQ(search.findFirst("*.TXT", AllEntries, record), 0);
@@ -254,12 +255,12 @@ TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
     EXPECT_EQ(error, row.error);
     if (row.error != 0) continue;
     EXPECT_EQ(host, root + "/" + row.hostName);
-    ASSERT_EQ(drives.changeDirectory(row.dosPath), 0);
+    ASSERT_EQ(errorNumber(drives.changeDirectory(row.dosPath)), 0);
     std::string current;
     drives.currentDirectory(drives.currentDrive(), current);
     EXPECT_EQ(current, row.dosForm);
     EXPECT_EQ(drives.currentHostDirectory(), host);
-    ASSERT_EQ(drives.changeDirectory("T:\\"), 0);
+    ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
   }
 }
 
@@ -268,10 +269,10 @@ TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
   tree.directory("Project Files/src");
   HostDrives drives = tree.drives("Project Files/src");
   std::string current;
-  ASSERT_EQ(drives.currentDirectory(drives.currentDrive(), current), 0);
+  ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
   EXPECT_EQ(current, "PROJEC~1\\SRC");
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files/src").string());
-  EXPECT_EQ(drives.changeDirectory(".."), 0);
+  EXPECT_EQ(errorNumber(drives.changeDirectory("..")), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
 }
 
@@ -294,7 +295,7 @@ TEST(HostDriveResolutionTest, WorkingDirectoryAliasesInALargeParent) {
     SCOPED_TRACE(name);
     HostDrives drives = tree.drives(name + "/src");
     std::string current;
-    ASSERT_EQ(drives.currentDirectory(drives.currentDrive(), current), 0);
+    ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
     EXPECT_EQ(current, aliasOf(name) + "\\SRC");
   }
 }
@@ -312,7 +313,7 @@ TEST(HostDriveResolutionTest, LongPathsAreKeptWhole) {
   tree.file(relative + "/deep.txt");
   ASSERT_GT(dos.size(), 79u);
   HostDrives drives = tree.drives();
-  ASSERT_EQ(drives.changeDirectory(dos), 0);
+  ASSERT_EQ(errorNumber(drives.changeDirectory(dos)), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path(relative).string());
   EXPECT_EQ(namesOf(searchAll(drives)), (std::vector<std::string>{".", "..", "DEEP.TXT"}));
 }
@@ -325,7 +326,7 @@ TEST(HostDriveResolutionTest, UnreadableDirectoryIsRefused) {
   fs::directory_iterator probe(tree.path("locked"), error);
   if (!error) GTEST_SKIP() << "permissions do not hold for this user";
   HostDrives drives = tree.drives();
-  EXPECT_EQ(drives.changeDirectory("LOCKED"), 5);
+  EXPECT_EQ(errorNumber(drives.changeDirectory("LOCKED")), 5);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path().string());
 }
 
@@ -343,14 +344,14 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
                         Row{'H', false}, Row{'X', false}}) {
     SCOPED_TRACE(row.letter);
     std::string current;
-    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == 0, row.mapped);
+    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == DosError::None, row.mapped);
   }
   EXPECT_EQ(drives.currentDrive(), 'E' - 'A') << "the longest root that holds the working directory";
   std::string current;
   drives.currentDirectory(drives.currentDrive(), current);
   EXPECT_EQ(current, "SUB");
   HostDrives missing("M=/no/such/dirka/root", "/");
-  EXPECT_EQ(missing.changeDirectory("M:\\"), 3);
+  EXPECT_EQ(errorNumber(missing.changeDirectory("M:\\")), 3);
   EXPECT_EQ(missing.currentDrive(), 'C' - 'A');
 }
 
@@ -364,11 +365,10 @@ protected:
     platform.drives = &drives;
     platform.search = &search;
     installPlatform(platform);
-    WorkingSettings.includeHidden = hidden;
-    WorkingSettings.includeDirectories = directories;
-    PathArgument = "";
-    analysePath();
-    collectEntries();
+    run.settings.includeHidden = hidden;
+    run.settings.includeDirectories = directories;
+    analysePath(run.path, "");
+    collectEntries(run);
   }
 };
 
@@ -378,8 +378,8 @@ TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
   HostDrives drives = tree.drives();
   HostDirectorySearch search(drives);
   scanHost(drives, search, true, true);
-  EXPECT_EQ(FileCount, 520);
-  EXPECT_EQ(UnlistedCount, 80);
+  EXPECT_EQ(run.scan.fileCount, 520);
+  EXPECT_EQ(run.scan.unlistedCount, 80);
   EXPECT_EQ(search.detailQueries(), 520u);
   ASSERT_EQ(pc.warnings.size(), 1u);
   pc.install();
@@ -400,12 +400,12 @@ TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
   for (const Row row :
        {Row{true, true, 115}, Row{false, true, 95}, Row{true, false, 105}, Row{false, false, 85}}) {
     SCOPED_TRACE(std::to_string(row.hidden) + std::to_string(row.directories));
-    clearEntries();
+    freshRun();
     HostDrives drives = tree.drives();
     HostDirectorySearch search(drives);
     scanHost(drives, search, row.hidden, row.directories);
-    EXPECT_EQ(FileCount, 520);
-    EXPECT_EQ(UnlistedCount, row.unlisted);
+    EXPECT_EQ(run.scan.fileCount, 520);
+    EXPECT_EQ(run.scan.unlistedCount, row.unlisted);
   }
   pc.install();
 }

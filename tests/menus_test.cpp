@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "support/pc_fixture.h"
@@ -31,7 +32,7 @@ protected:
 };
 
 TEST_F(MenusTest, EnterEverywhereWritesTheUnchangedBlockSoundsAndShowsTheReview) {
-  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
   ASSERT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_EQ(pc.writtenBlocks[0], defaults());
   EXPECT_EQ(currentBlock(), defaults());
@@ -55,10 +56,10 @@ TEST_F(MenusTest, EnterEverywhereWritesTheUnchangedBlockSoundsAndShowsTheReview)
 }
 
 TEST_F(MenusTest, SetupHeadingShowsTitlesAndTheExecutablePath) {
-  Foreground = 14;
-  Background = 1;
+  run.colours.foreground = 14;
+  run.colours.background = 1;
   pc.exePath = "C:\\UTIL\\DIRKA.EXE";
-  runStep(runSetupMenu);
+  runStep([this] { setupMenu(run); });
   const uint8_t title = 1 + 16 * 6;  // the screen's yellow on blue reversed, background masked to 0-7
   EXPECT_EQ(row(1).substr(28, 24), " DIRKA-QX  REROD  SETUP ");
   EXPECT_EQ(attributeAt(29, 1), title);
@@ -79,7 +80,7 @@ TEST_F(MenusTest, SetupHeadingShowsTitlesAndTheExecutablePath) {
 TEST_F(MenusTest, LongExecutablePathShowsItsLastEightyCharacters) {
   const std::string tail = std::string(70, 'D') + "\\DIRKA.EXE";  // 80 characters
   pc.exePath = "C:\\" + std::string(30, 'P') + "\\" + tail;
-  runStep(runSetupMenu);
+  runStep([this] { setupMenu(run); });
   EXPECT_EQ(row(3), tail);
   EXPECT_EQ(attributeAt(1, 3), 12);
   EXPECT_EQ(attributeAt(80, 3), 12);
@@ -88,7 +89,7 @@ TEST_F(MenusTest, LongExecutablePathShowsItsLastEightyCharacters) {
 
 TEST_F(MenusTest, EmptyExecutablePathLeavesRowThreeEmpty) {
   pc.exePath.clear();
-  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
   EXPECT_EQ(row(3), std::string(80, ' '));
   EXPECT_EQ(row(5).substr(4, 6), " Enter");
   EXPECT_EQ(pc.writtenBlocks.size(), 1u);
@@ -141,10 +142,10 @@ TEST_F(MenusTest, AnswersAndConditionalQuestions) {
   };
   for (const SetupCase& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRunState();
+    freshRun();
     pc.writtenBlocks.clear();
     pc.console.pushKeys(c.keys);
-    EXPECT_EQ(runStep(runSetupMenu), 0);
+    EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
     Block expected = defaults();
     for (const auto& [offset, value] : c.changed) expected[offset] = value;
     ASSERT_EQ(pc.writtenBlocks.size(), 1u);
@@ -158,13 +159,13 @@ TEST_F(MenusTest, AnswersAndConditionalQuestions) {
 
 TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {
   pc.console.pushKeys(std::string(15, '\r') + "n" + "1");
-  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
   ASSERT_EQ(pc.writtenBlocks.size(), 2u);
   EXPECT_EQ(pc.writtenBlocks[0], defaults());
   Block second = defaults();
   second[SettingsOffset::DisplayFormat] = 1;
   EXPECT_EQ(pc.writtenBlocks[1], second);
-  EXPECT_EQ(WorkingSettings.displayFormat, 1);
+  EXPECT_EQ(run.settings.displayFormat, 1);
   EXPECT_EQ(pc.console.keyReads, 32);
 }
 
@@ -173,7 +174,7 @@ TEST_F(MenusTest, ReviewKeysOtherThanNEndTheMenu) {
     SCOPED_TRACE(key);
     pc.writtenBlocks.clear();
     pc.console.pushKeys(std::string(15, '\r') + key + "1");
-    runStep(runSetupMenu);
+    runStep([this] { setupMenu(run); });
     EXPECT_EQ(pc.writtenBlocks.size(), 1u);
     EXPECT_EQ(pc.console.pendingKeys(), 1u);
     while (pc.console.pendingKeys() > 0) pc.console.readKey();
@@ -181,24 +182,24 @@ TEST_F(MenusTest, ReviewKeysOtherThanNEndTheMenu) {
 }
 
 TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
-  for (auto menu : {runSetupMenu, runAlarmMenu}) {
+  for (void (*menu)(dirka::Run&) : {setupMenu, alarmMenu}) {
     pc.console.clearScreen();
     pc.console.sounds.clear();
     pc.writeBlockError = 5;
-    WorkingSettings.sortKey = 99;
-    EXPECT_EQ(runStep(menu), 1);
+    run.settings.sortKey = 99;
+    EXPECT_EQ(runStep([&] { menu(run); }), 1);
     const int y = rowWith("Error writing to Executable File!");
     ASSERT_NE(y, 0);
     EXPECT_EQ(row(y).substr(0, 34), "Error writing to Executable File! ");
     EXPECT_TRUE(pc.console.sounds.empty());
     EXPECT_EQ(rowWith("Review your choices"), 0);
-    EXPECT_EQ(WorkingSettings.sortKey, 99);  // the settings were not reloaded
+    EXPECT_EQ(run.settings.sortKey, 99);  // the settings were not reloaded
   }
 }
 
 TEST_F(MenusTest, AlarmMenuStoresTwoDigitThresholds) {
   pc.console.pushKeys("25\r08\rnn");
-  EXPECT_EQ(runStep(runAlarmMenu), 0);
+  EXPECT_EQ(runStep([this] { alarmMenu(run); }), 0);
   Block expected = defaults();
   expected[SettingsOffset::WasteThreshold] = 25;
   expected[SettingsOffset::FreeThreshold] = 8;
@@ -214,17 +215,17 @@ TEST_F(MenusTest, AlarmMenuStoresTwoDigitThresholds) {
   EXPECT_EQ(row(8).substr(0, 38), " Alarm SOUND ON            Y/N ?    N ");
   EXPECT_EQ(row(10).substr(0, 38), " SNOW CHECKING for Video   Y/N ?    N ");
   EXPECT_TRUE(pc.console.sounds.empty());
-  EXPECT_EQ(WorkingSettings.wasteThreshold, 25);
-  EXPECT_FALSE(WorkingSettings.alarmSound);
+  EXPECT_EQ(run.settings.wasteThreshold, 25);
+  EXPECT_FALSE(run.settings.alarmSound);
 }
 
 TEST_F(MenusTest, OptionKRunsTheSetupAfterTheArguments) {
   pc.console.pushKeys("6");
-  EXPECT_EQ(run({"/K1"}), 0);
+  EXPECT_EQ(runWith({"/K1"}), 0);
   ASSERT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_EQ(pc.writtenBlocks[0][SettingsOffset::DisplayFormat], 6);
   // The reload after the menu replaces the 1 given on the command line.
-  EXPECT_EQ(WorkingSettings.displayFormat, 6);
+  EXPECT_EQ(run.settings.displayFormat, 6);
 }
 
 TEST_F(MenusTest, OptionXRunsTheAlarmMenuAtOnce) {
@@ -236,20 +237,20 @@ TEST_F(MenusTest, OptionXRunsTheAlarmMenuAtOnce) {
                {"letters after X count", "/XS", SortKey::Size}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRunState();
+    freshRun();
     pc.writtenBlocks.clear();
     pc.console.pushKeys("15\r");
-    EXPECT_EQ(run({c.options}), 0);
+    EXPECT_EQ(runWith({c.options}), 0);
     ASSERT_EQ(pc.writtenBlocks.size(), 1u);
     EXPECT_EQ(pc.writtenBlocks[0][SettingsOffset::WasteThreshold], 15);
-    EXPECT_EQ(WorkingSettings.sortKey, c.sortKey);
+    EXPECT_EQ(run.settings.sortKey, c.sortKey);
   }
 }
 
 TEST_F(MenusTest, FailedWriteEndsTheProgramWithCodeOne) {
   pc.writeBlockError = 5;
-  EXPECT_EQ(run({"/K"}), 1);
-  EXPECT_EQ(run({"/X"}), 1);
+  EXPECT_EQ(runWith({"/K"}), 1);
+  EXPECT_EQ(runWith({"/X"}), 1);
   EXPECT_TRUE(pc.writtenBlocks.empty());
 }
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "listing/layouts.h"
+#include "listing/listing.h"
 #include "support/listing_fixture.h"
 
 namespace dirka {
@@ -14,38 +14,38 @@ const std::string PrintedRule = " " + std::string(78, '-');
 TEST_F(OnePerLineTest, LinesOfEachBuild) {
   struct Case {
     const char* name;
-    const ListingBuild* build;
+    const Variant* variant;
     FileEntry entry;
     int16_t sortKey;
     bool upperCaseNames;
     std::string line;
   };
   const Case cases[] = {
-      {"dirka file", &DownBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
+      {"dirka file", &DownVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
        " Command  .COM A       25,307  Apl 07-91   1:07 pm  "},
-      {"dirka seconds", &DownBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Date, false,
+      {"dirka seconds", &DownVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Date, false,
        " Command  .COM A       25,307  Apl 07-91   1:07:08 pm  "},
-      {"dirka wide size pushes right", &DownBuild, fileEntry("BIG.DAT", 12345678, April7, 0x21),
+      {"dirka wide size pushes right", &DownVariant, fileEntry("BIG.DAT", 12345678, April7, 0x21),
        SortKey::Name, false, " Big      .DAT AR   12,345,678  Apl 07-91   1:07 pm  "},
-      {"dirka directory", &DownBuild, directoryEntry("SUB", April7), SortKey::Name, false,
+      {"dirka directory", &DownVariant, directoryEntry("SUB", April7), SortKey::Name, false,
        " Sub                <Dir>      Apl 07-91   1:07 pm  "},
-      {"dirka upper-case directory", &DownBuild, directoryEntry("SUB.D", April7), SortKey::Name, true,
+      {"dirka upper-case directory", &DownVariant, directoryEntry("SUB.D", April7), SortKey::Name, true,
        " SUB      .D        <DIR>      Apl 07-91   1:07 pm  "},
-      {"across file", &AcrossBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
+      {"across file", &AcrossVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Name, false,
        " Command  .COM A       25307   4-07-91   1:07 pm  "},
-      {"across seconds", &AcrossBuild, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Time, false,
+      {"across seconds", &AcrossVariant, fileEntry("COMMAND.COM", 25307, April7, 0x20), SortKey::Time, false,
        " Command  .COM A       25307   4-07-91   1:07:08 pm  "},
-      {"across directory", &AcrossBuild, directoryEntry("SUB", April7), SortKey::Name, false,
+      {"across directory", &AcrossVariant, directoryEntry("SUB", April7), SortKey::Name, false,
        " Sub                <Dir>      4-07-91   1:07 pm  "},
-      {"across hidden read-only system", &AcrossBuild, fileEntry("IO.SYS", 40566, April7, 0x27),
+      {"across hidden read-only system", &AcrossVariant, fileEntry("IO.SYS", 40566, April7, 0x27),
        SortKey::Name, true, " IO       .SYS AHRS    40566   4-07-91   1:07 pm  "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    selectListingBuild(*c.build);
-    WorkingSettings.sortKey = c.sortKey;
-    WorkingSettings.upperCaseNames = c.upperCaseNames;
-    WorkingSettings.displayFormat = DisplayFormat::OnePerLine;
+    run.variant = c.variant;
+    run.settings.sortKey = c.sortKey;
+    run.settings.upperCaseNames = c.upperCaseNames;
+    run.settings.displayFormat = DisplayFormat::OnePerLine;
     setEntries({c.entry});
     pc.reports.clear();
     EXPECT_EQ(reportOf(listOnePerLine), "\r\n" + c.line + "\r\n" + PrintedRule);
@@ -75,7 +75,7 @@ TEST_F(OnePerLineTest, PromptFollowsOnlyAFullPageThatIsNotTheLast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    WorkingSettings.pauseEachScreen = true;
+    run.settings.pauseEachScreen = true;
     setNumberedEntries(c.count);
     EXPECT_EQ(entryOrder(screenOf(listOnePerLine)), c.order);
     EXPECT_EQ(pc.console.keyReads, c.prompts);
@@ -83,8 +83,8 @@ TEST_F(OnePerLineTest, PromptFollowsOnlyAFullPageThatIsNotTheLast) {
 }
 
 TEST_F(OnePerLineTest, ReportNeverPrompts) {
-  WorkingSettings.pauseEachScreen = true;
-  WorkingSettings.displayFormat = DisplayFormat::OnePerLine;
+  run.settings.pauseEachScreen = true;
+  run.settings.displayFormat = DisplayFormat::OnePerLine;
   setNumberedEntries(45);
   const std::vector<std::string> lines = reportLines(reportOf(listOnePerLine));
   EXPECT_EQ(pc.console.keyReads, 0);
@@ -94,7 +94,7 @@ TEST_F(OnePerLineTest, ReportNeverPrompts) {
 }
 
 TEST_F(OnePerLineTest, EscAtTheFirstPromptEndsTheListingWithTheRule) {
-  WorkingSettings.pauseEachScreen = true;
+  run.settings.pauseEachScreen = true;
   setNumberedEntries(30);
   pc.console.pushKey(27);
   const std::string order = entryOrder(screenOf(listOnePerLine));
@@ -107,8 +107,8 @@ TEST_F(OnePerLineTest, EscAtTheFirstPromptEndsTheListingWithTheRule) {
 }
 
 TEST_F(OnePerLineTest, DirectoryNameShowsInTheDirectoryColourOnTheScreen) {
-  DirectoryColour = 11;
-  Background = 1;
+  run.colours.directoryColour = 11;
+  run.colours.background = 1;
   setEntries({directoryEntry("SUB.D", April7), fileEntry("A.B", 1, April7)});
   screenOf(listOnePerLine);
   EXPECT_EQ(row(2),

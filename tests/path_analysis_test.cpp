@@ -53,47 +53,44 @@ protected:
     PcTest::SetUp();
     pc.setCurrent('C', "WORK");
   }
-  void analyse(const std::string& argument) {
-    PathArgument = argument;
-    analysePath();
-  }
+  void analyse(const std::string& argument) { analysePath(run.path, argument); }
 };
 
 TEST_F(PathAnalysisTest, ExampleTable) {
   for (const PathCase& row : PathCases) {
     SCOPED_TRACE(std::string("argument \"") + row.argument + "\"");
-    PatternText = "unchanged";
+    run.path.patternText = "unchanged";
     analyse(row.argument);
-    EXPECT_EQ(TargetDirectory, row.targetDirectory);
-    EXPECT_EQ(FileSpec, row.fileSpec);
-    EXPECT_EQ(DisplayPath, row.displayPath);
-    EXPECT_EQ(PatternFilterOn, row.filterOn);
+    EXPECT_EQ(run.path.targetDirectory, row.targetDirectory);
+    EXPECT_EQ(run.path.fileSpec, row.fileSpec);
+    EXPECT_EQ(run.path.displayPath, row.displayPath);
+    EXPECT_EQ(run.path.patternFilterOn, row.filterOn);
     if (row.filterOn) {
-      EXPECT_EQ(PatternNameOnly, row.nameOnly);
-      EXPECT_EQ(PatternText, row.patternText);
+      EXPECT_EQ(run.path.patternNameOnly, row.nameOnly);
+      EXPECT_EQ(run.path.patternText, row.patternText);
     } else {
-      EXPECT_EQ(PatternText, "unchanged") << "the pattern text is kept while the filter is off";
+      EXPECT_EQ(run.path.patternText, "unchanged") << "the pattern text is kept while the filter is off";
     }
   }
 }
 
 TEST_F(PathAnalysisTest, DirectoryArgumentGetsTrailingBackslashInExpandedPath) {
   analyse("sub");
-  EXPECT_EQ(ExpandedPath, "C:\\WORK\\SUB\\");
-  EXPECT_EQ(SpecName, "*");
-  EXPECT_EQ(SpecExt, ".*");
+  EXPECT_EQ(run.path.expandedPath, "C:\\WORK\\SUB\\");
+  EXPECT_EQ(run.path.specName, "*");
+  EXPECT_EQ(run.path.specExt, ".*");
   analyse("*.BAK");
-  EXPECT_EQ(ExpandedPath, "C:\\WORK\\*.BAK");
-  EXPECT_EQ(SpecName, "*");
-  EXPECT_EQ(SpecExt, ".BAK");
+  EXPECT_EQ(run.path.expandedPath, "C:\\WORK\\*.BAK");
+  EXPECT_EQ(run.path.specName, "*");
+  EXPECT_EQ(run.path.specExt, ".BAK");
 }
 
 TEST_F(PathAnalysisTest, LaterCallReplacesEveryResult) {
   analyse("*ABC*");
   analyse("sub");
-  EXPECT_FALSE(PatternFilterOn);
-  EXPECT_EQ(TargetDirectory, "C:\\WORK\\SUB");
-  EXPECT_EQ(PatternText, "ABC");
+  EXPECT_FALSE(run.path.patternFilterOn);
+  EXPECT_EQ(run.path.targetDirectory, "C:\\WORK\\SUB");
+  EXPECT_EQ(run.path.patternText, "ABC");
 }
 
 // Only the last component decides whether a name is a directory: a dot in the current directory or
@@ -117,12 +114,12 @@ TEST_F(PathAnalysisTest, DotsAboveTheLastComponentDoNotMakeASpec) {
     SCOPED_TRACE(std::string(c.current) + " " + c.argument);
     pc.setCurrent('C', c.current);
     analyse(c.argument);
-    EXPECT_EQ(ExpandedPath, c.expanded);
+    EXPECT_EQ(run.path.expandedPath, c.expanded);
   }
   pc.setCurrent('C', "FIRST.LAST");
   analyse("sub");
-  EXPECT_EQ(TargetDirectory, "C:\\FIRST.LAST\\SUB");
-  EXPECT_EQ(FileSpec, "*.*");
+  EXPECT_EQ(run.path.targetDirectory, "C:\\FIRST.LAST\\SUB");
+  EXPECT_EQ(run.path.fileSpec, "*.*");
 }
 
 // A deep host directory gives an expanded path past the DOS bounds; the directory to list must
@@ -133,10 +130,10 @@ TEST_F(PathAnalysisTest, LongDirectoryIsNeverCut) {
   analyse("MONTHLY-FIGURES\\*.TXT");
   const std::string directory = "C:\\" + deep + "\\MONTHLY-FIGURES";
   ASSERT_GT(directory.size(), 67u);
-  EXPECT_EQ(TargetDirectory, directory);
-  EXPECT_EQ(ExpandedPath, directory + "\\*.TXT");
-  EXPECT_EQ(FileSpec, "*.TXT");
-  EXPECT_EQ(DisplayPath, (directory + "\\*.TXT").substr(0, 64));
+  EXPECT_EQ(run.path.targetDirectory, directory);
+  EXPECT_EQ(run.path.expandedPath, directory + "\\*.TXT");
+  EXPECT_EQ(run.path.fileSpec, "*.TXT");
+  EXPECT_EQ(run.path.displayPath, (directory + "\\*.TXT").substr(0, 64));
 }
 
 }  // namespace

@@ -107,10 +107,9 @@ TEST_F(PromptsTest, YesNoStoresTheAnswerAndShowsTheStoredValue) {
     SCOPED_TRACE(c.name);
     keys.clearScreen();
     keys.seen.clear();
-    YesNoTarget = SettingsOffset::UpperCaseNames;
-    settingsBlockBytes()[YesNoTarget] = c.before;
+    settingsBlockBytes()[SettingsOffset::UpperCaseNames] = c.before;
     keys.pushKeys(c.key);
-    promptYesNo(OneLineQuestion);
+    promptYesNo(SettingsOffset::UpperCaseNames, OneLineQuestion);
 
     ASSERT_EQ(keys.seen.size(), 1u);
     const ScreenAtKey& waiting = keys.seen[0];
@@ -130,9 +129,8 @@ TEST_F(PromptsTest, YesNoStoresTheAnswerAndShowsTheStoredValue) {
 }
 
 TEST_F(PromptsTest, YesNoEditsOnlyItsTarget) {
-  YesNoTarget = SettingsOffset::IncludeHidden;
   keys.pushKeys("n");
-  promptYesNo(OneLineQuestion);
+  promptYesNo(SettingsOffset::IncludeHidden, OneLineQuestion);
   std::vector<uint8_t> expected(DefaultSettingsBytes, DefaultSettingsBytes + SettingsBlockSize);
   expected[SettingsOffset::IncludeHidden] = 0;
   EXPECT_EQ(std::vector<uint8_t>(settingsBlockBytes(), settingsBlockBytes() + SettingsBlockSize), expected);
@@ -169,10 +167,10 @@ TEST_F(PromptsTest, NumberStoresTheDigitsTyped) {
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.name);
     keys.clearScreen();
-    NumberTarget = SettingsOffset::WasteThreshold;
-    setNumber(NumberTarget, c.before);
+    setNumber(SettingsOffset::WasteThreshold, c.before);
     keys.pushKeys(c.keys);
-    promptNumber(" Input  WASTE  Warning Threshold %  ", c.digits, 37, c.bound);
+    promptNumber(SettingsOffset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", c.digits, 37,
+                 c.bound);
     EXPECT_EQ(number(SettingsOffset::WasteThreshold), c.after);
     EXPECT_EQ(cells(36, 4, 2), c.shown);
     expectAttributes(36, 4, 2, LightRed);
@@ -191,9 +189,8 @@ TEST_F(PromptsTest, NumberBlinksTheFieldFromTheFirstDigit) {
     SCOPED_TRACE(c.name);
     keys.clearScreen();
     keys.seen.clear();
-    NumberTarget = SettingsOffset::FreeThreshold;
-    setNumber(NumberTarget, c.value);
-    promptNumber(" Input  FREE   Warning Threshold %  ", 2, 37, 9);
+    setNumber(SettingsOffset::FreeThreshold, c.value);
+    promptNumber(SettingsOffset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
     ASSERT_EQ(keys.seen.size(), 1u);
     const ScreenAtKey& waiting = keys.seen[0];
     EXPECT_EQ(waiting.cursorColumn, 37);
@@ -209,9 +206,8 @@ TEST_F(PromptsTest, NumberBlinksTheFieldFromTheFirstDigit) {
 }
 
 TEST_F(PromptsTest, TypedDigitsAlternateBetweenTheTwoColumns) {
-  NumberTarget = SettingsOffset::WasteThreshold;
   keys.pushKeys("37\r");
-  promptNumber(" Input  WASTE  Warning Threshold %  ", 2, 37, 9);
+  promptNumber(SettingsOffset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
   ASSERT_EQ(keys.seen.size(), 3u);
   // After the 3: written in the console's colour over the first column, cursor on the second.
   EXPECT_EQ(keys.seen[1].grid.cell(37, 2).character, '3');
@@ -226,9 +222,8 @@ TEST_F(PromptsTest, TypedDigitsAlternateBetweenTheTwoColumns) {
 }
 
 TEST_F(PromptsTest, TwoLineQuestionHasItsFieldInColumn17OfTheSecondLine) {
-  NumberTarget = SettingsOffset::DisplayFormat;
   keys.pushKeys("2");
-  promptNumber(TwoLineQuestion, 1, 17, 6);
+  promptNumber(SettingsOffset::DisplayFormat, TwoLineQuestion, 1, 17, 6);
   ASSERT_EQ(keys.seen.size(), 1u);
   EXPECT_EQ(keys.seen[0].cursorColumn, 17);
   EXPECT_EQ(keys.seen[0].cursorRow, 3);
@@ -242,9 +237,8 @@ TEST_F(PromptsTest, TwoLineQuestionHasItsFieldInColumn17OfTheSecondLine) {
 }
 
 TEST_F(PromptsTest, SixteenBitFieldIsWrittenLittleEndianWithAZeroHighByte) {
-  NumberTarget = SettingsOffset::DirectoryColourOffset;
   keys.pushKeys("3");
-  promptNumber(" Directory Color Offset  [0..8] ?   ", 1, 37, 8);
+  promptNumber(SettingsOffset::DirectoryColourOffset, " Directory Color Offset  [0..8] ?   ", 1, 37, 8);
   EXPECT_EQ(byteAt(17), 3);
   EXPECT_EQ(byteAt(18), 0);
   EXPECT_EQ(byteAt(16), DefaultSettingsBytes[16]);

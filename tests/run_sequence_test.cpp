@@ -1,20 +1,21 @@
 // The run from start to end: the automatic layout, the move to the target directory and back, and
 // the errors met on the way.
 
-#include "core/run_sequence.h"
+#include "app/run_sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
-#include "core/error_report.h"
+#include "app/error_report.h"
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
 #include "dirdata/entries.h"
 #include "screen/text_screen.h"
+#include "summary/summary.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -165,7 +166,7 @@ class RunSequenceTest : public PcTest {
 protected:
   std::string currentDirectoryOf(char drive) const {
     std::string path;
-    EXPECT_EQ(pc.currentDirectory(drive - 'A', path), 0);
+    EXPECT_EQ(errorNumber(pc.currentDirectory(drive - 'A', path)), 0);
     return path;
   }
   void expectCurrent(char drive, const std::string& directory) const {
@@ -191,10 +192,10 @@ TEST_F(RunSequenceTest, NoArgumentsListsTheCurrentDirectoryAndLeavesItCurrent) {
   pc.addFile("C:\\README.TXT", 10);
   pc.setCurrent('C', "WORK\\OLD");
   pc.setCurrent('C', "WORK");
-  EXPECT_EQ(run({}), 0);
-  EXPECT_EQ(ErrorCode, 0);
-  EXPECT_EQ(StartDirectory, "C:\\WORK");
-  EXPECT_EQ(TargetDriveDirectory, "C:\\WORK");
+  EXPECT_EQ(runWith({}), 0);
+  EXPECT_EQ(errorNumber(run.errorCode), 0);
+  EXPECT_EQ(run.directories.startDirectory, "C:\\WORK");
+  EXPECT_EQ(run.directories.targetDriveDirectory, "C:\\WORK");
   EXPECT_NE(screenHistory().find("LETTER"), std::string::npos) << screenHistory();
   EXPECT_EQ(screenHistory().find("README"), std::string::npos);
   expectCurrent('C', "WORK");
@@ -208,11 +209,11 @@ TEST_F(RunSequenceTest, APathOnAnotherDriveLeavesBothDrivesAsTheyWere) {
   pc.addFile("D:\\DATA\\REPORT.DOC", 10);
   pc.setCurrent('D', "OLD");
   pc.setCurrent('C', "WORK");
-  EXPECT_EQ(run({"D:\\DATA"}), 0);
-  EXPECT_EQ(ErrorCode, 0);
-  EXPECT_EQ(StartDirectory, "C:\\WORK");
-  EXPECT_EQ(TargetDrive, "D:");
-  EXPECT_EQ(TargetDriveDirectory, "D:\\OLD");
+  EXPECT_EQ(runWith({"D:\\DATA"}), 0);
+  EXPECT_EQ(errorNumber(run.errorCode), 0);
+  EXPECT_EQ(run.directories.startDirectory, "C:\\WORK");
+  EXPECT_EQ(run.directories.targetDrive, "D:");
+  EXPECT_EQ(run.directories.targetDriveDirectory, "D:\\OLD");
   EXPECT_NE(screenHistory().find("REPORT"), std::string::npos) << screenHistory();
   expectCurrent('C', "WORK");
   EXPECT_EQ(currentDirectoryOf('D'), "OLD");
@@ -228,8 +229,8 @@ TEST_F(RunSequenceTest, ADeepStartingDirectoryIsRestoredWhole) {
   pc.addDirectory(deep + "\\LONGNAM");  // what the first 64 characters of the path name
   const std::string current = deep.substr(3) + "\\LONGNAME";
   pc.setCurrent('C', current);
-  EXPECT_EQ(run({"C:\\"}), 0);
-  EXPECT_EQ(ErrorCode, 0);
+  EXPECT_EQ(runWith({"C:\\"}), 0);
+  EXPECT_EQ(errorNumber(run.errorCode), 0);
   expectCurrent('C', current);
 }
 
@@ -247,7 +248,7 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
     pc.addDrive('D');
@@ -255,8 +256,8 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
     pc.addDirectory("D:\\OLD");
     pc.setCurrent('D', "OLD");
     pc.setCurrent('C', "WORK");
-    EXPECT_EQ(run({c.path}), ErrorReportExitCode);
-    EXPECT_EQ(ErrorCode, c.error);
+    EXPECT_EQ(runWith({c.path}), ErrorReportExitCode);
+    EXPECT_EQ(errorNumber(run.errorCode), c.error);
     EXPECT_NE(screenHistory().find("ERROR #"), std::string::npos) << screenHistory();
     expectCurrent('C', "WORK");
     EXPECT_EQ(currentDirectoryOf('D'), "OLD");
@@ -267,8 +268,8 @@ TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
   pc.nextOpenError = 5;
-  EXPECT_EQ(run({"}R.TXT"}), ErrorReportExitCode);
-  EXPECT_EQ(ErrorCode, 5);
+  EXPECT_EQ(runWith({"}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(errorNumber(run.errorCode), 5);
   EXPECT_EQ(pc.reports.count("R.TXT"), 0u);
   expectCurrent('C', "WORK");
 }
@@ -277,8 +278,8 @@ TEST_F(RunSequenceTest, AFailedDriveSelectionReplacesThePendingReportError) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
   pc.nextOpenError = 5;
-  EXPECT_EQ(run({"}R.TXT", "Q:\\X"}), ErrorReportExitCode);
-  EXPECT_EQ(ErrorCode, 15);
+  EXPECT_EQ(runWith({"}R.TXT", "Q:\\X"}), ErrorReportExitCode);
+  EXPECT_EQ(errorNumber(run.errorCode), 15);
   expectCurrent('C', "WORK");
 }
 
@@ -295,13 +296,13 @@ TEST_F(RunSequenceTest, TheScreenIsClearedOnlyWhenAskedAndNotRedirected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
     pc.console.grid().set(70, 3, TextCell{'@', 0x07});
     pc.console.moveCursor(1, 10);
-    EXPECT_EQ(run(c.args), 0);
-    EXPECT_EQ(ErrorCode, 0);
+    EXPECT_EQ(runWith(c.args), 0);
+    EXPECT_EQ(errorNumber(run.errorCode), 0);
     EXPECT_EQ(screenHistory().find('@') == std::string::npos, c.cleared);
   }
 }
@@ -310,9 +311,9 @@ TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) 
   pc.addDrive('D');
   pc.addDirectory("D:\\DATA");
   settingsBlock().sortKey = 0;
-  EXPECT_EQ(run({"D:\\DATA"}), ErrorReportExitCode);
-  EXPECT_EQ(ErrorCode, 200);
-  EXPECT_EQ(TargetDriveDirectory, "D:\\");
+  EXPECT_EQ(runWith({"D:\\DATA"}), ErrorReportExitCode);
+  EXPECT_EQ(errorNumber(run.errorCode), 200);
+  EXPECT_EQ(run.directories.targetDriveDirectory, "D:\\");
   expectCurrent('C', "");
   EXPECT_EQ(currentDirectoryOf('D'), "");
 }
@@ -325,13 +326,13 @@ TEST_F(RunSequenceTest, TheAutomaticLayoutFollowsTheEntryCountOnA25RowScreen) {
   const Case cases[] = {{0, 1}, {19, 1}, {20, 2}, {41, 2}, {42, 3}, {61, 3}, {62, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.entries) + " entries");
-    resetRunState();
+    freshRun();
     pc = MemoryPc();
     pc.install();
     addFiles("C:", c.entries);
-    EXPECT_EQ(run({}), 0);
-    EXPECT_EQ(FileCount, c.entries);
-    EXPECT_EQ(WorkingSettings.displayFormat, c.format);
+    EXPECT_EQ(runWith({}), 0);
+    EXPECT_EQ(run.scan.fileCount, c.entries);
+    EXPECT_EQ(run.settings.displayFormat, c.format);
   }
 }
 
@@ -339,10 +340,11 @@ TEST_F(RunSequenceTest, DirectoriesCountAsEntriesForTheLayout) {
   addFiles("C:", 18);
   pc.addDirectory("C:\\SUB");
   pc.addDirectory("C:\\SUB2");
-  EXPECT_EQ(run({}), 0);
-  // The summary leaves FileCount counting files only.
-  EXPECT_EQ(FileCount + DirCount, 20);
-  EXPECT_EQ(WorkingSettings.displayFormat, DisplayFormat::TwoColumns);
+  EXPECT_EQ(runWith({}), 0);
+  // The scan counts the directories among the entries; the summary counts the files only.
+  EXPECT_EQ(run.scan.fileCount, 20);
+  EXPECT_EQ(summaryFigures(run.scan, run.disk, run.path.fileSpec, run.settings).files, 18);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::TwoColumns);
 }
 
 class SixRowRunTest : public RunSequenceTest {
@@ -352,10 +354,10 @@ protected:
 
 TEST_F(SixRowRunTest, OverFiveHundredEntriesListNoEntryLines) {
   addFiles("C:", 501);
-  EXPECT_EQ(run({}), 0);
-  EXPECT_EQ(LastRow, 1);
-  EXPECT_EQ(AutoLayoutScore, 10020);
-  EXPECT_EQ(WorkingSettings.displayFormat, DisplayFormat::Automatic);
+  EXPECT_EQ(runWith({}), 0);
+  EXPECT_EQ(run.screen.pageLength, 1);
+  EXPECT_EQ(autoLayoutScore(run.scan.fileCount, run.screen.pageLength), 10020);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::Automatic);
   EXPECT_EQ(screenHistory().find("F1"), std::string::npos) << screenHistory();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
@@ -12,9 +13,9 @@
 namespace dirka {
 namespace {
 
-std::vector<std::string> storedNames() {
+std::vector<std::string> storedNames(const Scan& scan) {
   std::vector<std::string> names;
-  for (int i = 1; i <= FileCount; ++i) names.push_back(EntryTable[static_cast<size_t>(i)]->name);
+  for (const FileEntry* entry : scan.entryTable) names.push_back(entry->name);
   return names;
 }
 
@@ -24,15 +25,15 @@ protected:
     PcTest::SetUp();
     pc.addDirectory("C:\\WORK");
     pc.setCurrent('C', "WORK");
-    WorkingSettings.includeHidden = true;
-    WorkingSettings.includeDirectories = true;
+    run.settings.includeHidden = true;
+    run.settings.includeDirectories = true;
   }
   void scan(const std::string& argument = "") {
-    PathArgument = argument;
-    analysePath();
-    readDiskFigures();
-    collectEntries();
+    analysePath(run.path, argument);
+    run.disk = readDiskFigures();
+    collectEntries(run);
   }
+  std::vector<std::string> storedNames() const { return dirka::storedNames(run.scan); }
 };
 
 TEST_F(ScanTest, AttributeMaskFollowsHiddenAndDirectorySettings) {
@@ -44,11 +45,10 @@ TEST_F(ScanTest, AttributeMaskFollowsHiddenAndDirectorySettings) {
   const Row rows[] = {{true, true, 0xB7}, {true, false, 0xA7}, {false, true, 0xB5}, {false, false, 0xA5}};
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "hidden " << row.includeHidden << " dirs " << row.includeDirectories);
-    WorkingSettings.includeHidden = row.includeHidden;
-    WorkingSettings.includeDirectories = row.includeDirectories;
-    clearEntries();
+    run.settings.includeHidden = row.includeHidden;
+    run.settings.includeDirectories = row.includeDirectories;
     scan();
-    EXPECT_EQ(AttributeMask, row.mask);
+    EXPECT_EQ(run.scan.attributeMask, row.mask);
   }
 }
 
@@ -60,12 +60,11 @@ TEST_F(ScanTest, DotEntriesAreNeverStoredNorCounted) {
   pc.addFile("C:\\WORK\\SUB\\B.TXT", 5);
   scan();
   EXPECT_EQ(storedNames(), std::vector<std::string>{"B.TXT"});
-  EXPECT_EQ(DirCount, 0);
+  EXPECT_EQ(run.scan.dirCount, 0);
   pc.setCurrent('C', "WORK");
-  clearEntries();
   scan();
   EXPECT_EQ(storedNames(), (std::vector<std::string>{"SUB", "A.TXT"}));
-  EXPECT_EQ(DirCount, 1);
+  EXPECT_EQ(run.scan.dirCount, 1);
 }
 
 TEST_F(ScanTest, SettingsDecideWhichAttributesAreListed) {
@@ -89,20 +88,19 @@ TEST_F(ScanTest, SettingsDecideWhichAttributesAreListed) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    WorkingSettings.includeHidden = row.includeHidden;
-    WorkingSettings.includeDirectories = row.includeDirectories;
-    clearEntries();
+    run.settings.includeHidden = row.includeHidden;
+    run.settings.includeDirectories = row.includeDirectories;
     scan();
     EXPECT_EQ(storedNames(), row.names);
-    EXPECT_EQ(DirCount, row.dirCount);
+    EXPECT_EQ(run.scan.dirCount, row.dirCount);
   }
 }
 
 TEST_F(ScanTest, PlainFileIsStoredWithPlainFileMark) {
   pc.addFile("C:\\WORK\\PLAIN.DAT", 7, dosDateTime(1999, 12, 31, 23, 59, 58), 0x00);
   scan();
-  ASSERT_EQ(FileCount, 1);
-  const FileEntry& entry = *EntryTable[1];
+  ASSERT_EQ(run.scan.fileCount, 1);
+  const FileEntry& entry = *run.scan.entryTable[0];
   EXPECT_EQ(entry.attribute, PlainFileMark);
   EXPECT_EQ(entry.size, 7);
   EXPECT_EQ(entry.dateTime, dosDateTime(1999, 12, 31, 23, 59, 58));
@@ -115,7 +113,6 @@ TEST_F(ScanTest, PatternFilterSearchesNameOrWholeText) {
   }
   scan("*ABC*");
   EXPECT_EQ(storedNames(), (std::vector<std::string>{"XABCY.TXT", "ABC"}));
-  clearEntries();
   scan("*AB.C*");
   EXPECT_EQ(storedNames(), std::vector<std::string>{"XAB.CPP"});
 }
@@ -134,10 +131,7 @@ TEST_F(ScanTest, ExtensionKeys) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    FoundEntry.name = row.name;
-    FoundEntry.attribute = row.attribute;
-    buildExtensionKey();
-    EXPECT_EQ(FoundExtensionKey, row.key);
+    EXPECT_EQ(extensionKey(row.name, row.attribute), row.key);
   }
 }
 
@@ -163,25 +157,19 @@ TEST_F(ScanTest, AllocationRoundsUpToWholeClusters) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "cluster " << row.clusterSize << " size " << row.size);
-    ClusterSize = row.clusterSize;
-    TotalFileBytes = 100;
-    AllocatedBytes = 1000;
-    FoundEntry.size = row.size;
-    addToTotals();
-    EXPECT_EQ(TotalFileBytes, 100 + static_cast<ByteTotal>(row.size));
-    EXPECT_EQ(AllocatedBytes, 1000 + row.allocation);
+    EXPECT_EQ(allocationOf(row.size, row.clusterSize), row.allocation);
   }
 }
 
 // 520 entries of the largest size, the most the table holds: the totals are exact.
 TEST_F(ScanTest, TotalsOfTheLargestSizesDoNotOverflow) {
-  ClusterSize = 512;
-  for (int i = 0; i < EntryTableSize; ++i) {
-    FoundEntry.size = INT64_MAX;
-    addToTotals();
-  }
-  EXPECT_EQ(decimal(TotalFileBytes), "4796153459164483419640");
-  EXPECT_EQ(decimal(AllocatedBytes), "4796153459164483420160");
+  for (int i = 0; i < EntryTableSize; ++i) pc.addFile("C:\\WORK\\F" + std::to_string(i), INT64_MAX);
+  analysePath(run.path, "");
+  run.disk.clusterSize = 512;
+  collectEntries(run);
+  ASSERT_EQ(run.scan.fileCount, EntryTableSize);
+  EXPECT_EQ(decimal(run.scan.totalFileBytes), "4796153459164483419640");
+  EXPECT_EQ(decimal(run.scan.allocatedBytes), "4796153459164483420160");
 }
 
 TEST_F(ScanTest, DiskFigures) {
@@ -193,27 +181,30 @@ TEST_F(ScanTest, DiskFigures) {
   figures.availableClusters = 10000;
   pc.addDrive('D', figures);
   pc.setCurrent('D', "");
-  readDiskFigures();
-  EXPECT_EQ(ClusterSize, 65536);
-  EXPECT_EQ(UsedDiskBytes, 30000LL * 65536);
+  const DiskFigures disk = readDiskFigures();
+  EXPECT_EQ(disk.clusterSize, 65536);
+  EXPECT_EQ(disk.usedDiskBytes, 30000LL * 65536);
+  EXPECT_EQ(disk.freeBytes, 10000LL * 65536);
+  EXPECT_EQ(disk.totalBytes, 40000LL * 65536);
 }
 
 TEST_F(ScanTest, FailedFreeSpaceQueryGivesNoClusterSize) {
   DiskFreeSpace failed;
-  failed.error = 15;
+  failed.error = DosError::InvalidDrive;
   failed.sectorsPerCluster = 8;
   failed.bytesPerSector = 512;
   pc.addDrive('D', failed);
   pc.setCurrent('D', "");
   pc.addFile("D:\\BIG.DAT", 5000);
-  PathArgument = "D:\\";
-  analysePath();
-  readDiskFigures();
-  EXPECT_EQ(ClusterSize, 0);
-  EXPECT_EQ(UsedDiskBytes, 0);
-  collectEntries();
-  EXPECT_EQ(TotalFileBytes, 5000);
-  EXPECT_EQ(AllocatedBytes, 5000);
+  analysePath(run.path, "D:\\");
+  run.disk = readDiskFigures();
+  EXPECT_EQ(run.disk.clusterSize, 0);
+  EXPECT_EQ(run.disk.usedDiskBytes, 0);
+  EXPECT_EQ(run.disk.freeBytes, -1);
+  EXPECT_EQ(run.disk.totalBytes, -1);
+  collectEntries(run);
+  EXPECT_EQ(run.scan.totalFileBytes, 5000);
+  EXPECT_EQ(run.scan.allocatedBytes, 5000);
 }
 
 TEST_F(ScanTest, TotalsCountStoredEntriesOnly) {
@@ -221,9 +212,9 @@ TEST_F(ScanTest, TotalsCountStoredEntriesOnly) {
   pc.addFile("C:\\WORK\\B.DOC", 3000);
   pc.addFile("C:\\WORK\\.HIDDEN", 999);
   scan("*.TXT");
-  EXPECT_EQ(FileCount, 1);
-  EXPECT_EQ(TotalFileBytes, 100);
-  EXPECT_EQ(AllocatedBytes, 2048);
+  EXPECT_EQ(run.scan.fileCount, 1);
+  EXPECT_EQ(run.scan.totalFileBytes, 100);
+  EXPECT_EQ(run.scan.allocatedBytes, 2048);
 }
 
 // Passes the search on to the in-memory PC and records what each call asked for.
@@ -253,11 +244,11 @@ TEST_F(ScanTest, EntriesPastTheTableAreCountedWithoutDetailsAndReported) {
   platform.search = &search;
   installPlatform(platform);
   scan("*.TXT");
-  EXPECT_EQ(FileCount, 520);
-  EXPECT_EQ(EntryTable[520]->name, "F519.TXT");
-  EXPECT_EQ(UnlistedCount, 80);
-  EXPECT_EQ(TotalFileBytes, 520);
-  EXPECT_EQ(AllocatedBytes, 520 * 2048);
+  EXPECT_EQ(run.scan.fileCount, 520);
+  EXPECT_EQ(run.scan.entryTable[519]->name, "F519.TXT");
+  EXPECT_EQ(run.scan.unlistedCount, 80);
+  EXPECT_EQ(run.scan.totalFileBytes, 520);
+  EXPECT_EQ(run.scan.allocatedBytes, 520 * 2048);
   ASSERT_EQ(search.detailsWanted.size(), 601u);  // findFirst, 599 hits and the final "no more"
   const auto detailed = std::count(search.detailsWanted.begin(), search.detailsWanted.end(), true);
   EXPECT_EQ(detailed, 520) << "every find after the 520th stored entry only counts";
@@ -272,11 +263,10 @@ TEST_F(ScanTest, EntriesPastTheTableAreCountedWithoutDetailsAndReported) {
 TEST_F(ScanTest, FullTableWithoutOverflowGivesNoWarning) {
   for (int i = 0; i < 520; ++i) pc.addFile("C:\\WORK\\F" + std::to_string(i), 1);
   scan();
-  EXPECT_EQ(FileCount, 520);
-  EXPECT_EQ(UnlistedCount, 0);
+  EXPECT_EQ(run.scan.fileCount, 520);
+  EXPECT_EQ(run.scan.unlistedCount, 0);
   EXPECT_TRUE(pc.warnings.empty());
   pc.addFile("C:\\WORK\\LAST", 1);
-  clearEntries();
   scan();
   EXPECT_EQ(pc.warnings, std::vector<std::string>{
                              "DIRKA.EXE: 1 more matching entry was not listed (the table holds 520); the "
@@ -286,8 +276,8 @@ TEST_F(ScanTest, FullTableWithoutOverflowGivesNoWarning) {
 TEST_F(ScanTest, SpecMatchingNothingLeavesTableEmpty) {
   pc.addFile("C:\\WORK\\A.TXT", 1);
   scan("*.XYZ");
-  EXPECT_EQ(FileCount, 0);
-  EXPECT_EQ(TotalFileBytes, 0);
+  EXPECT_EQ(run.scan.fileCount, 0);
+  EXPECT_EQ(run.scan.totalFileBytes, 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/run_sequence.h"
+#include "app/run_sequence.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "screen/text_screen.h"
@@ -113,14 +113,14 @@ TEST_F(LoadWorkingSettingsTest, ScreenColoursFromTheCellAboveTheCursor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ColourAdapter = c.colourAdapter;
+    run.screen.colourAdapter = c.colourAdapter;
     settingsBlockBytes()[SettingsOffset::DirectoryColourOffset] = c.directoryOffset;
     showPromptColour(c.cell);
-    loadWorkingSettings();
+    loadWorkingSettings(run);
     EXPECT_EQ(pc.console.attribute(), c.consoleAttribute);
-    EXPECT_EQ(Foreground, c.foreground);
-    EXPECT_EQ(Background, c.background);
-    EXPECT_EQ(DirectoryColour, c.directoryColour);
+    EXPECT_EQ(run.colours.foreground, c.foreground);
+    EXPECT_EQ(run.colours.background, c.background);
+    EXPECT_EQ(run.colours.directoryColour, c.directoryColour);
     EXPECT_EQ(pc.console.cursorColumn(), 1);
     EXPECT_EQ(pc.console.cursorRow(), 10);
   }
@@ -130,7 +130,7 @@ TEST_F(LoadWorkingSettingsTest, OnTheTopRowTheCellUnderTheCursorGivesTheColours)
   pc.console.grid().set(2, 1, TextCell{'>', 0x4F});
   pc.console.grid().set(6, 1, TextCell{'x', 0x1E});
   pc.console.moveCursor(6, 1);
-  loadWorkingSettings();
+  loadWorkingSettings(run);
   EXPECT_EQ(pc.console.attribute(), 0x1E);
   EXPECT_EQ(pc.console.cursorColumn(), 1);
   EXPECT_EQ(pc.console.cursorRow(), 2);
@@ -140,41 +140,32 @@ TEST_F(LoadWorkingSettingsTest, OnlyTheLowByteOfTheDirectoryOffsetCounts) {
   settingsBlockBytes()[SettingsOffset::DirectoryColourOffset] = 2;
   settingsBlockBytes()[SettingsOffset::DirectoryColourOffset + 1] = 1;
   showPromptColour(0x17);
-  loadWorkingSettings();
-  EXPECT_EQ(WorkingSettings.directoryColourOffset, 2);
-  EXPECT_EQ(DirectoryColour, 3);
+  loadWorkingSettings(run);
+  EXPECT_EQ(run.settings.directoryColourOffset, 2);
+  EXPECT_EQ(run.colours.directoryColour, 3);
 }
 
 TEST_F(LoadWorkingSettingsTest, ResetsTheRunValues) {
-  ExpandedPath = "C:\\WORK\\";
-  TargetDrive = "C:";
-  TargetDriveDirectory = "C:\\WORK";
-  AllocatedBytes = 4096;
-  TotalFileBytes = 100;
-  FileCount = 3;
-  SetupRequested = true;
-  loadWorkingSettings();
-  EXPECT_EQ(ExpandedPath, "");
-  EXPECT_EQ(TargetDrive, "");
-  EXPECT_EQ(TargetDriveDirectory, "");
-  EXPECT_EQ(AllocatedBytes, 0);
-  EXPECT_EQ(TotalFileBytes, 0);
-  EXPECT_EQ(FileCount, 0);
-  EXPECT_FALSE(SetupRequested);
-}
-
-TEST_F(LoadWorkingSettingsTest, SnowCheckSetsTheRetraceWait) {
-  settingsBlock().snowCheck = 1;
-  loadWorkingSettings();
-  EXPECT_TRUE(pc.console.retraceWait());
-  settingsBlock().snowCheck = 0;
-  loadWorkingSettings();
-  EXPECT_FALSE(pc.console.retraceWait());
+  run.path.expandedPath = "C:\\WORK\\";
+  run.directories.targetDrive = "C:";
+  run.directories.targetDriveDirectory = "C:\\WORK";
+  run.scan.allocatedBytes = 4096;
+  run.scan.totalFileBytes = 100;
+  run.scan.fileCount = 3;
+  run.setupRequested = true;
+  loadWorkingSettings(run);
+  EXPECT_EQ(run.path.expandedPath, "");
+  EXPECT_EQ(run.directories.targetDrive, "");
+  EXPECT_EQ(run.directories.targetDriveDirectory, "");
+  EXPECT_EQ(run.scan.allocatedBytes, 0);
+  EXPECT_EQ(run.scan.totalFileBytes, 0);
+  EXPECT_EQ(run.scan.fileCount, 0);
+  EXPECT_FALSE(run.setupRequested);
 }
 
 TEST_F(LoadWorkingSettingsTest, AFreshCopysWorkingSettings) {
-  loadWorkingSettings();
-  const WorkingSettingsRecord& w = WorkingSettings;
+  loadWorkingSettings(run);
+  const WorkingSettingsRecord& w = run.settings;
   EXPECT_EQ(w.sortKey, SortKey::Extension);
   EXPECT_EQ(w.displayFormat, DisplayFormat::Automatic);
   EXPECT_TRUE(w.pauseEachScreen);
@@ -193,15 +184,14 @@ TEST_F(LoadWorkingSettingsTest, AFreshCopysWorkingSettings) {
   EXPECT_EQ(w.freeThreshold, 10);
   EXPECT_TRUE(w.alarmSound);
   EXPECT_TRUE(w.dividerLines);
-  EXPECT_FALSE(pc.console.retraceWait());
 }
 
 TEST_F(LoadWorkingSettingsTest, AnyNonZeroByteIsTrue) {
   settingsBlock().pauseEachScreen = 0x80;
   settingsBlock().showNotice = 2;
-  loadWorkingSettings();
-  EXPECT_TRUE(WorkingSettings.pauseEachScreen);
-  EXPECT_TRUE(WorkingSettings.showNotice);
+  loadWorkingSettings(run);
+  EXPECT_TRUE(run.settings.pauseEachScreen);
+  EXPECT_TRUE(run.settings.showNotice);
 }
 
 TEST_F(LoadWorkingSettingsTest, PageLengthIsTheLastRowLessFour) {
@@ -213,19 +203,19 @@ TEST_F(LoadWorkingSettingsTest, PageLengthIsTheLastRowLessFour) {
   for (const Case& c : cases) {
     SCOPED_TRACE("rows byte " + std::to_string(c.rowsByte));
     pc.rows = c.rowsByte;
-    startUp();
-    EXPECT_EQ(LastRow, c.pageLength);
+    startUp(run);
+    EXPECT_EQ(run.screen.pageLength, c.pageLength);
   }
 }
 
 TEST_F(LoadWorkingSettingsTest, StartUpFillsTheNoticeAndTheColours) {
   pc.console.grid().set(2, 4, TextCell{'>', 0x1E});
   pc.console.moveCursor(1, 5);
-  startUp();
-  EXPECT_EQ(NoticeText.size(), 41u);
+  startUp(run);
+  EXPECT_EQ(run.noticeText.size(), 41u);
   EXPECT_EQ(pc.console.attribute(), 0x1E);
-  EXPECT_EQ(DirectoryColour, 9);
-  EXPECT_EQ(WorkingSettings.sortKey, SortKey::Extension);
+  EXPECT_EQ(run.colours.directoryColour, 9);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Extension);
 }
 
 }  // namespace

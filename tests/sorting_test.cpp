@@ -27,27 +27,25 @@ protected:
   // Puts the items into the table in this order, as the scan would have found them.
   void fill(const std::vector<Item>& items) {
     records_.clear();
-    FileCount = 0;
+    table_.clear();
     for (const Item& item : items) {
-      FoundEntry.name = item.name;
-      FoundEntry.attribute = item.attribute;
-      buildExtensionKey();
-      records_.push_back({item.attribute, item.dateTime, item.size, item.name, FoundExtensionKey});
-      EntryTable[static_cast<size_t>(++FileCount)] = &records_.back();
+      records_.push_back(FileEntry{item.attribute, item.dateTime, item.size, item.name,
+                                   extensionKey(item.name, item.attribute)});
+      table_.push_back(&records_.back());
     }
   }
   void sortBy(int16_t key, bool forward, int16_t format = DisplayFormat::ThreeColumns) {
-    WorkingSettings.sortKey = key;
-    WorkingSettings.forwardOrder = forward;
-    WorkingSettings.displayFormat = format;
-    chooseSortTests();
-    orderEntries();
+    orderEntries(table_, key, forward, format);
   }
   Names names() const {
     Names result;
-    for (int i = 1; i <= FileCount; ++i) result.push_back(EntryTable[static_cast<size_t>(i)]->name);
+    for (const FileEntry* entry : table_) result.push_back(entry->name);
     return result;
   }
+  /// The entry at a table position counted from 1.
+  const FileEntry& at(int position) const { return *table_[static_cast<size_t>(position - 1)]; }
+
+  std::vector<const FileEntry*> table_;
 
 private:
   std::deque<FileEntry> records_;
@@ -69,10 +67,8 @@ TEST_F(SortingTest, QuicksortLeavesEqualKeysInItsOwnOrder) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.forward ? "forward" : "reverse");
     fill(SizeItems);
-    WorkingSettings.sortKey = SortKey::Size;
-    WorkingSettings.forwardOrder = row.forward;
-    chooseSortTests();
-    sortEntries(1, FileCount);
+    const SortOrder order = sortOrderFor(SortKey::Size, row.forward, 0);
+    sortEntries(table_, 1, static_cast<int>(table_.size()), order.beforeTest, order.dateTimeMask);
     EXPECT_EQ(names(), row.expected);
   }
 }
@@ -170,9 +166,7 @@ TEST_F(SortingTest, DateTimeMaskFollowsTheLayout) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "key " << row.key << " format " << row.format);
-    fill({});
-    sortBy(row.key, true, row.format);
-    EXPECT_EQ(DateTimeMask, row.mask);
+    EXPECT_EQ(sortOrderFor(row.key, true, row.format).dateTimeMask, row.mask);
   }
 }
 
@@ -206,8 +200,9 @@ TEST_F(SortingTest, SummaryOnlyLeavesFindOrder) {
 TEST_F(SortingTest, KeyNoneSelectsNoTest) {
   fill(SizeItems);
   sortBy(SortKey::None, false);
-  EXPECT_EQ(BeforeTest, nullptr);
-  EXPECT_EQ(SameKeyTest, nullptr);
+  const SortOrder order = sortOrderFor(SortKey::None, false, DisplayFormat::ThreeColumns);
+  EXPECT_EQ(order.beforeTest, nullptr);
+  EXPECT_EQ(order.sameKeyTest, nullptr);
   EXPECT_EQ(names(), (Names{"A", "B", "C", "D", "E", "F", "G", "H"}));
 }
 
@@ -224,19 +219,19 @@ std::vector<Item> pairedSizes(int count) {
 TEST_F(SortingTest, SortLimitSkipsTheQuicksortButNotTheNameResort) {
   fill(pairedSizes(511));
   sortBy(SortKey::Size, true);
-  EXPECT_EQ(EntryTable[1]->size, 745);
-  EXPECT_EQ(EntryTable[511]->size, 1000);
+  EXPECT_EQ(at(1).size, 745);
+  EXPECT_EQ(at(511).size, 1000);
   for (int count : {512, 520}) {
     SCOPED_TRACE(count);
     fill(pairedSizes(count));
     sortBy(SortKey::Size, true);
-    EXPECT_EQ(EntryTable[1]->size, 1000) << "find order kept";
-    const std::string first = EntryTable[1]->name;
-    const std::string second = EntryTable[2]->name;
+    EXPECT_EQ(at(1).size, 1000) << "find order kept";
+    const std::string first = at(1).name;
+    const std::string second = at(2).name;
     EXPECT_LT(first, second) << "an equal pair is put into name order";
     fill(pairedSizes(count));
     sortBy(SortKey::Name, true);
-    EXPECT_EQ(EntryTable[1]->name, pairedSizes(count)[0].name);
+    EXPECT_EQ(at(1).name, pairedSizes(count)[0].name);
   }
 }
 
@@ -245,7 +240,7 @@ TEST_F(SortingTest, EmptyAndSingleTablesStayAsTheyAre) {
     SCOPED_TRACE(key);
     fill({});
     sortBy(key, true);
-    EXPECT_EQ(FileCount, 0);
+    EXPECT_TRUE(table_.empty());
     fill({{"ONLY", 5}});
     sortBy(key, false);
     EXPECT_EQ(names(), Names{"ONLY"});

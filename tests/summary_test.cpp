@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "core/command_line.h"
+#include "app/command_line.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "listing/channels.h"
+#include "listing/report_output.h"
+#include "screen/screen_lines.h"
 #include "screen/text_screen.h"
+#include "summary/summary_forms.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -39,7 +42,7 @@ class SummaryTest : public PcTest {
 protected:
   void SetUp() override {
     PcTest::SetUp();
-    WorkingSettingsRecord& s = WorkingSettings;
+    WorkingSettingsRecord& s = run.settings;
     s.displayFormat = DisplayFormat::OnePerLine;
     s.sortKey = SortKey::Name;
     s.forwardOrder = true;
@@ -48,12 +51,27 @@ protected:
     s.freeThreshold = 5;
     s.includeDirectories = true;
     s.summaryColourOffset = 0;
-    DisplayPath = "C:\\WORK\\*.*";
-    FileSpec = "*.*";
-    TargetDirectory = "C:\\WORK";
+    run.path.displayPath = "C:\\WORK\\*.*";
+    run.path.fileSpec = "*.*";
+    run.path.targetDirectory = "C:\\WORK";
     // 2,048,000 bytes free of 20,480,000.
     pc.addDrive('C', diskOf(2048, 1000, 10000));
   }
+
+  /// The summary's figures of the run; the free and total bytes as the drive reports them now.
+  SummaryFigures figures() {
+    const DiskFigures drive = readDiskFigures();
+    run.disk.freeBytes = drive.freeBytes;
+    run.disk.totalBytes = drive.totalBytes;
+    return summaryFigures(run.scan, run.disk, run.path.fileSpec, run.settings);
+  }
+  /// The screen form of the run's summary; `shown` keeps the figures it showed.
+  void showScreenSummary() {
+    shown = figures();
+    printScreenSummary(
+        shown, ScreenSummaryFacts{run.settings, run.path.displayPath, run.colours, run.screen.colourAdapter});
+  }
+  SummaryFigures shown;
 
   /// The rule that a listing which drew entries leaves above the cursor.
   void closeListingOnRow(int y) {
@@ -64,8 +82,8 @@ protected:
 
   /// The scan's counts: entries of both kinds, and the directories among them.
   void setEntries(int files, int directories) {
-    FileCount = files + directories;
-    DirCount = directories;
+    run.scan.fileCount = files + directories;
+    run.scan.dirCount = directories;
   }
 
   std::string textAt(int x, int y, size_t length) const {
@@ -89,11 +107,10 @@ protected:
   }
 
   std::string printReport(const std::string& name = "R.TXT") {
-    Redirected = true;
-    DeviceName = name;
-    openReportChannel();
-    printSummary();
-    closeReportChannel();
+    run.report.open(name);
+    ReportOutput out(run.report);
+    printReportSummary(out, figures(), run.settings, run.path.targetDirectory, run.path.fileSpec);
+    run.report.close(false);
     return pc.reports[name];
   }
 };
@@ -143,24 +160,24 @@ class HandComputedSummaryTest : public SummaryTest {
 protected:
   void SetUp() override {
     SummaryTest::SetUp();
-    ClusterSize = 2048;
+    run.disk.clusterSize = 2048;
     for (const int64_t size : {0, 1, 2048, 2049}) {
-      FoundEntry.size = size;
-      addToTotals();
+      run.scan.totalFileBytes += size;
+      run.scan.allocatedBytes += allocationOf(size, run.disk.clusterSize);
     }
     setEntries(4, 0);
-    UsedDiskBytes = 18432000;
+    run.disk.usedDiskBytes = 18432000;
   }
 };
 
 TEST_F(HandComputedSummaryTest, TotalsFromTheClusterRounding) {
-  EXPECT_EQ(TotalFileBytes, 4098);
-  EXPECT_EQ(AllocatedBytes, 8192);
+  EXPECT_EQ(run.scan.totalFileBytes, 4098);
+  EXPECT_EQ(run.scan.allocatedBytes, 8192);
 }
 
 TEST_F(HandComputedSummaryTest, ScreenFormShowsFiguresLabelsPathAndCount) {
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
 
   EXPECT_EQ(textAt(2, 10, 17), "Total" + spaces(7) + "8,192");
   EXPECT_EQ(textAt(62, 10, 18), " 18,432,000   Used");
@@ -178,7 +195,7 @@ TEST_F(HandComputedSummaryTest, ScreenFormShowsFiguresLabelsPathAndCount) {
   EXPECT_EQ(pc.console.cursorColumn(), 1);
   EXPECT_EQ(pc.console.cursorRow(), 12);
   EXPECT_EQ(pc.console.attribute(), 0x07);
-  EXPECT_EQ(AllocatedBytes, 4094);  // the waste is kept in the allocation total
+  EXPECT_EQ(shown.wasteBytes, 4094);
 }
 
 TEST_F(HandComputedSummaryTest, ReportFormShowsTheEfficiency) {
@@ -231,24 +248,24 @@ TEST_F(SummaryTest, CountTextWordFollowsTheParityOfPathAndDigits) {
     SCOPED_TRACE(r.name);
     freshRun();
     setEntries(r.files, r.directories);
-    DisplayPath = r.displayPath;
-    FileSpec = r.fileSpec;
+    run.path.displayPath = r.displayPath;
+    run.path.fileSpec = r.fileSpec;
     closeListingOnRow(9);
-    printSummary();
+    showScreenSummary();
     const std::string text = r.expected;
     EXPECT_EQ(textAt(r.column - 1, 11, text.size() + 2), " " + text + " ");
-    EXPECT_EQ(FileSpec, r.specAfter);
-    EXPECT_EQ(FileCount, r.files);
+    EXPECT_EQ(shown.fileSpec, r.specAfter);
+    EXPECT_EQ(shown.files, r.files);
     EXPECT_EQ(alarmCount(), r.alarms);
   }
 }
 
 TEST_F(SummaryTest, DirectoriesAreCountedOnlyWhenTheyAreIncluded) {
-  WorkingSettings.includeDirectories = false;
+  run.settings.includeDirectories = false;
   setEntries(0, 3);
-  FileSpec = "*.";
+  run.path.fileSpec = "*.";
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(textAt(37, 11, 7), "0 Files");
   EXPECT_EQ(alarmCount(), 0);  // the spec "*." never sounds the nothing-found alarm
 }
@@ -256,7 +273,7 @@ TEST_F(SummaryTest, DirectoriesAreCountedOnlyWhenTheyAreIncluded) {
 TEST_F(SummaryTest, NoEntriesDrawTheRuleFirstAndSoundTheNothingFoundAlarm) {
   setEntries(0, 0);
   pc.console.moveCursor(1, 5);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(row(5), Rule + " ");
   EXPECT_EQ(textAt(2, 6, 5), "Total");
   EXPECT_EQ(textAt(37, 7, 7), "0 Files");  // 15 + 1 is even
@@ -265,11 +282,11 @@ TEST_F(SummaryTest, NoEntriesDrawTheRuleFirstAndSoundTheNothingFoundAlarm) {
 }
 
 TEST_F(SummaryTest, NothingFoundIsSilentWhenTheAlarmIsOff) {
-  WorkingSettings.alarmSound = false;
-  WorkingSettings.freeThreshold = 50;
+  run.settings.alarmSound = false;
+  run.settings.freeThreshold = 50;
   setEntries(0, 0);
   pc.console.moveCursor(1, 5);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(attributeAt(72, 7), 0x87);  // the figure still blinks
   EXPECT_TRUE(pc.console.sounds.empty());
 }
@@ -294,11 +311,11 @@ TEST_F(SummaryTest, WasteFigureBlinksAndAlarmsPastItsThreshold) {
     SCOPED_TRACE(r.name);
     freshRun();
     setEntries(3, 0);
-    TotalFileBytes = r.total;
-    AllocatedBytes = r.allocated;
-    WorkingSettings.wasteThreshold = r.wasteThreshold;
+    run.scan.totalFileBytes = r.total;
+    run.scan.allocatedBytes = r.allocated;
+    run.settings.wasteThreshold = r.wasteThreshold;
     closeListingOnRow(9);
-    printSummary();
+    showScreenSummary();
     const uint8_t expected = r.blinks ? 0x87 : 0x07;
     for (int x = 8; x <= 18; ++x) EXPECT_EQ(attributeAt(x, 11), expected) << "column " << x;
     EXPECT_EQ(attributeAt(2, 11), 0x07);  // the label never blinks
@@ -325,9 +342,9 @@ TEST_F(SummaryTest, FreeFigureBlinksAndAlarmsBelowItsThreshold) {
     freshRun();
     pc.addDrive('C', diskOf(2048, r.available, 10000));
     setEntries(3, 0);
-    WorkingSettings.freeThreshold = r.freeThreshold;
+    run.settings.freeThreshold = r.freeThreshold;
     closeListingOnRow(9);
-    printSummary();
+    showScreenSummary();
     const uint8_t expected = r.blinks ? 0x87 : 0x07;
     for (int x = 62; x <= 72; ++x) EXPECT_EQ(attributeAt(x, 11), expected) << "column " << x;
     EXPECT_EQ(attributeAt(76, 11), 0x07);
@@ -336,38 +353,38 @@ TEST_F(SummaryTest, FreeFigureBlinksAndAlarmsBelowItsThreshold) {
 }
 
 TEST_F(SummaryTest, WasteFreeAndNothingFoundAlarmsSoundInTurn) {
-  WorkingSettings.wasteThreshold = 0;
-  WorkingSettings.freeThreshold = 50;
+  run.settings.wasteThreshold = 0;
+  run.settings.freeThreshold = 50;
   setEntries(0, 0);
-  TotalFileBytes = 1;
-  AllocatedBytes = 2048;
+  run.scan.totalFileBytes = 1;
+  run.scan.allocatedBytes = 2048;
   pc.console.moveCursor(1, 5);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(alarmCount(), 3);
 }
 
 TEST_F(SummaryTest, InvalidDriveShowsMinusOneAndNoFreeAlarm) {
   DiskFreeSpace invalid;
-  invalid.error = 15;
+  invalid.error = DosError::InvalidDrive;
   pc.addDrive('C', invalid);
-  WorkingSettings.freeThreshold = 101;
+  run.settings.freeThreshold = 101;
   setEntries(3, 0);
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(textAt(62, 11, 11), spaces(9) + "-1");
   EXPECT_EQ(attributeAt(72, 11), 0x07);
   EXPECT_EQ(alarmCount(), 0);
 }
 
 TEST_F(SummaryTest, SummaryOnTheLastRowScrollsWithTheRule) {
-  WorkingSettings.summaryColourOffset = 3;
-  DisplayPath = "C:\\SOME\\LONGER\\DIRECTORY\\ABC*.*";  // 31 characters, path text 35
+  run.settings.summaryColourOffset = 3;
+  run.path.displayPath = "C:\\SOME\\LONGER\\DIRECTORY\\ABC*.*";  // 31 characters, path text 35
   setEntries(0, 0);
   pc.console.moveCursor(1, 25);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(pc.console.scrolledOff.size(), 3u);
   EXPECT_EQ(row(22).substr(0, 22), Rule.substr(0, 22));
-  EXPECT_EQ(textAt(23, 22, 35), "  " + DisplayPath + "  ");  // on the rule's row
+  EXPECT_EQ(textAt(23, 22, 35), "  " + run.path.displayPath + "  ");  // on the rule's row
   EXPECT_EQ(attributeAt(23, 22), 0x0C);
   EXPECT_EQ(textAt(2, 23, 5), "Total");
   EXPECT_EQ(textAt(2, 24, 5), "Waste");
@@ -394,13 +411,13 @@ TEST_F(SummaryTest, PathTextStandsOnRowAOrOnTheRuleRowWhenLong) {
   for (const PathPlaceRow& r : rows) {
     SCOPED_TRACE(r.name);
     freshRun();
-    WorkingSettings.summaryColourOffset = 3;
-    DisplayPath = r.displayPath;
+    run.settings.summaryColourOffset = 3;
+    run.path.displayPath = r.displayPath;
     setEntries(3, 0);
     closeListingOnRow(9);
-    printSummary();
+    showScreenSummary();
     const int y = 12 - r.rowOffset;
-    const std::string pathText = "  " + DisplayPath + "  ";
+    const std::string pathText = "  " + run.path.displayPath + "  ";
     EXPECT_EQ(textAt(r.column, y, pathText.size()), pathText);
     for (size_t i = 0; i < pathText.size(); ++i) {
       EXPECT_EQ(attributeAt(r.column + static_cast<int>(i), y), 0x0C) << "cell " << i;
@@ -409,11 +426,11 @@ TEST_F(SummaryTest, PathTextStandsOnRowAOrOnTheRuleRowWhenLong) {
 }
 
 TEST_F(SummaryTest, LongPathLosesItsEnd) {
-  DisplayPath = "C:\\" + std::string(61, 'A');  // 64 characters
+  run.path.displayPath = "C:\\" + std::string(61, 'A');  // 64 characters
   setEntries(3, 0);
   closeListingOnRow(9);
-  printSummary();
-  EXPECT_EQ(textAt(9, 9, 64), "  " + DisplayPath.substr(0, 62));
+  showScreenSummary();
+  EXPECT_EQ(textAt(9, 9, 64), "  " + run.path.displayPath.substr(0, 62));
 }
 
 struct BarRow {
@@ -435,16 +452,16 @@ TEST_F(SummaryTest, BarRecoloursTheBackgroundOfRowsAAndB) {
   for (const BarRow& r : rows) {
     SCOPED_TRACE(r.name);
     freshRun();
-    Foreground = r.foreground;
-    Background = r.background;
-    DirectoryColour = r.directoryColour;
-    WorkingSettings.summaryColourOffset = r.offset;
-    WorkingSettings.wasteThreshold = 0;
+    run.colours.foreground = r.foreground;
+    run.colours.background = r.background;
+    run.colours.directoryColour = r.directoryColour;
+    run.settings.summaryColourOffset = r.offset;
+    run.settings.wasteThreshold = 0;
     setEntries(3, 0);
-    TotalFileBytes = 1;
-    AllocatedBytes = 2048;
+    run.scan.totalFileBytes = 1;
+    run.scan.allocatedBytes = 2048;
     closeListingOnRow(9);
-    printSummary();
+    showScreenSummary();
     const uint8_t plain = static_cast<uint8_t>(r.foreground + 16 * r.bar);
     EXPECT_EQ(attributeAt(2, 10), plain);
     EXPECT_EQ(attributeAt(79, 10), plain);
@@ -456,26 +473,26 @@ TEST_F(SummaryTest, BarRecoloursTheBackgroundOfRowsAAndB) {
 }
 
 TEST_F(SummaryTest, NoBarWithOffsetZeroButFiguresStillBlink) {
-  WorkingSettings.wasteThreshold = 0;
+  run.settings.wasteThreshold = 0;
   setEntries(3, 0);
-  TotalFileBytes = 1;
-  AllocatedBytes = 2048;
+  run.scan.totalFileBytes = 1;
+  run.scan.allocatedBytes = 2048;
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(attributeAt(2, 10), 0x07);
   EXPECT_EQ(attributeAt(76, 11), 0x07);
   EXPECT_EQ(attributeAt(8, 11), 0x87);
 }
 
 TEST_F(SummaryTest, MonochromeBarIsReverseVideo) {
-  ColourAdapter = false;
-  WorkingSettings.summaryColourOffset = 3;
-  WorkingSettings.wasteThreshold = 0;
+  run.screen.colourAdapter = false;
+  run.settings.summaryColourOffset = 3;
+  run.settings.wasteThreshold = 0;
   setEntries(3, 0);
-  TotalFileBytes = 1;
-  AllocatedBytes = 2048;
+  run.scan.totalFileBytes = 1;
+  run.scan.allocatedBytes = 2048;
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(attributeAt(2, 10), 0x70);
   EXPECT_EQ(attributeAt(79, 11), 0x70);
   EXPECT_EQ(attributeAt(8, 11), 0xF0);   // blink bit unchanged
@@ -499,16 +516,16 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
   for (const SortLabelRow& r : rows) {
     SCOPED_TRACE(r.name);
     freshRun();
-    WorkingSettings.showSortType = true;
-    WorkingSettings.displayFormat = r.format;
-    WorkingSettings.sortKey = r.sortKey;
+    run.settings.showSortType = true;
+    run.settings.displayFormat = r.format;
+    run.settings.sortKey = r.sortKey;
     setEntries(3, 0);
     if (r.format > 5) {
       pc.console.moveCursor(1, 9);  // summary only: the summary draws the rule itself
     } else {
       closeListingOnRow(9);
     }
-    printSummary();
+    showScreenSummary();
     if (r.labelColumn == 0) {
       EXPECT_EQ(row(9), Rule + " ");
       continue;
@@ -520,13 +537,13 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
 }
 
 TEST_F(SummaryTest, NarrowLayoutsMoveFiguresInAndCutTheRule) {
-  WorkingSettings.displayFormat = DisplayFormat::ThreeColumns;
-  WorkingSettings.summaryColourOffset = 3;
+  run.settings.displayFormat = DisplayFormat::ThreeColumns;
+  run.settings.summaryColourOffset = 3;
   setEntries(3, 0);
-  AllocatedBytes = 8192;
-  UsedDiskBytes = 18432000;
+  run.scan.allocatedBytes = 8192;
+  run.disk.usedDiskBytes = 18432000;
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(textAt(1, 9, 3), std::string(" ") + " " + static_cast<char>(196));
   EXPECT_EQ(textAt(78, 9, 3), std::string(1, static_cast<char>(196)) + "  ");
   EXPECT_EQ(attributeAt(2, 9), 0x00);
@@ -575,13 +592,13 @@ TEST_F(SummaryTest, ReportFormLines) {
   for (const ReportRow& r : rows) {
     SCOPED_TRACE(r.name);
     freshRun();
-    WorkingSettings.displayFormat = r.format;
-    WorkingSettings.forwardOrder = r.forward;
-    WorkingSettings.wasteThreshold = 0;
-    WorkingSettings.freeThreshold = 100;
+    run.settings.displayFormat = r.format;
+    run.settings.forwardOrder = r.forward;
+    run.settings.wasteThreshold = 0;
+    run.settings.freeThreshold = 100;
     setEntries(r.files, 0);
-    TotalFileBytes = r.total;
-    AllocatedBytes = r.allocated;
+    run.scan.totalFileBytes = r.total;
+    run.scan.allocatedBytes = r.allocated;
     EXPECT_EQ(printReport(), r.expected);
     EXPECT_TRUE(pc.console.sounds.empty());  // no alarms on a report
   }
@@ -593,7 +610,7 @@ TEST_F(SummaryTest, ReportNamesEverySortOrder) {
   for (int16_t key = 1; key <= 7; ++key) {
     SCOPED_TRACE(labels[key]);
     freshRun();
-    WorkingSettings.sortKey = key;
+    run.settings.sortKey = key;
     const std::string report = printReport();
     EXPECT_NE(report.find(std::string(" Files sorted by ") + labels[key] + "\r\n"), std::string::npos);
   }
@@ -604,11 +621,11 @@ TEST_F(SummaryTest, ReportNamesEverySortOrder) {
 TEST_F(SummaryTest, WideFiguresAreNeverCoveredByLabels) {
   pc.addDrive('C', diskOf(4096, 100000000, 488281250));  // 409,600,000,000 free of 2,000,000,000,000
   setEntries(12, 0);
-  TotalFileBytes = 5368709120;
-  AllocatedBytes = 5368774656;
-  UsedDiskBytes = 1590400000000;
+  run.scan.totalFileBytes = 5368709120;
+  run.scan.allocatedBytes = 5368774656;
+  run.disk.usedDiskBytes = 1590400000000;
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
 
   EXPECT_EQ(textAt(2, 10, 19), "Total 5,368,774,656");
   EXPECT_EQ(textAt(2, 11, 6), "Waste ");
@@ -621,11 +638,11 @@ TEST_F(SummaryTest, WideFiguresAreNeverCoveredByLabels) {
 
 TEST_F(SummaryTest, WideAllocationPushesTheMiddleTextRight) {
   setEntries(12, 0);
-  AllocatedBytes = 9223372036854775807;  // 25 characters, columns 8 to 32
-  TotalFileBytes = AllocatedBytes;
-  DisplayPath = "C:\\WORK\\SUB\\*.*";  // path text 19, centred from column 31
+  run.scan.allocatedBytes = 9223372036854775807;  // 25 characters, columns 8 to 32
+  run.scan.totalFileBytes = run.scan.allocatedBytes;
+  run.path.displayPath = "C:\\WORK\\SUB\\*.*";  // path text 19, centred from column 31
   closeListingOnRow(9);
-  printSummary();
+  showScreenSummary();
   EXPECT_EQ(textAt(8, 10, 27), "9,223,372,036,854,775,807  ");
   EXPECT_EQ(textAt(34, 10, 19), "  C:\\WORK\\SUB\\*.*  ");
   EXPECT_EQ(textAt(8, 11, 11), spaces(10) + "0");
@@ -633,12 +650,12 @@ TEST_F(SummaryTest, WideAllocationPushesTheMiddleTextRight) {
 
 TEST_F(SummaryTest, PathWithoutRoomBetweenWideFiguresGoesToTheRuleRow) {
   setEntries(12, 0);
-  AllocatedBytes = 9223372036854775807;
-  TotalFileBytes = AllocatedBytes;
-  DisplayPath = "C:\\SOME\\LONGER\\DIRECTORY";  // path text 28: from column 34 it would reach 61
+  run.scan.allocatedBytes = 9223372036854775807;
+  run.scan.totalFileBytes = run.scan.allocatedBytes;
+  run.path.displayPath = "C:\\SOME\\LONGER\\DIRECTORY";  // path text 28: from column 34 it would reach 61
   closeListingOnRow(9);
-  printSummary();
-  EXPECT_EQ(textAt(27, 9, 28), "  " + DisplayPath + "  ");
+  showScreenSummary();
+  EXPECT_EQ(textAt(27, 9, 28), "  " + run.path.displayPath + "  ");
   EXPECT_EQ(textAt(8, 10, 25), "9,223,372,036,854,775,807");
   EXPECT_EQ(textAt(33, 10, 29), spaces(29));
 }
@@ -658,8 +675,8 @@ namespace {
 // The directory and the spec come from what the user typed; a report sent to the terminal must not
 // carry their control bytes.
 TEST_F(SummaryTest, ReportShowsControlBytesOfTypedTextAsQuestionMarks) {
-  TargetDirectory = "C:\\WE\x01IRD";
-  FileSpec = "*\x1b[31M.*";
+  run.path.targetDirectory = "C:\\WE\x01IRD";
+  run.path.fileSpec = "*\x1b[31M.*";
   setEntries(1, 0);
   const std::string report = printReport();
   EXPECT_NE(report.find(" Directory is  C:\\WE?IRD\r\n"), std::string::npos) << report;

@@ -14,11 +14,8 @@ namespace {
 
 class TextScreenTest : public PcTest {
 protected:
-  // Every screen operation is checked against the page length that start-up leaves on 25 rows.
-  void SetUp() override {
-    PcTest::SetUp();
-    LastRow = 20;
-  }
+  // Every screen operation is checked against the last row of a 25-row screen.
+  static constexpr int LastRow = 24;
 
   /// Runs `draw` and returns the exit code of the run end it raised, or -1 when it returned.
   template <typename Draw>
@@ -37,17 +34,13 @@ TEST_F(TextScreenTest, DetectVideoTakesTheAdapterFromTheVideoMode) {
     const char* name;
     uint8_t mode;
     bool colour;
-    uint16_t segment;
   };
-  const Case cases[] = {{"monochrome mode 7", 7, false, 0xB000},
-                        {"colour text mode 3", 3, true, 0xB800},
-                        {"colour text mode 0", 0, true, 0xB800}};
+  const Case cases[] = {
+      {"monochrome mode 7", 7, false}, {"colour text mode 3", 3, true}, {"colour text mode 0", 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pc.mode = c.mode;
-    detectVideo();
-    EXPECT_EQ(ColourAdapter, c.colour);
-    EXPECT_EQ(VideoSegment, c.segment);
+    EXPECT_EQ(detectVideo().colourAdapter, c.colour);
   }
 }
 
@@ -60,8 +53,9 @@ TEST_F(TextScreenTest, DetectVideoAcceptsRowsBytesFrom5To76) {
   for (const Case& c : cases) {
     SCOPED_TRACE("rows byte " + std::to_string(c.rowsByte));
     pc.rows = c.rowsByte;
-    detectVideo();
-    EXPECT_EQ(LastRow, c.lastRow);
+    const ScreenFacts facts = detectVideo();
+    EXPECT_EQ(facts.lastRow, c.lastRow);
+    EXPECT_EQ(facts.pageLength, c.lastRow - 4);
   }
 }
 
@@ -158,14 +152,14 @@ TEST_F(TextScreenTest, FillAcrossAndFillDown) {
   EXPECT_EQ(characterAt(2, 3), ' ');
   EXPECT_EQ(attributeAt(1, 3), 130);
 
-  fillDown(7, 10, 3, 12, 0, 186);
+  fillDown(7, 10, 3, 12, 0, 186, LastRow);
   for (int y = 10; y <= 12; ++y) EXPECT_EQ(characterAt(7, y), 186) << "row " << y;
   EXPECT_EQ(characterAt(7, 9), ' ');
   EXPECT_EQ(characterAt(7, 13), ' ');
 
   pc.console.grid().clearDamage();
   fillAcross(1, 1, 0, 12, 0, 'x');
-  fillDown(1, 1, 0, 12, 0, 'x');
+  fillDown(1, 1, 0, 12, 0, 'x', LastRow);
   EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
@@ -186,14 +180,14 @@ TEST_F(TextScreenTest, FillDownGuardEndsTheRunWithCode3) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(exitCodeOf([&] { fillDown(c.x, c.y, 1, 12, 0, '*'); }), c.exitCode);
+    EXPECT_EQ(exitCodeOf([&] { fillDown(c.x, c.y, 1, 12, 0, '*', LastRow); }), c.exitCode);
   }
   EXPECT_EQ(characterAt(5, 24), '*');
 }
 
 TEST_F(TextScreenTest, DrawBoxFrameCellsAndAttribute) {
   pc.console.moveCursor(3, 4);
-  drawBox(44, 15, 66, 19, 2, 8);
+  drawBox(44, 15, 66, 19, 2, 8, LastRow);
   struct Cell {
     int x;
     int y;
@@ -240,13 +234,13 @@ TEST_F(TextScreenTest, DrawBoxRefusesBadRectanglesSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    drawBox(c.left, c.top, c.right, c.bottom, 2, 8);
+    drawBox(c.left, c.top, c.right, c.bottom, 2, 8, LastRow);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(row(y), std::string(80, ' ')) << "row " << y;
   }
 }
 
 TEST_F(TextScreenTest, DrawBoxMayEndOnTheLastScreenRow) {
-  drawBox(1, 22, 80, 25, 2, 8);
+  drawBox(1, 22, 80, 25, 2, 8, LastRow);
   EXPECT_EQ(characterAt(1, 25), 200);
   EXPECT_EQ(characterAt(80, 25), 188);
   EXPECT_EQ(characterAt(1, 24), 186);

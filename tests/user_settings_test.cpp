@@ -1,15 +1,16 @@
 // The user's settings file in a run on the in-memory PC: laid over the block at start-up, told
 // when bad, chosen by the menus as the place to save, and shown by --settings.
 
-#include "core/user_settings.h"
+#include "app/user_settings.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/run_sequence.h"
 #include "core/run_end.h"
-#include "core/run_sequence.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "screen/menus.h"
@@ -29,37 +30,37 @@ protected:
 
 TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
   pc.putUserFile("dirka", "sortKey = 2\nforwardOrder = no\ninitialCapital = no\n");
-  startUp();
-  EXPECT_EQ(WorkingSettings.sortKey, 2);
-  EXPECT_FALSE(WorkingSettings.forwardOrder);
+  startUp(run);
+  EXPECT_EQ(run.settings.sortKey, 2);
+  EXPECT_FALSE(run.settings.forwardOrder);
   EXPECT_EQ(settingsBlock().initialCapital, 0);  // read from the block itself by the entry fields
-  EXPECT_EQ(WorkingSettings.displayFormat, 4);   // not in the file: the executable's value
+  EXPECT_EQ(run.settings.displayFormat, 4);      // not in the file: the executable's value
   EXPECT_TRUE(pc.warnings.empty());
 }
 
 TEST_F(UserSettingsTest, NoFileLeavesTheBlockAsBuilt) {
-  startUp();
+  startUp(run);
   EXPECT_EQ(blockSortKey(), 4);
   EXPECT_TRUE(pc.warnings.empty());
 }
 
 TEST_F(UserSettingsTest, EachBadLineIsToldWithTheFileAndItsLine) {
   pc.putUserFile("dirka", "sortKey = 2\ncolour = 3\nwasteThreshold = 100\n");
-  startUp();
+  startUp(run);
   EXPECT_EQ(pc.warnings,
             (std::vector<std::string>{
                 "dirka: " + DirkaFile + ":2: unknown setting \"colour\"; line ignored",
                 "dirka: " + DirkaFile + ":3: wasteThreshold must be from 0 to 99, not 100; line ignored",
             }));
-  EXPECT_EQ(WorkingSettings.sortKey, 2);
-  EXPECT_EQ(WorkingSettings.wasteThreshold, 50);
+  EXPECT_EQ(run.settings.sortKey, 2);
+  EXPECT_EQ(run.settings.wasteThreshold, 50);
 }
 
 TEST_F(UserSettingsTest, AFileOfManyBadLinesIsToldInTenLines) {
   std::string text;
   for (int i = 0; i < 30; ++i) text += "junk\n";
   pc.putUserFile("dirka", text);
-  startUp();
+  startUp(run);
   ASSERT_EQ(pc.warnings.size(), 10u);
   EXPECT_EQ(pc.warnings[8], "dirka: " + DirkaFile + ":9: no \"=\" in \"junk\"; line ignored");
   EXPECT_EQ(pc.warnings[9], "dirka: " + DirkaFile + ": 21 more lines ignored");
@@ -67,24 +68,24 @@ TEST_F(UserSettingsTest, AFileOfManyBadLinesIsToldInTenLines) {
 
 TEST_F(UserSettingsTest, SomethingElseInTheFilesPlaceIsToldAndIgnored) {
   pc.userFiles[DirkaFile] = UserFileText{UserFileText::State::NotAFile, "", "is a directory"};
-  startUp();
+  startUp(run);
   EXPECT_EQ(pc.warnings, std::vector<std::string>{"dirka: " + DirkaFile +
                                                   ": is a directory; the program's own settings are used"});
   EXPECT_EQ(blockSortKey(), 4);
 }
 
 TEST_F(UserSettingsTest, EachProgramReadsItsOwnFile) {
-  selectListingBuild(AcrossBuild);
+  run.variant = &AcrossVariant;
   pc.putUserFile("dirka", "sortKey = 2\n");
   pc.putUserFile("dirka-across", "sortKey = 3\n");
-  startUp();
-  EXPECT_EQ(WorkingSettings.sortKey, 3);
+  startUp(run);
+  EXPECT_EQ(run.settings.sortKey, 3);
 }
 
 TEST_F(UserSettingsTest, AnExecutableThatIsNotTheUsersSavesIntoANewUserFile) {
   pc.exeRewritable = false;
   pc.console.pushKeys("12n");
-  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
   EXPECT_TRUE(pc.writtenBlocks.empty());
   ASSERT_EQ(pc.writtenUserFiles, std::vector<std::string>{DirkaFile});
   const ParsedSettings saved = parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{});
@@ -103,16 +104,16 @@ TEST_F(UserSettingsTest, AnExecutableThatIsNotTheUsersSavesIntoANewUserFile) {
 
 TEST_F(UserSettingsTest, AUserFileIsSavedIntoEvenWhenTheExecutableIsWritable) {
   pc.putUserFile("dirka", "# mine\nsortKey = 2\n");
-  startUp();
+  startUp(run);
   pc.console.pushKeys("\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r\r");
-  EXPECT_EQ(runStep(runSetupMenu), 0);
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
   EXPECT_TRUE(pc.writtenBlocks.empty());
   ASSERT_EQ(pc.writtenUserFiles.size(), 1u);
   EXPECT_EQ(+parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{}).block.sortKey, 2);
 }
 
 TEST_F(UserSettingsTest, AWritableExecutableWithoutAUserFileIsRewrittenAsBefore) {
-  EXPECT_EQ(runStep(runAlarmMenu), 0);
+  EXPECT_EQ(runStep([this] { alarmMenu(run); }), 0);
   EXPECT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_TRUE(pc.writtenUserFiles.empty());
   EXPECT_TRUE(pc.userFiles.empty());
@@ -121,9 +122,9 @@ TEST_F(UserSettingsTest, AWritableExecutableWithoutAUserFileIsRewrittenAsBefore)
 
 TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
   pc.exeRewritable = false;
-  selectListingBuild(AcrossBuild);
+  run.variant = &AcrossVariant;
   pc.console.pushKeys("25\r08\r");
-  EXPECT_EQ(runStep(runAlarmMenu), 0);
+  EXPECT_EQ(runStep([this] { alarmMenu(run); }), 0);
   const std::string path = "/home/user/.config/dirka/dirka-across.conf";
   ASSERT_EQ(pc.writtenUserFiles, std::vector<std::string>{path});
   const ParsedSettings saved = parseSettingsFile(pc.userFiles[path].text, SettingsRecord{});
@@ -131,13 +132,13 @@ TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
   EXPECT_EQ(+saved.block.freeThreshold, 8);
   const int last = rowWith(" SNOW CHECKING");
   EXPECT_EQ(row(last + 1).substr(0, 43), "Saved in ~/.config/dirka/dirka-across.conf ");
-  EXPECT_EQ(WorkingSettings.wasteThreshold, 25);
+  EXPECT_EQ(run.settings.wasteThreshold, 25);
 }
 
 TEST_F(UserSettingsTest, AFailedSaveOfTheUserFileEndsWithTheErrorAndCodeOne) {
   pc.exeRewritable = false;
   pc.writeUserFileError = 28;
-  EXPECT_EQ(runStep(runAlarmMenu), 1);
+  EXPECT_EQ(runStep([this] { alarmMenu(run); }), 1);
   EXPECT_GT(rowWith("Error writing to Executable File!"), 0);
   EXPECT_EQ(rowWith("Saved in"), 0);
   EXPECT_TRUE(pc.userFiles.empty());
@@ -145,7 +146,7 @@ TEST_F(UserSettingsTest, AFailedSaveOfTheUserFileEndsWithTheErrorAndCodeOne) {
 
 TEST_F(UserSettingsTest, SettingsWordPrintsTheEffectiveSettingsAndEndsWithZero) {
   pc.putUserFile("dirka", "sortKey = 2\nwasteThreshold = 75\n");
-  EXPECT_EQ(run({"/N", "--settings", "/?"}), 0);
+  EXPECT_EQ(runWith({"/N", "--settings", "/?"}), 0);
   const int first = rowWith("# Effective settings of dirka");
   ASSERT_GT(first, 0);
   EXPECT_EQ(row(first + 1).substr(0, 36), "# file: ~/.config/dirka/dirka.conf  ");
@@ -158,7 +159,7 @@ TEST_F(UserSettingsTest, SettingsWordPrintsTheEffectiveSettingsAndEndsWithZero) 
 }
 
 TEST_F(UserSettingsTest, SettingsWordWithoutAFileSaysSo) {
-  EXPECT_EQ(run({"--settings"}), 0);
+  EXPECT_EQ(runWith({"--settings"}), 0);
   EXPECT_GT(rowWith("# file: ~/.config/dirka/dirka.conf (none)"), 0);
   EXPECT_GT(rowWith("sortKey = 4                 # from the executable"), 0);
 }
@@ -168,9 +169,9 @@ TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
   pc.setCurrent('C', "WORK");
   for (const char* word : {"--settings=1", "--SETTINGS", "--setting"}) {
     SCOPED_TRACE(word);
-    resetRunState();
+    freshRun();
     pc.install();
-    EXPECT_EQ(run({word}), 0);
+    EXPECT_EQ(runWith({word}), 0);
     EXPECT_EQ(rowWith("# Effective settings"), 0);
   }
 }

@@ -60,7 +60,7 @@ enum class Exchange { Finished, TimedOut, Failed };
 
 // Moves bytes between the parent and the child until both output pipes are closed or time is up.
 Exchange exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, CommandResult& result,
-              std::chrono::steady_clock::time_point deadline) {
+                  std::chrono::steady_clock::time_point deadline) {
   size_t written = 0;
   if (input.empty()) closeIfOpen(in.write);
   if (in.write >= 0) ::fcntl(in.write, F_SETFL, O_NONBLOCK);

@@ -10,6 +10,7 @@
 #include "platform/host/terminal_colours.h"
 #include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
+#include "platform/key_codes.h"
 
 namespace dirka {
 
@@ -92,9 +93,9 @@ int HostConsole::readKey() {
     if (got == 1) break;
     if (got < 0 && errno == EINTR) continue;
     inputEnded_ = true;  // at the end of input every key read answers Enter
-    return 13;
+    return KeyCode::Enter;
   }
-  return byte == '\n' ? 13 : byte;
+  return byte == '\n' ? KeyCode::Enter : byte;
 }
 
 // Appends one byte from the terminal to `typed_`; false at the end of input. While it waits,

@@ -182,11 +182,11 @@ void HostDrives::selectDrive(int drive) {
   if (drives_.count(drive)) current_ = drive;
 }
 
-int HostDrives::currentDirectory(int drive, std::string& path) const {
+DosError HostDrives::currentDirectory(int drive, std::string& path) const {
   const auto found = drives_.find(drive);
-  if (found == drives_.end()) return 15;
+  if (found == drives_.end()) return dosError(15);
   path = found->second.current;
-  return 0;
+  return DosError::None;
 }
 
 std::string HostDrives::currentHostDirectory() const {
@@ -261,12 +261,12 @@ std::string errorWords(int error) {
 
 }  // namespace
 
-int HostDrives::changeDirectory(std::string_view path) {
+DosError HostDrives::changeDirectory(std::string_view path) {
   changeFailure_.clear();
   const Resolved resolved = resolve(path);
   if (resolved.error != 0) {
     if (resolved.hostError != 0) changeFailure_ = errorWords(resolved.hostError);
-    return resolved.error;
+    return dosError(resolved.error);
   }
   Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead.
@@ -274,13 +274,13 @@ int HostDrives::changeDirectory(std::string_view path) {
   if (directory < 0 || ::faccessat(directory, ".", R_OK | X_OK, 0) != 0) {
     changeFailure_ = errno == ENAMETOOLONG ? "path too long" : errorWords(errno);
     if (directory >= 0) ::close(directory);
-    return 5;
+    return DosError::AccessDenied;
   }
   ::close(directory);
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
-  return 0;
+  return DosError::None;
 }
 
 HostPathKind HostDrives::hostPathKind(std::string_view path) const {

@@ -17,9 +17,9 @@ public:
 
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
-  int currentDirectory(int drive, std::string& path) const override;
+  DosError currentDirectory(int drive, std::string& path) const override;
   /// Fails with 3 when the directory does not exist and with 5 when it cannot be read.
-  int changeDirectory(std::string_view path) override;
+  DosError changeDirectory(std::string_view path) override;
   std::string changeFailureText() const override { return changeFailure_; }
   HostPathKind hostPathKind(std::string_view path) const override;
 

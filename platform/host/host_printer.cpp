@@ -42,10 +42,6 @@ std::string defaultDestination(const std::string& lpstatOutput) {
 
 }  // namespace
 
-bool isPrinterDeviceName(std::string_view device) {
-  return device == "PRN" || device == "LPT1" || device == "LPT2" || device == "LPT3";
-}
-
 bool HostPrinterJob::submit(std::string& why) {
   if (bytes_.empty()) return true;
   const CommandResult lp = runCommand({"lp", "-t", "dirka report", "--"}, bytes_, SubmitTimeoutMilliseconds);

@@ -9,9 +9,6 @@
 
 namespace dirka {
 
-/// True for the printer device names PRN, LPT1, LPT2 and LPT3; `device` is already in capitals.
-bool isPrinterDeviceName(std::string_view device);
-
 /// One report on its way to the printer.
 class HostPrinterJob {
 public:

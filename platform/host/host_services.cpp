@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/device_names.h"
 #include "platform/host/atomic_file.h"
 #include "platform/host/held_signals.h"
 #include "platform/host/host_directory_reader.h"
@@ -28,7 +29,7 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   const bool known = directory >= 0 && ::fstatvfs(directory, &info) == 0;
   if (directory >= 0) ::close(directory);
   if (!known) {
-    figures.error = 15;
+    figures.error = DosError::InvalidDrive;
     return figures;
   }
   // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
@@ -82,7 +83,7 @@ void HostReportDevice::abandon() {
   close();
 }
 
-int HostReportDevice::open(std::string_view name) {
+DosError HostReportDevice::open(std::string_view name) {
   name_ = name;
   failure_.clear();
   readerGone_ = false;
@@ -90,26 +91,27 @@ int HostReportDevice::open(std::string_view name) {
   replacing_.clear();
   toTerminal_ = false;
   const std::string device = upperCasedDos(name);
-  if (isPrinterDeviceName(device)) {
+  const DeviceKind kind = deviceKind(device);
+  if (kind == DeviceKind::Printer) {
     printing_ = true;
     printerJob_.start();
-    return 0;
+    return DosError::None;
   }
   if (name.empty()) {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     toTerminal_ = ::isatty(fd_) == 1;
-    return 0;
+    return DosError::None;
   }
   std::string path(name);
-  if (device == "NUL") {
+  if (kind == DeviceKind::Null) {
     path = "/dev/null";
-  } else if (device == "CON") {
+  } else if (kind == DeviceKind::Console) {
     fd_ = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
     ownsFd_ = fd_ >= 0;
     if (fd_ < 0) fd_ = STDOUT_FILENO;
     toTerminal_ = ::isatty(fd_) == 1;
-    return 0;
+    return DosError::None;
   } else if (path.size() >= 2 && path[1] == ':') {
     // A DOS path: its directory is resolved through the drive map.
     const size_t cut = path.find_last_of("\\/");
@@ -119,11 +121,11 @@ int HostReportDevice::open(std::string_view name) {
     const std::string host = drives_.hostPathOf(directory, error);
     if (error != 0) {
       fail(error == 15 ? "no such drive" : error == 5 ? std::strerror(EACCES) : "no such directory", 0);
-      return error;
+      return dosError(error);
     }
     path = joinHostPath(host, file);
   }
-  return openFile(path);
+  return dosError(openFile(path));
 }
 
 // A regular file (or a new one) is replaced only by a complete report, so a failed run keeps the

@@ -26,7 +26,7 @@ class HostReportDevice : public ReportDevice {
 public:
   explicit HostReportDevice(const HostDrives& drives) : drives_(drives) {}
   ~HostReportDevice() override;
-  int open(std::string_view name) override;
+  DosError open(std::string_view name) override;
   bool write(std::string_view bytes) override;
   bool close() override;
   void abandon() override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace dirka {
 
@@ -131,7 +132,7 @@ DecodedKey scanKey(size_t consumed, int scan) {
 }
 
 DecodedKey decodeEscape(std::string_view bytes, bool final) {
-  const DecodedKey lone{1, {27}};
+  DecodedKey lone{1, {KeyCode::Esc}};
   if (bytes.size() < 2) return final ? lone : DecodedKey{};
   const char second = bytes[1];
   if (second == 'O') {
@@ -204,8 +205,8 @@ CursorReply decodeCursorReply(std::string_view bytes) {
 DecodedKey decodeKey(std::string_view bytes, bool final) {
   const auto first = static_cast<uint8_t>(bytes[0]);
   if (first == Esc) return decodeEscape(bytes, final);
-  if (first == '\r' || first == '\n') return DecodedKey{1, {13}};
-  if (first == 0x7f) return DecodedKey{1, {8}};  // Backspace
+  if (first == '\r' || first == '\n') return DecodedKey{1, {KeyCode::Enter}};
+  if (first == 0x7f) return DecodedKey{1, {KeyCode::Backspace}};
   if (first >= 0x80) return decodeTypedUtf8(bytes, final);
   if (first == 0) return scanKey(1, 3);  // Ctrl+@, as the PC keyboard gives it
   return DecodedKey{1, {first}};

@@ -107,22 +107,22 @@ void MemoryPc::selectDrive(int drive) {
   if (drives_.count(drive)) current_ = drive;
 }
 
-int MemoryPc::currentDirectory(int drive, std::string& path) const {
+DosError MemoryPc::currentDirectory(int drive, std::string& path) const {
   const auto found = drives_.find(drive);
-  if (found == drives_.end()) return 15;
+  if (found == drives_.end()) return dosError(15);
   path = found->second.current;
-  return 0;
+  return DosError::None;
 }
 
-int MemoryPc::changeDirectory(std::string_view path) {
+DosError MemoryPc::changeDirectory(std::string_view path) {
   const auto failure = changeFailures_.find(std::string(path));
-  if (failure != changeFailures_.end()) return failure->second;
+  if (failure != changeFailures_.end()) return dosError(failure->second);
   const auto where = resolve(path);
-  if (!where) return 15;
+  if (!where) return dosError(15);
   Drive& drive = drives_[where->first];
-  if (!drive.directories.count(where->second)) return 3;
+  if (!drive.directories.count(where->second)) return dosError(3);
   drive.current = where->second;
-  return 0;
+  return DosError::None;
 }
 
 int MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
@@ -151,17 +151,17 @@ int MemoryPc::findNext(SearchRecord& record) {
 
 DiskFreeSpace MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
 
-int MemoryPc::open(std::string_view name) {
+DosError MemoryPc::open(std::string_view name) {
   if (nextOpenError != 0) {
     const int error = nextOpenError;
     nextOpenError = 0;
-    return error;
+    return dosError(error);
   }
   lastReportName = name;
   reports[lastReportName].clear();
   reportClosed = false;
   reportAbandoned = false;
-  return 0;
+  return DosError::None;
 }
 
 bool MemoryPc::write(std::string_view bytes) {

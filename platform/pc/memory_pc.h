@@ -116,15 +116,15 @@ public:
   // Drives
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
-  int currentDirectory(int drive, std::string& path) const override;
-  int changeDirectory(std::string_view path) override;
+  DosError currentDirectory(int drive, std::string& path) const override;
+  DosError changeDirectory(std::string_view path) override;
   // DirectorySearch
   int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
   int findNext(SearchRecord& record) override;
   // DiskSpace
   DiskFreeSpace diskFreeSpace() override;
   // ReportDevice
-  int open(std::string_view name) override;
+  DosError open(std::string_view name) override;
   bool write(std::string_view bytes) override;
   bool close() override;
   void abandon() override { reportAbandoned = true; }

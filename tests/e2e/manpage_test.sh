@@ -28,9 +28,9 @@ entries() {
                     { prev = $0 }' "$page" | grep -v '^$' | sort -u
 }
 letters=$(sed -n 's/.*OptionLetters = "\([^"]*\)".*/\1/p' "$header" | grep -o . | sort -u)
-devices=$(sed -n 's/.*DeviceNames = {\(.*\)}.*/\1/p' "$header" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
+devices=$(sed -n 's/.*DeviceNames = {\(.*\)}.*/\1/p' "$root/platform/device_names.h" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
 [ -n "$letters" ] || fail "no OptionLetters found in $header"
-[ -n "$devices" ] || fail "no DeviceNames found in $header"
+[ -n "$devices" ] || fail "no DeviceNames found in $root/platform/device_names.h"
 
 compare() {
   local what=$1 expected=$2 documented=$3

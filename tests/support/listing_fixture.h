@@ -4,10 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "core/command_line.h"
 #include "core/settings.h"
 #include "listing/channels.h"
-#include "screen/text_screen.h"
+#include "listing/listing.h"
+#include "listing/report_output.h"
+#include "listing/screen_output.h"
 #include "support/listing_support.h"
 #include "support/pc_fixture.h"
 
@@ -15,30 +16,49 @@ namespace dirka {
 
 class ListingTest : public PcTest {
 protected:
+  using Layout = void (*)(Output&, const Listing&);
+
   void SetUp() override {
     PcTest::SetUp();
-    WorkingSettings.upperCaseExtensions = true;
-    LastRow = 20;
+    run.settings.upperCaseExtensions = true;
+    run.screen.pageLength = 20;
   }
 
-  /// Runs the layout into a report file named R.TXT and returns its bytes.
-  std::string reportOf(const std::function<void()>& layout) {
-    Redirected = true;
-    DeviceName = "R.TXT";
-    openReportChannel();
-    layout();
-    closeReportChannel();
+  /// The records at listing positions 1 to n.
+  void setEntries(const std::vector<FileEntry>& entries) { run.scan = scanOf(entries); }
+  void setNumberedEntries(int count) { run.scan = numberedEntries(count); }
+
+  /// The scan's entries, listed with the working settings and the run's variant.
+  Listing listing() const {
+    const WorkingSettingsRecord& w = run.settings;
+    return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
+                   run.variant};
+  }
+
+  /// Writes to a report file named R.TXT and returns its bytes.
+  std::string reportOf(const std::function<void(Output&)>& write) {
+    run.report.open("R.TXT");
+    ReportOutput out(run.report);
+    write(out);
+    run.report.close(false);
     return pc.reports["R.TXT"];
   }
-  /// Runs the layout on a cleared screen from (1, 1) and returns every row written.
-  std::vector<std::string> screenOf(const std::function<void()>& layout) {
+  std::string reportOf(Layout layout) {
+    return reportOf([&](Output& out) { layout(out, listing()); });
+  }
+  /// Writes on a cleared screen from (1, 1) and returns every row written.
+  std::vector<std::string> screenOf(const std::function<void(Output&)>& write) {
     pc.console.clearScreen();
     pc.console.scrolledOff.clear();
     pc.console.keyReads = 0;
-    Redirected = false;
-    openReportChannel();
-    layout();
+    const WorkingSettingsRecord& w = run.settings;
+    ScreenOutput out(
+        ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
+    write(out);
     return screenTranscript(pc.console);
+  }
+  std::vector<std::string> screenOf(Layout layout) {
+    return screenOf([&](Output& out) { layout(out, listing()); });
   }
 };
 

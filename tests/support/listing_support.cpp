@@ -1,18 +1,10 @@
 #include "support/listing_support.h"
 
-#include <deque>
 #include <regex>
 
 #include "platform/dos_attributes.h"
 
 namespace dirka {
-
-namespace {
-std::deque<FileEntry>& testRecords() {
-  static std::deque<FileEntry> records;
-  return records;
-}
-}  // namespace
 
 FileEntry fileEntry(const std::string& name, int64_t size, uint32_t dateTime, uint8_t attribute) {
   FileEntry entry;
@@ -27,18 +19,18 @@ FileEntry directoryEntry(const std::string& name, uint32_t dateTime) {
   return fileEntry(name, 0, dateTime, DirectoryBit);
 }
 
-void setEntries(std::vector<FileEntry> entries) {
-  auto& records = testRecords();
-  records.assign(entries.begin(), entries.end());
-  EntryTable.fill(nullptr);
-  for (size_t i = 0; i < records.size(); ++i) EntryTable[i + 1] = &records[i];
-  FileCount = static_cast<int>(records.size());
+Scan scanOf(const std::vector<FileEntry>& entries) {
+  Scan scan;
+  scan.records.assign(entries.begin(), entries.end());
+  for (const FileEntry& record : scan.records) scan.entryTable.push_back(&record);
+  scan.fileCount = static_cast<int>(scan.records.size());
+  return scan;
 }
 
-void setNumberedEntries(int count) {
+Scan numberedEntries(int count) {
   std::vector<FileEntry> entries;
   for (int i = 1; i <= count; ++i) entries.push_back(fileEntry("E" + std::to_string(i), i));
-  setEntries(entries);
+  return scanOf(entries);
 }
 
 std::vector<std::string> screenTranscript(const MemoryConsole& console) {

@@ -14,10 +14,10 @@ namespace dirka {
 FileEntry fileEntry(const std::string& name, int64_t size, uint32_t dateTime = 0, uint8_t attribute = 0x20);
 FileEntry directoryEntry(const std::string& name, uint32_t dateTime = 0);
 
-/// Puts the records at positions 1 to n of EntryTable and sets FileCount; they live until the next call.
-void setEntries(std::vector<FileEntry> entries);
+/// A scan that found these records, in this order.
+Scan scanOf(const std::vector<FileEntry>& entries);
 /// Files named E1, E2, ... in table order, so that a listing shows where each entry went.
-void setNumberedEntries(int count);
+Scan numberedEntries(int count);
 
 /// Every screen row written so far: those scrolled off the top, then the rows on the screen.
 std::vector<std::string> screenTranscript(const MemoryConsole& console);

@@ -1,32 +1,35 @@
 #pragma once
-// A test fixture that runs the program in-process on a fresh in-memory PC.
+// A test fixture that runs the program in-process on a fresh in-memory PC with a fresh run.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "core/run_end.h"
-#include "listing/listing_build.h"
+#include "listing/variant.h"
 #include "platform/pc/memory_pc.h"
 
 namespace dirka {
-
-/// Puts every piece of run state back to what a freshly started program has.
-void resetRunState();
 
 class PcTest : public ::testing::Test {
 protected:
   explicit PcTest(int screenRows = 25) : pc(screenRows) {}
   void SetUp() override {
-    resetRunState();
+    restoreDefaultSettingsBlock();
     pc.install();
-    selectListingBuild(DownBuild);
   }
-  void TearDown() override { resetRunState(); }
+  void TearDown() override { restoreDefaultSettingsBlock(); }
+
+  /// A fresh run of the same program, with the settings block as the executable was built.
+  void freshRun() {
+    restoreDefaultSettingsBlock();
+    run = dirka::Run(*run.variant);
+  }
 
   /// Runs the whole program with these argument words and returns its exit code.
-  int run(std::vector<std::string> args);
+  int runWith(std::vector<std::string> args);
   /// Runs one step of the program (a menu) and returns the exit code it ends with, 0 when it returns.
   template <typename Step>
   int runStep(Step step) {
@@ -46,6 +49,8 @@ protected:
   uint8_t characterAt(int x, int y) const { return pc.console.grid().cell(x, y).character; }
 
   MemoryPc pc;
+  /// The run: dirka unless a test picks dirka-across.
+  dirka::Run run{DownVariant};
 };
 
 }  // namespace dirka

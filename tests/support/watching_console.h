@@ -22,7 +22,9 @@ public:
     return MemoryConsole::readKey();
   }
   /// Installs `pc` as the platform with this console in place of its own.
-  void installWith(MemoryPc& pc) { installPlatform(Platform{&pc, &pc, &pc, &pc, &pc, &pc, this, &pc, &pc, &pc}); }
+  void installWith(MemoryPc& pc) {
+    installPlatform(Platform{&pc, &pc, &pc, &pc, &pc, &pc, this, &pc, &pc, &pc});
+  }
 
   std::vector<ScreenAtKey> seen;
 };

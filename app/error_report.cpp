@@ -1,23 +1,23 @@
-#include "core/error_report.h"
+#include "app/error_report.h"
 
+#include <array>
 #include <string>
 
+#include "app/run.h"
+#include "app/run_sequence.h"
 #include "core/run_end.h"
-#include "core/run_sequence.h"
 #include "core/visible_text.h"
-#include "dirdata/path_analysis.h"
-#include "listing/channels.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "screen/screen_lines.h"
 #include "screen/self_update.h"
 #include "screen/text_screen.h"
 
 namespace dirka {
 
-int ErrorCode = 0;
-int PendingIoError = 0;
+namespace {
 
-const std::array<std::string_view, 18> HelpLines = {
+constexpr std::array<std::string_view, 18> HelpLines = {
     "                          Screen  Display  Options",
     "                          ------------------------",
     "      (1) - (one file per line)  .......  name, attr, size, date, time",
@@ -38,48 +38,57 @@ const std::array<std::string_view, 18> HelpLines = {
     "         Usage: DIRKA  [path \\ filespec]  [/options]  [}device] <enter>",
 };
 
+}  // namespace
+
 namespace {
 
 struct ErrorWords {
-  int code;
+  DosError error;
   std::string_view screen;  // before the path in the report; empty: "Undefined error - "
   std::string_view reason;  // the line on standard error
 };
 
 constexpr ErrorWords ErrorTable[] = {
-    {2, "", "file not found"},
-    {3, "Path not found -   ", "path not found"},
-    {4, "", "too many open files"},
-    {5, "", "permission denied"},
-    {15, "Invalid drive  -   ", "invalid drive"},
-    {100, "Disk read error -  ", "disk read error"},
-    {152, "Drive not ready -  ", "drive not ready"},
-    {161, "Device read fault -", "device read fault"},
-    {162, "Hardware failure - ", "hardware failure"},
-    {200, "Invalid option (Sort)", "invalid sort option"},
-    {300, "Printer fault - ", "printer fault"},
+    {DosError::FileNotFound, "", "file not found"},
+    {DosError::PathNotFound, "Path not found -   ", "path not found"},
+    {DosError::TooManyOpenFiles, "", "too many open files"},
+    {DosError::AccessDenied, "", "permission denied"},
+    {DosError::InvalidDrive, "Invalid drive  -   ", "invalid drive"},
+    {DosError::DiskReadError, "Disk read error -  ", "disk read error"},
+    {DosError::DriveNotReady, "Drive not ready -  ", "drive not ready"},
+    {DosError::DeviceReadFault, "Device read fault -", "device read fault"},
+    {DosError::HardwareFailure, "Hardware failure - ", "hardware failure"},
+    {DosError::InvalidSortOption, "Invalid option (Sort)", "invalid sort option"},
+    {DosError::PrinterFault, "Printer fault - ", "printer fault"},
 };
 
-const ErrorWords* wordsFor(int code) {
+const ErrorWords* wordsFor(DosError error) {
   for (const ErrorWords& words : ErrorTable) {
-    if (words.code == code) return &words;
+    if (words.error == error) return &words;
   }
   return nullptr;
 }
 
+// Standard error takes host text: the path's code page 437 characters as UTF-8.
+std::string hostText(std::string_view dosText) {
+  std::string text;
+  for (const char c : dosText) text += cp437ToUtf8(static_cast<uint8_t>(c));
+  return text;
+}
+
 }  // namespace
 
-std::string_view errorText(int code) {
-  const ErrorWords* words = wordsFor(code);
+std::string_view errorText(DosError error) {
+  const ErrorWords* words = wordsFor(error);
   return words != nullptr && !words->screen.empty() ? words->screen : "Undefined error - ";
 }
 
-std::string failureReason(int code) {
+std::string failureReason(DosError error) {
   // Error 5 stands for every refusal of the host; its own words say which one it was.
-  std::string host = code == 5 ? drives().changeFailureText() : std::string();
+  std::string host = error == DosError::AccessDenied ? drives().changeFailureText() : std::string();
   if (!host.empty()) return host;
-  const ErrorWords* words = wordsFor(code);
-  return words != nullptr ? std::string(words->reason) : "error " + std::to_string(code);
+  const ErrorWords* words = wordsFor(error);
+  return words != nullptr ? std::string(words->reason) : "error " + std::to_string(errorNumber(error));
 }
 
 std::string fileNameOf(std::string_view path) {
@@ -92,46 +101,45 @@ std::string programFileName() {
   return name.empty() ? "dirka" : name;
 }
 
-namespace {
-
-// Standard error takes host text: the path's code page 437 characters as UTF-8.
-std::string hostText(std::string_view dosText) {
-  std::string text;
-  for (const char c : dosText) text += cp437ToUtf8(static_cast<uint8_t>(c));
-  return text;
+void checkIoResult(Run& run) {
+  run.errorCode = run.pendingIoError;
+  run.pendingIoError = DosError::None;
+  if (run.errorCode != DosError::None) reportError(run);
 }
 
-}  // namespace
-
-void checkIoResult() {
-  ErrorCode = PendingIoError;
-  PendingIoError = 0;
-  if (ErrorCode != 0) reportError();
+void reportError(Run& run, DosError error) {
+  run.errorCode = error;
+  reportError(run);
 }
 
-void reportError() {
+// The lines go through the report channel's screen side: a failed report write silences them.
+void reportError(Run& run) {
   beep();
-  endScreenLine();
-  endScreenLine();
-  endScreenLine();
-  screenWrite(" Error # " + std::to_string(ErrorCode));
-  endScreenLine();
-  writeScreenLine(" " + std::string(errorText(ErrorCode)) + visibleText(ExpandedPath));
-  writeScreenLine(" Program halted");
-  endScreenLine();
+  ReportChannel& screen = run.report;
+  const auto line = [&screen](std::string_view text) {
+    screen.screenWrite(text);
+    screen.screenWrite("\r\n");
+  };
+  line("");
+  line("");
+  line("");
+  line(" Error # " + std::to_string(errorNumber(run.errorCode)));
+  line(" " + std::string(errorText(run.errorCode)) + visibleText(run.path.expandedPath));
+  line(" Program halted");
+  line("");
   // The whole file name, so that the hint is a command the shell can run.
   const std::string n = visibleText(process().dosPathText(fileNameOf(findOwnExePath())));
-  endScreenLine();
-  writeScreenLine(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  process().reportFailure(programFileName() + ": " + hostText(visibleText(ExpandedPath)) + ": " +
-                          failureReason(ErrorCode));
-  restoreDirectories();
+  line("");
+  line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
+  process().reportFailure(programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
+                          failureReason(run.errorCode));
+  restoreDirectories(run);
   endRun(ErrorReportExitCode);
 }
 
-void showHelpScreen(int exitCode) {
+void showHelpScreen(const Run& run, int exitCode) {
   console().clearScreen();
-  centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + NoticeText);
+  centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + run.noticeText, run.colours);
   endScreenLine();
   endScreenLine();
   for (size_t i = 0; i < 6; ++i) writeScreenLine(HelpLines[i]);

@@ -1,13 +1,12 @@
-#include "core/user_settings.h"
+#include "app/user_settings.h"
 
 #include <string>
 
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
-#include "listing/channels.h"
-#include "listing/listing_build.h"
 #include "platform/platform.h"
+#include "screen/screen_lines.h"
 
 namespace dirka {
 
@@ -18,11 +17,10 @@ constexpr size_t ProblemLinesShown = 10;
 // Room for "# file: " on an 80-column row.
 constexpr size_t ShownPathWidth = 70;
 
-std::string programName() { return listingBuild().programName; }
-
-std::string problemLine(const std::string& path, const SettingsFileProblem& problem) {
+std::string problemLine(std::string_view programName, const std::string& path,
+                        const SettingsFileProblem& problem) {
   const std::string place = problem.line == 0 ? path : path + ":" + std::to_string(problem.line);
-  return programName() + ": " + place + ": " + problem.what;
+  return std::string(programName) + ": " + place + ": " + problem.what;
 }
 
 // A comment line of the output holds one screen row; a longer path keeps its end.
@@ -33,29 +31,31 @@ std::string pathForRow(std::string path) {
 
 }  // namespace
 
-void loadUserSettings() {
+void loadUserSettings(std::string_view programName) {
+  const std::string name(programName);
   SettingsStore& store = settingsStore();
-  const std::string path = store.userFilePath(programName());
+  const std::string path = store.userFilePath(name);
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
   if (file.state == UserFileText::State::Missing) return;
   if (file.state != UserFileText::State::Read) {
-    process().warn(programName() + ": " + path + ": " + file.why + "; the program's own settings are used");
+    process().warn(name + ": " + path + ": " + file.why + "; the program's own settings are used");
     return;
   }
   const ParsedSettings parsed = parseSettingsFile(file.text, settingsBlock());
   settingsBlock() = parsed.block;
   const size_t shown =
       parsed.problems.size() > ProblemLinesShown ? ProblemLinesShown - 1 : parsed.problems.size();
-  for (size_t i = 0; i < shown; ++i) process().warn(problemLine(path, parsed.problems[i]));
+  for (size_t i = 0; i < shown; ++i) process().warn(problemLine(name, path, parsed.problems[i]));
   if (shown < parsed.problems.size()) {
-    process().warn(programName() + ": " + path + ": " + std::to_string(parsed.problems.size() - shown) +
+    process().warn(name + ": " + path + ": " + std::to_string(parsed.problems.size() - shown) +
                    " more lines ignored");
   }
 }
 
-void showEffectiveSettings() {
+void showEffectiveSettings(std::string_view programName) {
+  const std::string name(programName);
   SettingsStore& store = settingsStore();
-  const std::string path = store.userFilePath(programName());
+  const std::string path = store.userFilePath(name);
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
   // The block in memory already holds the file's values; parsing again tells which they are.
   ParsedSettings effective{settingsBlock(), {}, {}};
@@ -65,8 +65,8 @@ void showEffectiveSettings() {
   } else {
     fileText += file.state == UserFileText::State::Missing ? " (none)" : " (not read)";
   }
-  const std::string text = formatEffectiveSettings(effective, programName(), pathForRow(fileText),
-                                                   pathForRow(process().ownExePath()));
+  const std::string text =
+      formatEffectiveSettings(effective, name, pathForRow(fileText), pathForRow(process().ownExePath()));
   size_t start = 0;
   while (start < text.size()) {
     const size_t end = text.find('\n', start);

@@ -9,12 +9,13 @@ namespace dirka {
 /// The whole argument that prints the effective settings instead of a listing.
 inline constexpr std::string_view SettingsWord = "--settings";
 
-/// Lays the running program's settings file, when there is one, over the block in memory. Every
-/// problem in it is told in one line naming the file and the line; its fields keep the block's values.
-void loadUserSettings();
+/// Lays the settings file of the program with this name, when there is one, over the block in
+/// memory. Every problem in it is told in one line naming the file and the line; its fields keep the
+/// block's values.
+void loadUserSettings(std::string_view programName);
 
 /// Writes the effective settings in the file's format, each with where it came from, and ends the
 /// run with exit code 0.
-[[noreturn]] void showEffectiveSettings();
+[[noreturn]] void showEffectiveSettings(std::string_view programName);
 
 }  // namespace dirka

@@ -1,0 +1,141 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+
+#include "app/error_report.h"
+#include "app/run.h"
+#include "app/run_sequence.h"
+#include "app/user_settings.h"
+#include "core/option_letters.h"
+#include "core/text.h"
+#include "platform/platform.h"
+#include "screen/menus.h"
+
+namespace dirka {
+
+std::optional<char> firstUnknownLetter(std::string_view group) {
+  for (const char c : group) {
+    if (c != '/' && c != '-' && OptionLetters.find(upperCaseChar(c)) == std::string_view::npos) return c;
+  }
+  return std::nullopt;
+}
+
+bool isHostPathArgument(std::string_view argument) {
+  if (argument.empty() || argument[0] != '/') return false;
+  if (argument == "/") return true;
+  const HostPaths& paths = hostPaths();
+  if (paths.hostPathKind(argument) != HostPathKind::Missing) return true;
+  const size_t last = argument.rfind('/');
+  return last > 0 && paths.hostPathKind(argument.substr(0, last)) == HostPathKind::Directory;
+}
+
+std::vector<Argument> readCommandLine(const std::vector<std::string>& words) {
+  std::vector<Argument> arguments;
+  const size_t n = words.size();
+  size_t i = 1;
+  do {
+    const std::string a = i <= n ? words[i - 1] : std::string();
+    const bool hostPath = isHostPathArgument(a);
+    if (a == SettingsWord) {
+      arguments.push_back({Argument::Kind::ShowSettings, a});
+    } else if (!a.empty() && a[0] == '}') {
+      arguments.push_back({Argument::Kind::Device, a.substr(1)});
+    } else if (a == HelpWord) {
+      arguments.push_back({Argument::Kind::Help, a});
+    } else if (!hostPath && !a.empty() && (a[0] == '/' || a[0] == '-')) {
+      // Option letters past the 64th are ignored.
+      arguments.push_back({Argument::Kind::Options, bounded(a, 64)});
+    } else {
+      // Drive C: is the host root, so a host path is that path on C:.
+      arguments.push_back({Argument::Kind::Path, process().dosPathText(hostPath ? "C:" + a : a)});
+    }
+    ++i;
+  } while (i <= n);
+  return arguments;
+}
+
+namespace {
+
+// The letter as typed when it is printable ASCII, else its byte value, so that the message never
+// carries a control code or a piece of a UTF-8 character.
+std::string shownLetter(char letter) {
+  const auto code = static_cast<unsigned char>(letter);
+  if (code > 32 && code < 127) return std::string(1, letter);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "\\x%02X", code);
+  return hex;
+}
+
+}  // namespace
+
+void setupMenu(Run& run) {
+  runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  loadWorkingSettings(run);
+}
+
+void alarmMenu(Run& run) {
+  runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  loadWorkingSettings(run);
+}
+
+void applyOptionLetters(Run& run, std::string_view group) {
+  for (const char letter : group) {
+    switch (applyOptionLetter(letter, run.settings)) {
+      case OptionAction::HelpScreen:
+        showHelpScreen(run);
+      case OptionAction::SetupMenu:
+        run.setupRequested = true;
+        break;
+      case OptionAction::AlarmMenu:
+        alarmMenu(run);
+        break;
+      case OptionAction::None:
+        break;
+    }
+  }
+}
+
+void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
+  bool redirected = false;
+  bool pathSeen = false;
+  bool unknownNamed = false;
+  for (const Argument& argument : arguments) {
+    redirected = argument.kind == Argument::Kind::Device;
+    switch (argument.kind) {
+      case Argument::Kind::ShowSettings:
+        showEffectiveSettings(run.variant->programName);
+      case Argument::Kind::Device:
+        run.commandLine.lastDeviceName = argument.text;
+        break;
+      case Argument::Kind::Help:
+        showHelpScreen(run, 0);  // asked for the GNU way: an answer, not a failed run
+      case Argument::Kind::Options: {
+        // Named before the letters act, since one of them may end the run.
+        const std::optional<char> unknown = firstUnknownLetter(argument.text);
+        if (unknown && !unknownNamed) {
+          const std::string name = programFileName();
+          std::string note = name + ": option letter ";
+          note += shownLetter(*unknown);
+          note += " is not known (see " + name + " /H)";
+          process().warn(note);
+          unknownNamed = true;
+        }
+        applyOptionLetters(run, argument.text);
+        break;
+      }
+      case Argument::Kind::Path:
+        analysePath(run.path, argument.text);
+        pathSeen = true;
+        break;
+    }
+  }
+  if (redirected) {
+    run.commandLine.device = run.commandLine.lastDeviceName;
+    const DosError error = run.report.open(*run.commandLine.device);
+    if (error != DosError::None) run.pendingIoError = error;
+  }
+  if (!pathSeen) analysePath(run.path, "");
+  if (run.setupRequested) setupMenu(run);
+}
+
+}  // namespace dirka

@@ -1,0 +1,35 @@
+#pragma once
+// The one error report that ends a failed run, and the help screen.
+
+#include <string>
+#include <string_view>
+
+#include "core/run_end.h"
+#include "platform/dos_error.h"
+
+namespace dirka {
+
+struct Run;
+
+/// The text shown before the expanded path for an error.
+std::string_view errorText(DosError error);
+/// The reason for an error in words, for the line on standard error ("path not found").
+std::string failureReason(DosError error);
+/// The program's file name as the host names it, for messages on standard error ("dirka" when its
+/// own path is unknown).
+std::string programFileName();
+/// What follows "/", "\" and ":" in a path: the whole file name, extension included.
+std::string fileNameOf(std::string_view path);
+
+/// Reports the pending error, when there is one, as the run's error.
+void checkIoResult(Run& run);
+/// Beeps, shows the report of the run's error on the screen, tells the failure in one line to the
+/// platform (standard error when the screen is not a terminal), restores the directories, closes
+/// the report, exit 2.
+[[noreturn]] void reportError(Run& run);
+/// Reports this error.
+[[noreturn]] void reportError(Run& run, DosError error);
+/// Shows the help screen and ends the run with the exit code.
+[[noreturn]] void showHelpScreen(const Run& run, int exitCode = HelpScreenExitCode);
+
+}  // namespace dirka

@@ -1,0 +1,37 @@
+#pragma once
+// One run: start-up, the main flow, and moving into the target directory and back.
+
+#include <cstdint>
+#include <string_view>
+
+namespace dirka {
+
+struct Run;
+
+/// The built-in 41-character notice of the title bars.
+inline constexpr std::string_view BuiltInNotice = "lists one directory, sorted and summed up";
+static_assert(BuiltInNotice.size() == 41);
+
+/// Finds the screen, takes the settings from the block and the colours from the screen.
+void startUp(Run& run);
+/// Takes the working settings from the settings block and the colours from the screen again (at
+/// start-up and after each menu); the expanded path and the run's totals start empty.
+void loadWorkingSettings(Run& run);
+/// Reads and acts on the command line, lists the directory and the summary, restores the
+/// directories and ends the run.
+[[noreturn]] void mainFlow(Run& run);
+/// Moves into the target directory (errors are reported) and reads the disk figures there.
+void enterTargetDirectory(Run& run);
+/// Scans the current directory for the path's spec with the attributes the settings include.
+void collectEntries(Run& run);
+void restoreDirectories(Run& run);
+
+/// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic.
+int16_t autoLayoutScore(int fileCount, int pageLength);
+/// The display format the automatic choice gives for a score (4 stays for a score above 10000).
+int16_t automaticLayout(int score);
+
+/// Runs the program on the installed platform and returns its exit code.
+int runProgram(Run& run);
+
+}  // namespace dirka

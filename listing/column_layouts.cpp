@@ -1,0 +1,108 @@
+// The two-, three- and five-column layouts: one writer that takes each page's cells from
+// pageCells, in the fill order of the program's variant, and the cell shapes of each layout.
+
+#include <initializer_list>
+
+#include "listing/column_cells.h"
+#include "listing/listing.h"
+#include "listing/output.h"
+#include "listing/page_fill.h"
+#include "listing/variant.h"
+
+namespace dirka {
+
+namespace {
+
+struct ColumnLayout {
+  int columns;
+  /// The width the cursor moves across for a cell without an entry. An empty two-column cell is
+  /// the right one, and the line end follows it, so the cursor stays.
+  int emptyCellWidth;
+  /// A three-column listing without entries writes nothing, the others one line end.
+  bool lineEndWithoutEntries;
+  std::initializer_list<int> joinColumns;
+  void (*writeCell)(Output& out, const Listing& listing, const FileEntry& entry, bool leftCell);
+  /// What follows a cell: the gap to the next one, or after the last cell of a line the line end.
+  void (*afterCell)(Output& out, bool lineDone);
+};
+
+void twoColumnCell(Output& out, const Listing& listing, const FileEntry& entry, bool) {
+  writeTwoColumnCell(out, listing, entry);
+}
+void threeColumnCell(Output& out, const Listing& listing, const FileEntry& entry, bool leftCell) {
+  writeThreeColumnCell(out, listing, entry,
+                       leftCell ? ThreeColumnCell::Left : ThreeColumnCell::MiddleOrRight);
+}
+void fiveColumnCell(Output& out, const Listing& listing, const FileEntry& entry, bool) {
+  writeFiveColumnCell(out, listing, entry);
+}
+
+void afterTwoColumnCell(Output& out, bool lineDone) {
+  if (lineDone) {
+    out.endLine();
+  } else {
+    writeTwoColumnSeparator(out);
+  }
+}
+void afterThreeColumnCell(Output& out, bool lineDone) {
+  if (lineDone) {
+    out.endLine();
+  } else {
+    writeThreeColumnSeparator(out);
+  }
+}
+void afterFiveColumnCell(Output& out, bool lineDone) { out.endFiveColumnCell(lineDone); }
+
+const ColumnLayout TwoColumns = {2, 0, true, {40}, twoColumnCell, afterTwoColumnCell};
+const ColumnLayout ThreeColumns = {3,        ThreeColumnCellWidth, false,
+                                   {27, 54}, threeColumnCell,      afterThreeColumnCell};
+const ColumnLayout FiveColumns = {
+    5, FiveColumnCellWidth, true, {16, 32, 48, 64}, fiveColumnCell, afterFiveColumnCell};
+
+/// Writes the lines of one page; returns how many entries it held.
+int writePage(Output& out, const Listing& listing, const ColumnLayout& layout, const PageLines& lines) {
+  int entries = 0;
+  for (const std::vector<int>& line : lines) {
+    for (size_t j = 0; j < line.size(); ++j) {
+      if (line[j] == 0) {
+        out.skipEmptyCell(layout.emptyCellWidth);
+      } else {
+        layout.writeCell(out, listing, listing.at(line[j]), j == 0);
+        ++entries;
+      }
+      layout.afterCell(out, static_cast<int>(j) + 1 == layout.columns);
+    }
+    if (static_cast<int>(line.size()) < layout.columns) out.endLine();
+  }
+  return entries;
+}
+
+void listColumns(Output& out, const Listing& listing, const ColumnLayout& layout) {
+  const int count = listing.count();
+  if (count == 0) {
+    if (layout.lineEndWithoutEntries) out.endLine();
+    return;
+  }
+  out.endLine();
+  const int pageLength = out.pageLength();
+  int first = 1;
+  while (true) {
+    const PageLines lines = pageCells(listing.variant->fillOrder, first, count, layout.columns, pageLength);
+    const int entries = writePage(out, listing, layout, lines);
+    first += entries;
+    // Only a full page ends with the prompt; a full page with the last entry closes without one.
+    const bool fullPage = pageLength > 0 && entries == layout.columns * pageLength;
+    if (!fullPage || first > count) break;
+    if (out.pauseForKey()) break;
+    out.endLine();
+  }
+  writeColumnClosing(out, listing, layout.joinColumns);
+}
+
+}  // namespace
+
+void listTwoColumns(Output& out, const Listing& listing) { listColumns(out, listing, TwoColumns); }
+void listThreeColumns(Output& out, const Listing& listing) { listColumns(out, listing, ThreeColumns); }
+void listFiveColumns(Output& out, const Listing& listing) { listColumns(out, listing, FiveColumns); }
+
+}  // namespace dirka

@@ -1,0 +1,34 @@
+#pragma once
+// What a layout lists and how: the entries in listing order, the settings the lines read, and the
+// program's variant; and the four layouts that write the entry lines to an output.
+
+#include <cstdint>
+#include <span>
+
+#include "dirdata/entries.h"
+#include "listing/entry_fields.h"
+
+namespace dirka {
+
+class Output;
+struct Variant;
+
+struct Listing {
+  /// The entries in listing order.
+  std::span<const FileEntry* const> entries;
+  int16_t displayFormat = 0;
+  int16_t sortKey = 0;
+  NameCase nameCase;
+  const Variant* variant = nullptr;
+
+  int count() const { return static_cast<int>(entries.size()); }
+  /// The entry at a listing position counted from 1.
+  const FileEntry& at(int position) const { return *entries[static_cast<size_t>(position - 1)]; }
+};
+
+void listOnePerLine(Output& out, const Listing& listing);
+void listTwoColumns(Output& out, const Listing& listing);
+void listThreeColumns(Output& out, const Listing& listing);
+void listFiveColumns(Output& out, const Listing& listing);
+
+}  // namespace dirka

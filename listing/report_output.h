@@ -1,0 +1,27 @@
+#pragma once
+// A listing on a report device or file: plain text lines that never pause.
+
+#include "listing/channels.h"
+#include "listing/output.h"
+
+namespace dirka {
+
+class ReportOutput final : public Output {
+public:
+  explicit ReportOutput(ReportChannel& channel) : channel_(channel) {}
+
+  void write(std::string_view text) override { channel_.write(text); }
+  void writeNamePiece(std::string_view text, bool) override { write(text); }
+  bool dividers() const override { return false; }
+  void writeGap(std::string_view blanks, std::string_view) override { write(blanks); }
+  void endFiveColumnCell(bool lineDone) override;
+  void skipEmptyCell(int) override {}
+  int pageLength() const override { return 0; }
+  bool pauseForKey() override { return false; }
+  void writeClosing(int displayFormat, std::initializer_list<int>) override;
+
+private:
+  ReportChannel& channel_;
+};
+
+}  // namespace dirka

@@ -1,0 +1,37 @@
+#pragma once
+// A listing on the screen: text through the console, directory pieces in their colour, dividers
+// and their joins, and a prompt after every full page.
+
+#include "listing/output.h"
+#include "screen/colours.h"
+
+namespace dirka {
+
+struct ScreenListingFacts {
+  /// Column dividers and the joins under them.
+  bool dividerLines = false;
+  /// Every full page ends with the key prompt.
+  bool pauseEachScreen = false;
+  int pageLength = 0;
+  Colours colours;
+};
+
+class ScreenOutput final : public Output {
+public:
+  explicit ScreenOutput(const ScreenListingFacts& facts) : facts_(facts) {}
+
+  void write(std::string_view text) override;
+  void writeNamePiece(std::string_view text, bool directory) override;
+  bool dividers() const override { return facts_.dividerLines; }
+  void writeGap(std::string_view blanks, std::string_view divider) override;
+  void endFiveColumnCell(bool lineDone) override;
+  void skipEmptyCell(int width) override;
+  int pageLength() const override { return facts_.pauseEachScreen ? facts_.pageLength : 0; }
+  bool pauseForKey() override;
+  void writeClosing(int displayFormat, std::initializer_list<int> joinColumns) override;
+
+private:
+  ScreenListingFacts facts_;
+};
+
+}  // namespace dirka
