@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
+
 namespace dirka {
 namespace {
 
@@ -83,6 +85,38 @@ TEST(MakeShortNames, AliasesOfOneDirectory) {
   for (const ShortNameRow& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(makeShortNames(row.hostNames), row.aliases);
+  }
+}
+
+// Every character of one or two UTF-8 bytes enters an alias as code page 437 says, upper-cased,
+// or stops the name from being plain; so do broken and overlong sequences.
+TEST(IsPlainShortName, EveryOneAndTwoByteCharacter) {
+  const auto utf8 = [](char32_t c) {
+    std::string bytes;
+    if (c < 0x80) {
+      bytes += static_cast<char>(c);
+    } else {
+      bytes += static_cast<char>(0xC0 | (c >> 6));
+      bytes += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return bytes;
+  };
+  for (char32_t c = 1; c < 0x800; ++c) {
+    const int code = unicodeToCp437(c);
+    const auto upper = static_cast<char>(code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code)));
+    const std::string expected = std::string("X") + upper + ".T";
+    const bool kept = code >= 0 && isWellFormedAlias(expected);
+    ShortName alias;
+    const bool plain = isPlainShortName("x" + utf8(c) + ".t", alias);
+    EXPECT_EQ(plain, kept) << "U+" << std::hex << static_cast<uint32_t>(c);
+    if (plain && kept) {
+      EXPECT_EQ(alias.view(), expected) << "U+" << std::hex << static_cast<uint32_t>(c);
+    }
+  }
+  for (const char* broken :
+       {"x\xC3", "x\xC3\x41", "x\xC0\x80", "x\xC1\xBF", "x\xE9", "x\x80", "x\xC3\xC3\xA9"}) {
+    ShortName alias;
+    EXPECT_FALSE(isPlainShortName(broken, alias)) << broken;
   }
 }
 

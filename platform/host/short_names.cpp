@@ -1,6 +1,7 @@
 #include "platform/host/short_names.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -21,57 +22,107 @@ bool isNameCharacter(uint8_t code) {
   return Punctuation.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
-// How each ASCII byte enters a DOS name: the upper-case code, or -1 when it becomes "_".
-const std::array<int16_t, 128>& asciiConversion() {
-  static const std::array<int16_t, 128> table = [] {
-    std::array<int16_t, 128> conversion{};
-    for (char32_t byte = 0; byte < 128; ++byte) {
-      const int code = unicodeToCp437(byte);
-      const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
-      const bool kept = code == '.' || code == ' ' || (code >= 0 && isNameCharacter(upper));
-      conversion[byte] = kept ? upper : -1;
+// How each character up to U+07FF (one or two UTF-8 bytes) enters a DOS name: the upper-case code,
+// or -1 when it becomes "_". Dots and blanks are kept for the split into name and extension.
+constexpr char32_t TableEnd = 0x800;
+
+// How a character of code page 437 enters a DOS name.
+int16_t nameCode(int code) {
+  const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
+  const bool kept = code == '.' || code == ' ' || (code >= 0 && isNameCharacter(upper));
+  return kept ? upper : int16_t{-1};
+}
+
+const std::array<int16_t, TableEnd>& characterConversion() {
+  static const std::array<int16_t, TableEnd> table = [] {
+    std::array<int16_t, TableEnd> conversion{};
+    for (char32_t character = 0; character < 0x80; ++character)
+      conversion[character] = nameCode(unicodeToCp437(character));
+    // Past ASCII a character has a code only as one of the codes 128 to 255; filled from those
+    // (the smallest code wins, as in unicodeToCp437) rather than by a search per character.
+    for (char32_t character = 0x80; character < TableEnd; ++character) conversion[character] = -1;
+    for (int code = 255; code >= 128; --code) {
+      const char32_t character = cp437ToUnicode(static_cast<uint8_t>(code));
+      if (character >= 0x80 && character < TableEnd) conversion[character] = nameCode(code);
     }
     return conversion;
   }();
   return table;
 }
 
-// A host name in code page 437, upper case, into `text`: name characters as they are, dots and
-// blanks kept for the split into name and extension, anything else replaced by "_". Returns whether
-// nothing was replaced. `text` is reused from name to name, so no name costs an allocation.
-bool toDosText(std::string_view hostName, std::string& text) {
-  const std::array<int16_t, 128>& ascii = asciiConversion();
+// A host name in code page 437, upper case: name characters as they are, dots and blanks kept for
+// the split into name and extension, anything else replaced by "_". The pass that converts the name
+// also notes where its dots and blanks fall, so that telling a plain 8.3 name and cutting a basis
+// read no byte again. The text is reused from name to name, so no name costs an allocation.
+struct DosText {
+  static constexpr size_t None = std::string::npos;
+  std::string text;
+  bool lossless = true;  // nothing was replaced
+  bool blank = false;
+  size_t dots = 0;
+  size_t leadingDots = 0;
+  size_t firstDot = None;
+  size_t lastDot = None;
+};
+
+void toDosText(std::string_view hostName, DosText& dos) {
+  const std::array<int16_t, TableEnd>& table = characterConversion();
   // No character takes more bytes in the text than in the name.
-  text.resize(hostName.size());
-  char* out = text.data();
+  dos.text.resize(hostName.size());
+  char* const begin = dos.text.data();
+  char* out = begin;
+  // Kept in locals: stores through `out` could otherwise change any of them.
+  const char* in = hostName.data();
+  const char* const end = in + hostName.size();
   bool lossless = true;
-  for (size_t at = 0; at < hostName.size();) {
-    // A run of ASCII bytes, each through the table without a branch.
-    for (; at < hostName.size() && static_cast<uint8_t>(hostName[at]) < 0x80; ++at) {
-      const int converted = ascii[static_cast<uint8_t>(hostName[at])];
-      lossless &= converted >= 0;
-      *out++ = converted < 0 ? '_' : static_cast<char>(converted);
+  bool blank = false;
+  size_t dots = 0;
+  size_t leadingDots = 0;
+  size_t firstDot = DosText::None;
+  size_t lastDot = DosText::None;
+  while (in != end) {
+    const auto lead = static_cast<uint8_t>(*in);
+    int converted = 0;
+    if (lead < 0x80) {
+      converted = table[lead];
+      ++in;
+      if (converted == '.') {
+        const auto position = static_cast<size_t>(out - begin);
+        if (position == leadingDots) ++leadingDots;
+        if (dots++ == 0) firstDot = position;
+        lastDot = position;
+      }
+      blank |= converted == ' ';
+    } else if (lead >= 0xC2 && lead <= 0xDF && end - in >= 2 &&
+               (static_cast<uint8_t>(in[1]) & 0xC0) == 0x80) {
+      // Two bytes, U+0080 to U+07FF: no dot or blank among them.
+      converted = table[((lead & 0x1Fu) << 6) | (static_cast<uint8_t>(in[1]) & 0x3Fu)];
+      in += 2;
+    } else {
+      const DecodedUtf8 decoded = decodeUtf8({in, static_cast<size_t>(end - in)});
+      const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
+      in += std::max<size_t>(decoded.length, 1);
+      const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
+      converted = code >= 0 && isNameCharacter(upper) ? upper : -1;
     }
-    if (at == hostName.size()) break;
-    const DecodedUtf8 decoded = decodeUtf8(hostName.substr(at));
-    const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
-    at += std::max<size_t>(decoded.length, 1);
-    const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
-    const bool kept = code >= 0 && isNameCharacter(upper);
-    lossless &= kept;
-    *out++ = kept ? static_cast<char>(upper) : '_';
+    lossless &= converted >= 0;
+    *out++ = converted < 0 ? '_' : static_cast<char>(converted);
   }
-  text.resize(static_cast<size_t>(out - text.data()));
-  return lossless;
+  dos.text.resize(static_cast<size_t>(out - begin));
+  dos.lossless = lossless;
+  dos.blank = blank;
+  dos.dots = dots;
+  dos.leadingDots = leadingDots;
+  dos.firstDot = firstDot;
+  dos.lastDot = lastDot;
 }
 
-bool isPlain83(std::string_view text, bool lossless) {
-  if (!lossless || text.find(' ') != std::string_view::npos) return false;
-  const size_t dot = text.find('.');
-  if (dot == std::string_view::npos) return !text.empty() && text.size() <= 8;
-  const size_t extension = text.size() - dot - 1;
-  return dot >= 1 && dot <= 8 && extension >= 1 && extension <= 3 &&
-         text.find('.', dot + 1) == std::string_view::npos;
+bool isPlain83(const DosText& dos) {
+  if (!dos.lossless || dos.blank) return false;
+  const size_t size = dos.text.size();
+  if (dos.dots == 0) return size >= 1 && size <= 8;
+  const size_t extension = size - dos.firstDot - 1;
+  return dos.dots == 1 && dos.firstDot >= 1 && dos.firstDot <= 8 && extension >= 1 && extension <= 3;
 }
 
 // What a tailed alias is built from: the first 6 characters of the name without leading dots,
@@ -83,18 +134,21 @@ struct Basis {
   uint8_t extensionLength = 0;
 };
 
-Basis basisOf(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of('.'), text.size()));
-  const size_t lastDot = text.rfind('.');
+Basis basisOf(const DosText& dos) {
+  const std::string_view text = dos.text;
+  // The last dot splits off the extension unless it is one of the leading dots.
+  const bool split = dos.lastDot != DosText::None && dos.lastDot >= dos.leadingDots;
+  const size_t nameEnd = split ? dos.lastDot : text.size();
   Basis basis;
-  for (char c : text.substr(0, lastDot)) {
+  for (size_t at = dos.leadingDots; at < nameEnd; ++at) {
+    const char c = text[at];
     if (c == '.' || c == ' ') continue;
     basis.name[basis.nameLength++] = c;
     if (basis.nameLength == basis.name.size()) break;
   }
   if (basis.nameLength == 0) basis.name[basis.nameLength++] = '_';
-  if (lastDot == std::string_view::npos) return basis;
-  for (char c : text.substr(lastDot + 1)) {
+  if (!split) return basis;
+  for (char c : text.substr(dos.lastDot + 1)) {
     if (c == ' ') continue;
     basis.extension[basis.extensionLength++] = c;
     if (basis.extensionLength == basis.extension.size()) break;
@@ -299,11 +353,14 @@ private:
 // The next 8 bytes of a name from `offset`, big-endian so that comparing words compares bytes;
 // zero past the end, so a name sorts before every longer name it begins.
 uint64_t bytesKey(std::string_view name, size_t offset) {
-  unsigned char bytes[8] = {};
-  if (name.size() > offset)
-    std::memcpy(bytes, name.data() + offset, std::min<size_t>(8, name.size() - offset));
+  const size_t left = name.size() > offset ? name.size() - offset : 0;
+  if (left >= 8 && std::endian::native == std::endian::little) {
+    uint64_t word = 0;
+    std::memcpy(&word, name.data() + offset, 8);
+    return __builtin_bswap64(word);
+  }
   uint64_t key = 0;
-  for (unsigned char byte : bytes) key = (key << 8) | byte;
+  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < left ? static_cast<uint8_t>(name[offset + i]) : 0u);
   return key;
 }
 
@@ -316,6 +373,8 @@ public:
   static constexpr uint32_t PositionBits = 28;
 
   explicit ByteOrder(size_t count) { items_.reserve(count); }
+  /// Empty again, keeping the memory for the next group.
+  void clear() { items_.clear(); }
   /// A waiting name with the basis of its tail, which travels with it through the sort.
   void add(uint32_t position, std::string_view name, const Basis& basis) {
     items_.push_back(itemFor(position, name, 0, basis));
@@ -510,13 +569,14 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   // other name waits for a tail, after all plain names are placed, so no tail takes one of them.
   FlatCounters plainWithTilde;
   PlainOwners owners(aliases);
-  std::string text;
+  DosText dos;
   size_t waiting = 0;
   for (uint32_t index = 0; index < count; ++index) {
     const std::string_view name = names[index];
-    const bool lossless = toDosText(name, text);
-    if (!isPlain83(text, lossless)) {
-      aliases[index] = waitingSlot(basisOf(text));
+    toDosText(name, dos);
+    const std::string_view text(dos.text);
+    if (!isPlain83(dos)) {
+      aliases[index] = waitingSlot(basisOf(dos));
       ++waiting;
       continue;
     }
@@ -524,14 +584,14 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
     if (owner == PlainOwners::None) {
       owner = index;
       aliases[index] = shortNameOf(text);
-      if (text.find('~') != std::string::npos) plainWithTilde.at(textKey(text), 0);
+      if (text.find('~') != std::string_view::npos) plainWithTilde.at(textKey(text), 0);
     } else if (name < names[owner]) {
       aliases[index] = aliases[owner];
-      aliases[owner] = waitingSlot(basisOf(text));
+      aliases[owner] = waitingSlot(basisOf(dos));
       owner = index;
       ++waiting;
     } else {
-      aliases[index] = waitingSlot(basisOf(text));
+      aliases[index] = waitingSlot(basisOf(dos));
       ++waiting;
     }
   }
@@ -547,9 +607,14 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   for (uint32_t index = 0; index < count; ++index) {
     if (aliases[index].length == WaitingMark) grouped[next[groupIn(aliases[index])]++] = index;
   }
+  // One sort and its memory serve every group: the pages are touched once, not once per group.
+  size_t largest = 0;
+  for (size_t group = 0; group < ExtensionGroups; ++group)
+    largest = std::max<size_t>(largest, starts[group + 1] - starts[group]);
+  ByteOrder order(largest);
   for (size_t group = 0; group < ExtensionGroups; ++group) {
     if (starts[group] == starts[group + 1]) continue;
-    ByteOrder order(starts[group + 1] - starts[group]);
+    order.clear();
     for (uint32_t i = starts[group]; i < starts[group + 1]; ++i) {
       // A group's names are spread over the buffer: ask for them a little ahead.
       if (i + 16 < starts[group + 1]) __builtin_prefetch(names.cName(grouped[i + 16]));
@@ -579,9 +644,10 @@ PackedNames packed(const Names& hostNames) {
 void makeShortNames(const PackedNames& names, std::span<ShortName> aliases) { makeAliases(names, aliases); }
 
 bool isPlainShortName(std::string_view hostName, ShortName& alias) {
-  std::string text;
-  if (!isPlain83(text, toDosText(hostName, text))) return false;
-  alias = shortNameOf(text);
+  DosText dos;
+  toDosText(hostName, dos);
+  if (!isPlain83(dos)) return false;
+  alias = shortNameOf(dos.text);
   return true;
 }
 
@@ -590,11 +656,11 @@ bool isPlainShortName(std::string_view hostName, ShortName& alias) {
 // prefix. So the alias is made among them (and the plain names holding a "~", which may have taken
 // a tail), first with the whole basis, again with a shorter prefix when the tail came out wider.
 ShortName shortNameIn(const PackedNames& names, size_t index) {
-  std::string own;
+  DosText own;
   toDosText(names[index], own);
   const Basis basis = basisOf(own);
-  std::string text;
-  const std::array<int16_t, 128>& ascii = asciiConversion();
+  DosText dos;
+  const std::array<int16_t, TableEnd>& ascii = characterConversion();
   size_t prefixLength = basis.nameLength;
   while (true) {
     PackedNames related;
@@ -609,9 +675,9 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
         const auto lead = first == std::string_view::npos ? uint8_t{'_'} : static_cast<uint8_t>(name[first]);
         if (lead < 0x80 && ascii[lead] != static_cast<uint8_t>(basis.name[0])) continue;
       }
-      const bool lossless = toDosText(name, text);
-      if (i != index && !(isPlain83(text, lossless) && text.find('~') != std::string::npos)) {
-        const Basis other = basisOf(text);
+      toDosText(name, dos);
+      if (i != index && !(isPlain83(dos) && dos.text.find('~') != std::string::npos)) {
+        const Basis other = basisOf(dos);
         if (other.extensionLength != basis.extensionLength || other.nameLength < prefixLength ||
             std::memcmp(other.extension.data(), basis.extension.data(), basis.extensionLength) != 0 ||
             std::memcmp(other.name.data(), basis.name.data(), prefixLength) != 0)
@@ -625,7 +691,7 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
     const ShortName alias = aliases[position];
     const size_t tilde = alias.view().rfind('~');
     // A plain alias, or a tail cut no shorter than the prefix the names were chosen by, is final.
-    if (alias.view() == own || tilde == std::string_view::npos || tilde >= prefixLength) return alias;
+    if (alias.view() == own.text || tilde == std::string_view::npos || tilde >= prefixLength) return alias;
     prefixLength = tilde;
   }
 }
