@@ -1,5 +1,5 @@
 #pragma once
-// Whole-number results of the program's floating-point formulas. The original arithmetic cuts a
+// Whole-number results of the program's floating-point formulas. Its 40-bit floating point cuts a
 // quotient n / d and then its product with a constant to 40 significant bits, toward zero. For the
 // values that occur this equals exact arithmetic except when the exact result is a whole number k
 // while n / d in lowest terms has a denominator that is not a power of two: the result is then k - 1.

@@ -27,7 +27,7 @@ std::string upperCased(std::string_view text) {
   return result;
 }
 
-// The layout score worked as the original floating point does: the quotient and then the product
+// The layout score worked in the program's 40-bit floating point: the quotient and then the product
 // cut to 40 significant bits toward zero, an added half exact, the whole part toward zero.
 int64_t fortyBitScale(int64_t n, int64_t d, int64_t multiplier, int64_t addHalves) {
   using Wide = unsigned __int128;
