@@ -65,8 +65,9 @@ chmod 1777 "$root/out"
 chroot=$(command -v chroot)
 with_proc=("$(command -v unshare)" --mount --fork -- /bin/bash -c \
   "mount --bind /proc \"\$0/proc\" && exec $chroot \"\$@\"" "$root")
-"${with_proc[@]}" "$root" /usr/bin/dirka /? >/dev/null 2>&1
-if [ $? != 1 ]; then
+# --version, whose output tells it from a failure of unshare itself (exit 1, as the help screen).
+if [ "$("${with_proc[@]}" "$root" /usr/bin/dirka --version 2>/dev/null)" != "dirka $(
+  chroot "$root" /usr/bin/dirka --version 2>/dev/null | cut -d' ' -f2)" ]; then
   echo "note: /proc cannot be mounted in the root; the program runs without knowing its path"
   with_proc=("$chroot")
 fi

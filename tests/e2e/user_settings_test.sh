@@ -225,12 +225,19 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2
   chmod 755 "$other" "$other/bin" "$other/bin/dirka"
   chown nobody "$other/home"
   chmod 755 "$work" "$fixture"
-  printf '12n' | HOME=$other/home setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    "$other/bin/dirka" /K "}NUL" >"$work/screen.txt" 2>"$work/err"
-  rc=$?
-  [ $rc = 0 ] || fail "a program owned by root, run by nobody, exited $rc: $(cat "$work/err")"
-  cmp -s "$other/bin/dirka" "$DIRKA" || fail "nobody rewrote a program owned by root"
-  [ "$(stat -c %U "$other/home/.config/dirka/dirka.conf" 2>/dev/null)" = nobody ] || fail "nobody's file was not made"
+  as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # A root whose own directories nobody may not search (a chroot made in a private directory)
+  # cannot run the program as nobody at all; that is said, not counted as a pass.
+  if ! probe=$(HOME=$other/home "${as_nobody[@]}" "$other/bin/dirka" --version 2>&1); then
+    echo "SKIP: the case of a program owned by root, run by nobody: nobody cannot run it here: $probe"
+  else
+    printf '12n' | HOME=$other/home "${as_nobody[@]}" \
+      "$other/bin/dirka" /K "}NUL" >"$work/screen.txt" 2>"$work/err"
+    rc=$?
+    [ $rc = 0 ] || fail "a program owned by root, run by nobody, exited $rc: $(cat "$work/err")"
+    cmp -s "$other/bin/dirka" "$DIRKA" || fail "nobody rewrote a program owned by root"
+    [ "$(stat -c %U "$other/home/.config/dirka/dirka.conf" 2>/dev/null)" = nobody ] || fail "nobody's file was not made"
+  fi
 else
   echo "note: not root: the case of a program owned by another user is covered by the read-only copy"
 fi
