@@ -58,6 +58,8 @@ chroot "$root" /usr/bin/dirka /? >/dev/null 2>&1
 
 make_three_files "$root/data"
 chown nobody "$root/home/nobody"
+# Numeric, so that chroot need not look the names up on either side of the root change.
+as_nobody=--userspec=$(id -u nobody):$(id -g nobody)
 chmod 700 "$root/root"
 chmod 1777 "$root/out"
 
@@ -66,10 +68,11 @@ chroot=$(command -v chroot)
 with_proc=("$(command -v unshare)" --mount --fork -- /bin/bash -c \
   "mount --bind /proc \"\$0/proc\" && exec $chroot \"\$@\"" "$root")
 # --version, whose output tells it from a failure of unshare itself (exit 1, as the help screen).
+# Inside a chroot no private mount namespace can be made, and without /proc the program cannot
+# know its own path, which is what the test is about: it is skipped there.
 if [ "$("${with_proc[@]}" "$root" /usr/bin/dirka --version 2>/dev/null)" != "dirka $(
   chroot "$root" /usr/bin/dirka --version 2>/dev/null | cut -d' ' -f2)" ]; then
-  echo "note: /proc cannot be mounted in the root; the program runs without knowing its path"
-  with_proc=("$chroot")
+  skip "/proc cannot be mounted in the package's root (already inside a chroot?)"
 fi
 # in_root HOME CHROOT-OPTIONS... -- ARGS...: runs /usr/bin/dirka in the root with a clean environment.
 in_root() {
@@ -84,15 +87,15 @@ order() { grep -oiE 'alpha|beta|gamma' "$1" | tr 'a-z' 'A-Z' | tr '\n' ' ' | sed
 cp -p "$root/usr/bin/dirka" "$work/dirka.installed"
 
 # An ordinary user: one entry per line, by size, descending.
-in_root /home/nobody --userspec=nobody:nogroup -- C:/data '}/out/before.txt' </dev/null >/dev/null 2>&1
+in_root /home/nobody "$as_nobody" -- C:/data '}/out/before.txt' </dev/null >/dev/null 2>&1
 [ "$(order "$root/out/before.txt")" = "GAMMA BETA ALPHA" ] || fail "fresh listing order: $(order "$root/out/before.txt")"
-printf '12n' | in_root /home/nobody --userspec=nobody:nogroup -- /K C:/data '}/out/menu-list.txt' >"$work/menu.txt" 2>"$work/err"
+printf '12n' | in_root /home/nobody "$as_nobody" -- /K C:/data '}/out/menu-list.txt' >"$work/menu.txt" 2>"$work/err"
 rc=$?
 [ $rc = 0 ] || fail "dirka /K as nobody exited $rc: $(cat "$work/err")"
 grep -qx 'Saved in ~/.config/dirka/dirka.conf' "$work/menu.txt" || fail "the menu did not say where it saved"
 conf=$root/home/nobody/.config/dirka/dirka.conf
 [ "$(stat -c %U "$conf" 2>/dev/null)" = nobody ] || fail "nobody's settings file was not made"
-in_root /home/nobody --userspec=nobody:nogroup -- C:/data '}/out/after.txt' </dev/null >/dev/null 2>"$work/err"
+in_root /home/nobody "$as_nobody" -- C:/data '}/out/after.txt' </dev/null >/dev/null 2>"$work/err"
 [ "$(order "$root/out/after.txt")" = "BETA ALPHA GAMMA" ] || fail "the next listing is in order $(order "$root/out/after.txt")"
 [ -s "$work/err" ] && fail "the next listing warned: $(cat "$work/err")"
 
