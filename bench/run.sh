@@ -26,8 +26,8 @@ sizes=${DIRKA_BENCH_SIZES:-520 10000 100000 1000000}
 rounds=${DIRKA_BENCH_ROUNDS:-21}
 work=$(mktemp -d "${TMPDIR:-/tmp}/dirka-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-# No dot anywhere in the fixture path: a "." in a directory name makes "." name an entry of the
-# parent instead of the directory to list.
+# No dot anywhere in the fixture path: builds from before the directory test looked only at the
+# last component (a DIRKA_BASE build) take "." in an ancestor's name as a file spec.
 fixtures=${DIRKA_BENCH_FIXTURES:-$work/fixtures}
 case $fixtures in *.*) echo "bench: no dot allowed in $fixtures" >&2; exit 1 ;; esac
 mkdir -p "$fixtures"

@@ -9,7 +9,6 @@ unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
 
-# No dot in the path: a dot anywhere in it makes a bare directory name a file spec.
 work=$(mktemp -d "${TMPDIR:-/tmp}/dkrfXXXXXX")
 work=$(cd "$work" && pwd)
 cleanup() {

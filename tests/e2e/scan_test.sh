@@ -6,7 +6,6 @@ export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 
-# No dot in the path: a dot anywhere in it makes a bare directory name a file spec.
 work=$(mktemp -d "${TMPDIR:-/tmp}/dirka-scan-XXXXXX")
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 tree="$work/tree"
