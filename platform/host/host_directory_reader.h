@@ -2,7 +2,9 @@
 // One pass over a Linux directory: its names, what the directory says of their types, and their DOS
 // aliases. Shared by the path resolution of the drives and by the directory search.
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,12 @@ HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name);
 /// The names, types and the alias of every name, from a descriptor of the open directory, which
 /// stays open.
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
+
+/// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
+bool readableInParts(int directoryDescriptor);
+/// The names and types of such a directory, read in `parts` stretches by up to `threads` threads,
+/// in the order reading it whole gives; nothing when a stretch cannot be read.
+std::optional<HostDirectoryListing> readInParts(int directoryDescriptor, size_t parts, size_t threads);
 
 /// The host path of a name inside a host directory ("" and "/" both stand for the root).
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name);

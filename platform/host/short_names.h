@@ -31,7 +31,15 @@ public:
     bytes_ += '\0';
     offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
   }
+  /// Appends every name of another set.
+  void append(const PackedNames& other) {
+    const auto base = static_cast<uint32_t>(bytes_.size());
+    bytes_ += other.bytes_;
+    for (size_t i = 1; i < other.offsets_.size(); ++i) offsets_.push_back(base + other.offsets_[i]);
+  }
   size_t size() const { return offsets_.size() - 1; }
+  /// The bytes the names take, terminators included.
+  size_t bytes() const { return bytes_.size(); }
   bool empty() const { return size() == 0; }
   std::string_view operator[](size_t i) const {
     return {bytes_.data() + offsets_[i], offsets_[i + 1] - offsets_[i] - 1};

@@ -1,0 +1,100 @@
+#include "platform/host/host_directory_reader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dirka {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory of a few thousand long names (a few of them directories), large enough to be
+// hash-indexed on ext4 and to pass the size from which a read is split.
+class LargeDirectory {
+public:
+  LargeDirectory() {
+    std::random_device random;
+    root_ = fs::temp_directory_path() / ("dirka-reader-" + std::to_string(random()));
+    fs::create_directories(root_);
+    char name[64];
+    for (int i = 0; i < 6000; ++i) {
+      std::snprintf(name, sizeof name, "Entry number %05d of a large directory.txt", i);
+      if (i % 97 == 0) {
+        fs::create_directory(root_ / name);
+      } else {
+        std::ofstream(root_ / name).put('x');
+      }
+    }
+  }
+  ~LargeDirectory() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  std::string path() const { return root_.string(); }
+
+  /// The names in the order readdir gives them.
+  std::vector<std::string> namesInReadOrder() const {
+    std::vector<std::string> names;
+    DIR* stream = ::opendir(path().c_str());
+    while (const dirent* entry = ::readdir(stream)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(stream);
+    return names;
+  }
+
+private:
+  fs::path root_;
+};
+
+std::vector<std::string> namesOf(const HostDirectoryListing& listing) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < listing.size(); ++i) names.emplace_back(listing.name(i));
+  return names;
+}
+
+// Read in stretches, by one thread or several, a directory gives every name once, in the order of
+// reading it whole, with its type; stretches that hold no entry (more stretches than entries) are
+// dropped.
+TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
+  const LargeDirectory directory;
+  const std::vector<std::string> expected = directory.namesInReadOrder();
+  ASSERT_EQ(expected.size(), 6000u);
+  const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  struct Row {
+    size_t parts, threads;
+  };
+  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{7, 3}, Row{32, 8}, Row{20000, 4}}) {
+    SCOPED_TRACE(std::to_string(row.parts) + " stretches, " + std::to_string(row.threads) + " threads");
+    const std::optional<HostDirectoryListing> listing = readInParts(descriptor, row.parts, row.threads);
+    ASSERT_TRUE(listing.has_value());
+    EXPECT_EQ(namesOf(*listing), expected);
+    ASSERT_EQ(listing->types.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const bool directoryEntry =
+          std::stoi(expected[i].substr(std::string("Entry number ").size(), 5)) % 97 == 0;
+      ASSERT_EQ(listing->types[i] == HostEntryType::Directory, directoryEntry) << expected[i];
+    }
+  }
+  ::close(descriptor);
+  EXPECT_EQ(namesOf(readHostDirectory(directory.path())), expected) << "the reader a search uses";
+}
+
+}  // namespace
+}  // namespace dirka
