@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/cp437.h"
+#include "platform/host/parallel_tasks.h"
 
 namespace dirka {
 namespace {
@@ -560,53 +561,97 @@ ShortName shortNameOf(std::string_view text) {
   return name;
 }
 
-// The aliases of the names, into aliases.
+// Names converted in one stretch of the directory: the plain 8.3 ones hold their text for now and
+// are placed afterwards, in name order, where equal texts decide who keeps the plain form.
+struct ConvertedStretch {
+  std::vector<uint32_t> plain;
+  std::array<uint32_t, ExtensionGroups> waiting{};  // per extension group
+};
+
+void convertStretch(const PackedNames& names, uint32_t begin, uint32_t end, std::span<ShortName> aliases,
+                    ConvertedStretch& stretch) {
+  DosText dos;
+  for (uint32_t index = begin; index < end; ++index) {
+    toDosText(names[index], dos);
+    if (isPlain83(dos)) {
+      aliases[index] = shortNameOf(dos.text);
+      stretch.plain.push_back(index);
+    } else {
+      aliases[index] = waitingSlot(basisOf(dos));
+    }
+  }
+}
+
+ShortName waitingSlotOf(std::string_view name) {
+  DosText dos;
+  toDosText(name, dos);
+  return waitingSlot(basisOf(dos));
+}
+
+// A name valid as 8.3 once upper-cased keeps that form unless a byte-smaller name has it; the
+// others wait for a tail. The plain names holding a "~" are noted: no tail may take their text.
+void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch> stretches,
+                     std::span<ShortName> aliases, FlatCounters& plainWithTilde) {
+  PlainOwners owners(aliases);
+  for (const ConvertedStretch& stretch : stretches) {
+    for (const uint32_t index : stretch.plain) {
+      const std::string_view text = aliases[index].view();
+      uint32_t& owner = owners.ownerOf(text);
+      if (owner == PlainOwners::None) {
+        owner = index;
+        if (text.find('~') != std::string_view::npos) plainWithTilde.at(textKey(text), 0);
+      } else if (names[index] < names[owner]) {
+        aliases[owner] = waitingSlotOf(names[owner]);
+        owner = index;
+      } else {
+        aliases[index] = waitingSlotOf(names[index]);
+      }
+    }
+  }
+}
+
+// Below this many names one thread does all the work; above, a thread costs less than it saves.
+constexpr size_t ParallelNames = 16384;
+
+// The aliases of the names, into aliases. Converting the names and gathering the waiting ones into
+// their groups are spread over the processors; the groups are numbered one after another.
 void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   const size_t count = names.size();
   if (count >= (size_t{1} << ByteOrder::PositionBits))
     throw std::length_error("too many names in one directory");
-  // A name valid as 8.3 once upper-cased keeps that form unless a byte-smaller name has it; every
-  // other name waits for a tail, after all plain names are placed, so no tail takes one of them.
+  const size_t threads = count < ParallelNames ? 1 : std::min<size_t>(usableProcessors(), 8);
+  const size_t parts = threads == 1 ? 1 : 4 * threads;
+  const auto partStart = [&](size_t part) { return static_cast<uint32_t>(count * part / parts); };
+  std::vector<ConvertedStretch> stretches(parts);
+  runTasks(parts, threads, [&](size_t part) {
+    convertStretch(names, partStart(part), partStart(part + 1), aliases, stretches[part]);
+  });
   FlatCounters plainWithTilde;
-  PlainOwners owners(aliases);
-  DosText dos;
-  size_t waiting = 0;
-  for (uint32_t index = 0; index < count; ++index) {
-    const std::string_view name = names[index];
-    toDosText(name, dos);
-    const std::string_view text(dos.text);
-    if (!isPlain83(dos)) {
-      aliases[index] = waitingSlot(basisOf(dos));
-      ++waiting;
-      continue;
+  placePlainNames(names, stretches, aliases, plainWithTilde);
+  // Each stretch counts its waiting names per group, so that each knows where its own go.
+  runTasks(parts, threads, [&](size_t part) {
+    for (uint32_t index = partStart(part); index < partStart(part + 1); ++index) {
+      if (aliases[index].length == WaitingMark) ++stretches[part].waiting[groupIn(aliases[index])];
     }
-    uint32_t& owner = owners.ownerOf(text);
-    if (owner == PlainOwners::None) {
-      owner = index;
-      aliases[index] = shortNameOf(text);
-      if (text.find('~') != std::string_view::npos) plainWithTilde.at(textKey(text), 0);
-    } else if (name < names[owner]) {
-      aliases[index] = aliases[owner];
-      aliases[owner] = waitingSlot(basisOf(dos));
-      owner = index;
-      ++waiting;
-    } else {
-      aliases[index] = waitingSlot(basisOf(dos));
-      ++waiting;
-    }
-  }
-  if (waiting == 0) return;
+  });
   std::array<uint32_t, ExtensionGroups + 1> starts{};
-  for (const ShortName& slot : aliases) {
-    if (slot.length == WaitingMark) ++starts[groupIn(slot) + 1];
+  std::vector<std::array<uint32_t, ExtensionGroups>> next(parts);
+  for (size_t group = 0; group < ExtensionGroups; ++group) {
+    uint32_t at = starts[group];
+    for (size_t part = 0; part < parts; ++part) {
+      next[part][group] = at;
+      at += stretches[part].waiting[group];
+    }
+    starts[group + 1] = at;
   }
-  for (size_t group = 1; group <= ExtensionGroups; ++group) starts[group] += starts[group - 1];
+  const uint32_t waiting = starts[ExtensionGroups];
+  if (waiting == 0) return;
   std::vector<uint32_t> grouped(waiting);
-  std::array<uint32_t, ExtensionGroups> next{};
-  std::copy_n(starts.begin(), ExtensionGroups, next.begin());
-  for (uint32_t index = 0; index < count; ++index) {
-    if (aliases[index].length == WaitingMark) grouped[next[groupIn(aliases[index])]++] = index;
-  }
+  runTasks(parts, threads, [&](size_t part) {
+    for (uint32_t index = partStart(part); index < partStart(part + 1); ++index) {
+      if (aliases[index].length == WaitingMark) grouped[next[part][groupIn(aliases[index])]++] = index;
+    }
+  });
   // One sort and its memory serve every group: the pages are touched once, not once per group.
   size_t largest = 0;
   for (size_t group = 0; group < ExtensionGroups; ++group)
