@@ -198,10 +198,12 @@ namespace {
 HostDirectoryListing readOpen(int directory) {
   const size_t directoryBytes = sizeOf(directory);
   constexpr size_t LargeDirectory = size_t{128} * 1024;
-  const size_t threads = std::min<size_t>(usableProcessors(), 8);
-  if (directoryBytes >= LargeDirectory && threads > 1 && readableInParts(directory)) {
-    std::optional<HostDirectoryListing> listing = readInParts(directory, 4 * threads, threads);
-    if (listing) return std::move(*listing);
+  if (directoryBytes >= LargeDirectory) {
+    const size_t threads = threadsForWork();
+    if (threads > 1 && readableInParts(directory)) {
+      std::optional<HostDirectoryListing> listing = readInParts(directory, 4 * threads, threads);
+      if (listing) return std::move(*listing);
+    }
   }
   return readWhole(directory, directoryBytes);
 }

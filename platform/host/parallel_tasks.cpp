@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <exception>
 #include <mutex>
@@ -13,12 +14,13 @@
 
 namespace dirka {
 
-size_t usableProcessors() {
+size_t threadsForWork() {
+  // Past 8 threads, reading a directory and converting its names gain little more.
+  constexpr int Most = 8;
   cpu_set_t set;
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? static_cast<size_t>(count) : 1;
+  return static_cast<size_t>(std::clamp(CPU_COUNT(&set), 1, Most));
 }
 
 void runTasks(size_t count, size_t threads, const std::function<void(size_t)>& task) {

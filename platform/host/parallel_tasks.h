@@ -6,8 +6,9 @@
 
 namespace dirka {
 
-/// The processors the process may run on (its affinity mask), at least 1.
-size_t usableProcessors();
+/// The threads worth running for work spread over the processors: one per processor the process
+/// may run on (its affinity mask), at least 1 and at most 8.
+size_t threadsForWork();
 
 /// Runs task(0) .. task(count - 1), each once, on the calling thread and up to threads - 1 more,
 /// which take the next task as they finish one. The extra threads block every signal, so that the

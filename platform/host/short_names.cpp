@@ -619,7 +619,7 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   const size_t count = names.size();
   if (count >= (size_t{1} << ByteOrder::PositionBits))
     throw std::length_error("too many names in one directory");
-  const size_t threads = count < ParallelNames ? 1 : std::min<size_t>(usableProcessors(), 8);
+  const size_t threads = count < ParallelNames ? 1 : threadsForWork();
   const size_t parts = threads == 1 ? 1 : 4 * threads;
   const auto partStart = [&](size_t part) { return static_cast<uint32_t>(count * part / parts); };
   std::vector<ConvertedStretch> stretches(parts);
