@@ -210,12 +210,17 @@ std::string runningExecutablePath() {
 
 }  // namespace
 
-HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutablePath()) {
+HostProcess::HostProcess(int argc, char** argv) {
   // A DOS command tail is split at blanks and so never holds an empty word: an empty argument
   // ("$unset" in a script) is no argument at all rather than a path naming the current directory.
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] != '\0') arguments_.emplace_back(argv[i]);
   }
+}
+
+std::string HostProcess::ownExePath() const {
+  if (!ownExePath_) ownExePath_ = runningExecutablePath();
+  return *ownExePath_;
 }
 
 std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }
