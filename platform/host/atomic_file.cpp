@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/host/directories.h"
 #include "platform/host/held_signals.h"
@@ -123,16 +124,22 @@ private:
 };
 
 int writeReplacement(const std::string& target, std::string_view bytes, const ReplaceOptions& options,
-                     const DirectoryTurn& turn, const timespec& start) {
+                     const DirectoryTurn& turn, const timespec& start, ReadyFile& ready) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   const std::string directory = directoryOf(target);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, start);
   NewFile file;
-  if (const int error = openNewFile(directory, temporary, options.naming, options.newFileMode, file);
-      error != 0)
-    return error;
+  // The ready file was made as the defaults make one, unnamed and with mode 0666.
+  if (options.naming == NewFileName::UnnamedWherePossible &&
+      options.newFileMode == ReplaceOptions{}.newFileMode)
+    file.fd = ready.take(directory);
+  if (file.fd < 0) {
+    if (const int error = openNewFile(directory, temporary, options.naming, options.newFileMode, file);
+        error != 0)
+      return error;
+  }
   if (const int error = writeAll(file.fd, bytes); error != 0) return error;
   if (existed) {
     if (const int error = keepOwnerAndMode(file.fd, old); error != 0) return error;
@@ -192,7 +199,33 @@ std::string temporaryNameFor(const std::string& target) {
   return directoryOf(target) + "/." + name + std::string(TemporarySuffix);
 }
 
+ReadyFile::ReadyFile(ReadyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), directory_(std::move(other.directory_)) {}
+
+ReadyFile& ReadyFile::operator=(ReadyFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    directory_ = std::move(other.directory_);
+  }
+  return *this;
+}
+
+ReadyFile::~ReadyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int ReadyFile::take(const std::string& directory) {
+  if (fd_ < 0 || directory != directory_) return -1;
+  return std::exchange(fd_, -1);
+}
+
 bool canReplace(const std::string& target) {
+  ReadyFile unused;
+  return canReplace(target, unused);
+}
+
+bool canReplace(const std::string& target, ReadyFile& ready) {
   struct stat info {};
   if (::lstat(target.c_str(), &info) == 0) {
     // A device, a FIFO, a file with other names, or someone else's file is written where it is.
@@ -204,14 +237,23 @@ bool canReplace(const std::string& target) {
     return false;
   }
   const std::string directory = directoryOf(target);
+  // An unnamed file takes no name in the directory, so it needs neither the directory's turn nor
+  // the removal of a stale copy.
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ready = ReadyFile(fd, directory);
+    return true;
+  }
+  if (!unnamedFilesUnsupported(errno)) return false;
   const DirectoryTurn turn(directory);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, now());
   NewFile probe;
-  return openNewFile(directory, temporary, NewFileName::UnnamedWherePossible, 0666, probe) == 0;
+  return openNewFile(directory, temporary, NewFileName::NamedFromStart, 0666, probe) == 0;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options,
+                ReadyFile ready) {
   std::string target;
   if (const int error = resolveLinks(path, target); error != 0) return error;
   // The turn is awaited before interrupts are held, so that a long wait can still be interrupted;
@@ -220,7 +262,7 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
   const timespec start = now();
   const HeldInterrupts held;
   const IgnoredFileSizeSignal sizeLimitFails;
-  return writeReplacement(target, bytes, options, turn, start);
+  return writeReplacement(target, bytes, options, turn, start, ready);
 }
 
 }  // namespace dirka

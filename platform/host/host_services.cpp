@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/device_names.h"
@@ -77,6 +78,7 @@ void HostReportDevice::fail(const std::string& why, int error) {
 void HostReportDevice::abandon() {
   if (!replacing_.empty()) {
     replacing_.clear();
+    replacement_ = {};
     buffer_.clear();
     return;
   }
@@ -89,6 +91,7 @@ DosError HostReportDevice::open(std::string_view name) {
   readerGone_ = false;
   buffer_.clear();
   replacing_.clear();
+  replacement_ = {};
   toTerminal_ = false;
   const std::string device = upperCasedDos(name);
   const DeviceKind kind = deviceKind(device);
@@ -132,7 +135,7 @@ DosError HostReportDevice::open(std::string_view name) {
 // old one. Devices, FIFOs and files that a rename would change otherwise are written directly.
 int HostReportDevice::openFile(const std::string& path) {
   std::string target;
-  if (resolveLinks(path, target) == 0 && canReplace(target)) {
+  if (resolveLinks(path, target) == 0 && canReplace(target, replacement_)) {
     replacing_ = target;
     return 0;
   }
@@ -182,10 +185,12 @@ bool HostReportDevice::close() {
   }
   if (!replacing_.empty()) {
     if (failure_.empty()) {
-      const int error = replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed});
+      const int error =
+          replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed}, std::move(replacement_));
       if (error != 0) fail(std::strerror(error), error);
     }
     replacing_.clear();
+    replacement_ = {};
     buffer_.clear();
     return failure_.empty();
   }

@@ -7,6 +7,7 @@
 
 #include "platform/bios.h"
 #include "platform/disk_space.h"
+#include "platform/host/atomic_file.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_printer.h"
 #include "platform/process.h"
@@ -46,6 +47,8 @@ private:
   bool toTerminal_ = false;
   // The regular file that the complete report replaces at close; empty when written directly.
   std::string replacing_;
+  // The new file for it, made when the report was opened.
+  ReadyFile replacement_;
   std::string name_;
   // Bytes not yet written; for a file being replaced, the whole report.
   std::string buffer_;
