@@ -75,11 +75,15 @@ int openNewFile(const std::string& directory, const std::string& temporary, NewF
   return 0;
 }
 
-// Gives an unnamed new file the temporary name, the only way to rename it over the target.
+// Gives an unnamed new file the temporary name, the only way to rename it over the target. The
+// descriptor itself is linked where the kernel allows it (since Linux 6.10 for the user who opened
+// it; before, only with CAP_DAC_READ_SEARCH), else its /proc name, a slower look-up.
 int nameNewFile(NewFile& file, const std::string& temporary) {
   if (!file.name.empty()) return 0;
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  if (::linkat(file.fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) != 0 &&
+      ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno;
   file.name = temporary;
   return 0;
 }
