@@ -26,10 +26,7 @@ namespace dirka {
 DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   DiskFreeSpace figures;
   struct statvfs info {};
-  const int directory = openHostPath(drives_.currentHostDirectory(), O_PATH | O_DIRECTORY);
-  const bool known = directory >= 0 && ::fstatvfs(directory, &info) == 0;
-  if (directory >= 0) ::close(directory);
-  if (!known) {
+  if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0) {
     figures.error = DosError::InvalidDrive;
     return figures;
   }
