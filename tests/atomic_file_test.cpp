@@ -191,6 +191,15 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(canReplace(c.path.string()), c.replaceable);
+    // Through a link to it, the same answer for the file it names.
+    fs::create_symlink(c.path, directory / "link");
+    std::string target;
+    ReadyFile ready;
+    EXPECT_EQ(resolveReplaceable((directory / "link").string(), target, ready), c.replaceable);
+    if (c.replaceable) {
+      EXPECT_EQ(target, c.path.string());
+    }
+    fs::remove(directory / "link");
   }
   EXPECT_EQ(names(),
             (std::vector<std::string>{"fifo", "plain.txt", "read-only.txt", "report.txt", "second.txt"}));

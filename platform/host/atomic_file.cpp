@@ -170,13 +170,13 @@ bool mayFollow(const std::string& link, const struct stat& linkInfo) {
   return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == directory.st_uid;
 }
 
-}  // namespace
-
-int resolveLinks(const std::string& path, std::string& target) {
+// resolveLinks, with what lstat found at the target it ends at (`found` false when nothing is
+// there).
+int resolveLinks(const std::string& path, std::string& target, struct stat& info, bool& found) {
   std::string current = path;
   for (int followed = 0; followed <= MostLinksFollowed; ++followed) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0) {
+    found = ::lstat(current.c_str(), &info) == 0;
+    if (!found) {
       if (errno != ENOENT) return errno;
       target = current;
       return 0;
@@ -195,6 +195,45 @@ int resolveLinks(const std::string& path, std::string& target) {
     current += named;
   }
   return ELOOP;
+}
+
+// canReplace, given what lstat found at the target.
+bool canReplace(const std::string& target, const struct stat& info, bool found, ReadyFile& ready) {
+  if (found) {
+    // A device, a FIFO, a file with other names, or someone else's file is written where it is.
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0) return false;
+    // A file this user may not write stays protected: the ordinary open refuses it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  }
+  const std::string directory = directoryOf(target);
+  // An unnamed file takes no name in the directory, so it needs neither the directory's turn nor
+  // the removal of a stale copy.
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ready = ReadyFile(fd, directory);
+    return true;
+  }
+  if (!unnamedFilesUnsupported(errno)) return false;
+  const DirectoryTurn turn(directory);
+  const std::string temporary = temporaryNameFor(target);
+  removeStaleCopy(temporary, now());
+  NewFile probe;
+  return openNewFile(directory, temporary, NewFileName::NamedFromStart, 0666, probe) == 0;
+}
+
+}  // namespace
+
+int resolveLinks(const std::string& path, std::string& target) {
+  struct stat info {};
+  bool found = false;
+  return resolveLinks(path, target, info, found);
+}
+
+bool resolveReplaceable(const std::string& path, std::string& target, ReadyFile& ready) {
+  struct stat info {};
+  bool found = false;
+  return resolveLinks(path, target, info, found) == 0 && canReplace(target, info, found, ready);
 }
 
 std::string temporaryNameFor(const std::string& target) {
@@ -231,29 +270,9 @@ bool canReplace(const std::string& target) {
 
 bool canReplace(const std::string& target, ReadyFile& ready) {
   struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0) {
-    // A device, a FIFO, a file with other names, or someone else's file is written where it is.
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
-    if (info.st_uid != ::geteuid() && ::geteuid() != 0) return false;
-    // A file this user may not write stays protected: the ordinary open refuses it.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  } else if (errno != ENOENT) {
-    return false;
-  }
-  const std::string directory = directoryOf(target);
-  // An unnamed file takes no name in the directory, so it needs neither the directory's turn nor
-  // the removal of a stale copy.
-  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ready = ReadyFile(fd, directory);
-    return true;
-  }
-  if (!unnamedFilesUnsupported(errno)) return false;
-  const DirectoryTurn turn(directory);
-  const std::string temporary = temporaryNameFor(target);
-  removeStaleCopy(temporary, now());
-  NewFile probe;
-  return openNewFile(directory, temporary, NewFileName::NamedFromStart, 0666, probe) == 0;
+  const bool found = ::lstat(target.c_str(), &info) == 0;
+  if (!found && errno != ENOENT) return false;
+  return canReplace(target, info, found, ready);
 }
 
 int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options,

@@ -46,6 +46,9 @@ private:
 /// replacement does not make a second one.
 bool canReplace(const std::string& target, ReadyFile& ready);
 bool canReplace(const std::string& target);
+/// resolveLinks and canReplace in one, with one look at the target: false also when the links
+/// cannot be followed.
+bool resolveReplaceable(const std::string& path, std::string& target, ReadyFile& ready);
 
 /// How the new file is made: without a name until the rename where the file system allows it, or
 /// under the temporary name from the start, as on file systems without unnamed files.

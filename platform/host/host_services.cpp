@@ -132,7 +132,7 @@ DosError HostReportDevice::open(std::string_view name) {
 // old one. Devices, FIFOs and files that a rename would change otherwise are written directly.
 int HostReportDevice::openFile(const std::string& path) {
   std::string target;
-  if (resolveLinks(path, target) == 0 && canReplace(target, replacement_)) {
+  if (resolveReplaceable(path, target, replacement_)) {
     replacing_ = target;
     return 0;
   }
