@@ -171,13 +171,13 @@ void mainFlow(Run& run) {
   listEntries(run, out);
   printSummary(run, out);
   restoreDirectories(run);
-  endRun(0);
 }
 
 int runProgram(Run& run) {
   try {
     startUp(run);
     mainFlow(run);
+    return 0;
   } catch (const RunEnded& end) {
     return end.exitCode;
   }

@@ -17,9 +17,9 @@ void startUp(Run& run);
 /// Takes the working settings from the settings block and the colours from the screen again (at
 /// start-up and after each menu); the expanded path and the run's totals start empty.
 void loadWorkingSettings(Run& run);
-/// Reads and acts on the command line, lists the directory and the summary, restores the
-/// directories and ends the run.
-[[noreturn]] void mainFlow(Run& run);
+/// Reads and acts on the command line, lists the directory and the summary and restores the
+/// directories; returns at the normal end of the run (exit code 0).
+void mainFlow(Run& run);
 /// Moves into the target directory (errors are reported) and reads the disk figures there.
 void enterTargetDirectory(Run& run);
 /// Scans the current directory for the path's spec with the attributes the settings include.

@@ -1,7 +1,8 @@
 #pragma once
 // The ends of a run that do not return (help screen, failed write-back, the drawing guard, the
-// error report, the normal end) all leave through `endRun`, which throws `RunEnded`; the program's
-// entry point and the test harness catch it, flush the output and restore the console.
+// error report) all leave through `endRun`, which throws `RunEnded`; the program's entry point and
+// the test harness catch it, flush the output and restore the console. The normal end returns, so
+// that a plain listing does not pay for unwinding the stack.
 
 namespace dirka {
 

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,9 +191,54 @@ TEST_F(CanReplaceTest, OnlyARegularFileWithOneNameOrANewName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(canReplace(c.path.string()), c.replaceable);
+    // Through a link to it, the same answer for the file it names.
+    fs::create_symlink(c.path, directory / "link");
+    std::string target;
+    ReadyFile ready;
+    EXPECT_EQ(resolveReplaceable((directory / "link").string(), target, ready), c.replaceable);
+    if (c.replaceable) {
+      EXPECT_EQ(target, c.path.string());
+    }
+    fs::remove(directory / "link");
   }
   EXPECT_EQ(names(),
             (std::vector<std::string>{"fifo", "plain.txt", "read-only.txt", "report.txt", "second.txt"}));
+}
+
+size_t openDescriptors() {
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// The new file canReplace makes is the one the replacement fills; dropped unused, or made for a
+// target in another directory, it leaves neither a name nor an open descriptor behind.
+TEST_F(CanReplaceTest, TheNewFileItMakesIsUsedOnceAndLeavesNothing) {
+  writeFile(target, "keep");
+  fs::create_directory(directory / "other");
+  const size_t open = openDescriptors();
+  struct Case {
+    const char* name;
+    fs::path probed;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"replaced through it", target, true},
+      {"dropped unused", target, false},
+      {"made in another directory", directory / "other" / "r.txt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadyFile ready;
+    ASSERT_TRUE(canReplace(c.probed.string(), ready));
+    EXPECT_EQ(names(), (std::vector<std::string>{"other", "report.txt"}));
+    if (c.replaced) {
+      ASSERT_EQ(replaceFile(target.string(), c.name, {}, std::move(ready)), 0);
+      EXPECT_EQ(readFile(target), c.name);
+    }
+  }
+  EXPECT_EQ(openDescriptors(), open);
+  EXPECT_EQ(names(), (std::vector<std::string>{"other", "report.txt"}));
+  EXPECT_TRUE(namesIn(directory / "other").empty());
 }
 
 TEST(ResolveLinks, FollowsChainsAndStopsAtALoop) {

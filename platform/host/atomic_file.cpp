@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/host/directories.h"
 #include "platform/host/held_signals.h"
@@ -74,11 +75,15 @@ int openNewFile(const std::string& directory, const std::string& temporary, NewF
   return 0;
 }
 
-// Gives an unnamed new file the temporary name, the only way to rename it over the target.
+// Gives an unnamed new file the temporary name, the only way to rename it over the target. The
+// descriptor itself is linked where the kernel allows it (since Linux 6.10 for the user who opened
+// it; before, only with CAP_DAC_READ_SEARCH), else its /proc name, a slower look-up.
 int nameNewFile(NewFile& file, const std::string& temporary) {
   if (!file.name.empty()) return 0;
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  if (::linkat(file.fd, "", AT_FDCWD, temporary.c_str(), AT_EMPTY_PATH) != 0 &&
+      ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    return errno;
   file.name = temporary;
   return 0;
 }
@@ -123,16 +128,22 @@ private:
 };
 
 int writeReplacement(const std::string& target, std::string_view bytes, const ReplaceOptions& options,
-                     const DirectoryTurn& turn, const timespec& start) {
+                     const DirectoryTurn& turn, const timespec& start, ReadyFile& ready) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
   const std::string directory = directoryOf(target);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, start);
   NewFile file;
-  if (const int error = openNewFile(directory, temporary, options.naming, options.newFileMode, file);
-      error != 0)
-    return error;
+  // The ready file was made as the defaults make one, unnamed and with mode 0666.
+  if (options.naming == NewFileName::UnnamedWherePossible &&
+      options.newFileMode == ReplaceOptions{}.newFileMode)
+    file.fd = ready.take(directory);
+  if (file.fd < 0) {
+    if (const int error = openNewFile(directory, temporary, options.naming, options.newFileMode, file);
+        error != 0)
+      return error;
+  }
   if (const int error = writeAll(file.fd, bytes); error != 0) return error;
   if (existed) {
     if (const int error = keepOwnerAndMode(file.fd, old); error != 0) return error;
@@ -159,13 +170,13 @@ bool mayFollow(const std::string& link, const struct stat& linkInfo) {
   return !shared || linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == directory.st_uid;
 }
 
-}  // namespace
-
-int resolveLinks(const std::string& path, std::string& target) {
+// resolveLinks, with what lstat found at the target it ends at (`found` false when nothing is
+// there).
+int resolveLinks(const std::string& path, std::string& target, struct stat& info, bool& found) {
   std::string current = path;
   for (int followed = 0; followed <= MostLinksFollowed; ++followed) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0) {
+    found = ::lstat(current.c_str(), &info) == 0;
+    if (!found) {
       if (errno != ENOENT) return errno;
       target = current;
       return 0;
@@ -186,32 +197,86 @@ int resolveLinks(const std::string& path, std::string& target) {
   return ELOOP;
 }
 
+// canReplace, given what lstat found at the target.
+bool canReplace(const std::string& target, const struct stat& info, bool found, ReadyFile& ready) {
+  if (found) {
+    // A device, a FIFO, a file with other names, or someone else's file is written where it is.
+    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
+    if (info.st_uid != ::geteuid() && ::geteuid() != 0) return false;
+    // A file this user may not write stays protected: the ordinary open refuses it.
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  }
+  const std::string directory = directoryOf(target);
+  // An unnamed file takes no name in the directory, so it needs neither the directory's turn nor
+  // the removal of a stale copy.
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ready = ReadyFile(fd, directory);
+    return true;
+  }
+  if (!unnamedFilesUnsupported(errno)) return false;
+  const DirectoryTurn turn(directory);
+  const std::string temporary = temporaryNameFor(target);
+  removeStaleCopy(temporary, now());
+  NewFile probe;
+  return openNewFile(directory, temporary, NewFileName::NamedFromStart, 0666, probe) == 0;
+}
+
+}  // namespace
+
+int resolveLinks(const std::string& path, std::string& target) {
+  struct stat info {};
+  bool found = false;
+  return resolveLinks(path, target, info, found);
+}
+
+bool resolveReplaceable(const std::string& path, std::string& target, ReadyFile& ready) {
+  struct stat info {};
+  bool found = false;
+  return resolveLinks(path, target, info, found) == 0 && canReplace(target, info, found, ready);
+}
+
 std::string temporaryNameFor(const std::string& target) {
   // Cut so that the temporary name stays within the longest name a directory entry can have.
   std::string name = nameOf(target).substr(0, NAME_MAX - 1 - TemporarySuffix.size());
   return directoryOf(target) + "/." + name + std::string(TemporarySuffix);
 }
 
-bool canReplace(const std::string& target) {
-  struct stat info {};
-  if (::lstat(target.c_str(), &info) == 0) {
-    // A device, a FIFO, a file with other names, or someone else's file is written where it is.
-    if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return false;
-    if (info.st_uid != ::geteuid() && ::geteuid() != 0) return false;
-    // A file this user may not write stays protected: the ordinary open refuses it.
-    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  } else if (errno != ENOENT) {
-    return false;
+ReadyFile::ReadyFile(ReadyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), directory_(std::move(other.directory_)) {}
+
+ReadyFile& ReadyFile::operator=(ReadyFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+    directory_ = std::move(other.directory_);
   }
-  const std::string directory = directoryOf(target);
-  const DirectoryTurn turn(directory);
-  const std::string temporary = temporaryNameFor(target);
-  removeStaleCopy(temporary, now());
-  NewFile probe;
-  return openNewFile(directory, temporary, NewFileName::UnnamedWherePossible, 0666, probe) == 0;
+  return *this;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options) {
+ReadyFile::~ReadyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int ReadyFile::take(const std::string& directory) {
+  if (fd_ < 0 || directory != directory_) return -1;
+  return std::exchange(fd_, -1);
+}
+
+bool canReplace(const std::string& target) {
+  ReadyFile unused;
+  return canReplace(target, unused);
+}
+
+bool canReplace(const std::string& target, ReadyFile& ready) {
+  struct stat info {};
+  const bool found = ::lstat(target.c_str(), &info) == 0;
+  if (!found && errno != ENOENT) return false;
+  return canReplace(target, info, found, ready);
+}
+
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options,
+                ReadyFile ready) {
   std::string target;
   if (const int error = resolveLinks(path, target); error != 0) return error;
   // The turn is awaited before interrupts are held, so that a long wait can still be interrupted;
@@ -220,7 +285,7 @@ int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOp
   const timespec start = now();
   const HeldInterrupts held;
   const IgnoredFileSizeSignal sizeLimitFails;
-  return writeReplacement(target, bytes, options, turn, start);
+  return writeReplacement(target, bytes, options, turn, start, ready);
 }
 
 }  // namespace dirka

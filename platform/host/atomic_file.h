@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace dirka {
 
@@ -19,10 +20,35 @@ int resolveLinks(const std::string& path, std::string& target);
 /// The name the new file has before it is renamed over `target`: `.<name>.dirka-new` beside it.
 std::string temporaryNameFor(const std::string& target);
 
+/// A new file made ahead of the contents it is to hold: unnamed, open in the target's directory.
+/// Dropped unused, it leaves nothing behind.
+class ReadyFile {
+public:
+  ReadyFile() = default;
+  ReadyFile(int fd, std::string directory) : fd_(fd), directory_(std::move(directory)) {}
+  ReadyFile(ReadyFile&& other) noexcept;
+  ReadyFile& operator=(ReadyFile&& other) noexcept;
+  ReadyFile(const ReadyFile&) = delete;
+  ReadyFile& operator=(const ReadyFile&) = delete;
+  ~ReadyFile();
+  /// The descriptor, given up to the caller (-1 when there is none or it is in another directory).
+  int take(const std::string& directory);
+
+private:
+  int fd_ = -1;
+  std::string directory_;
+};
+
 /// True when replaceFile can stand in for a write to `target` (links already resolved) without
 /// changing anything but the contents: it is missing, or a regular file with one name that this
 /// user owns (any owner for root) and may write, and a new file can be made in its directory.
+/// That new file is kept in `ready` where the file system makes unnamed files, so that the
+/// replacement does not make a second one.
+bool canReplace(const std::string& target, ReadyFile& ready);
 bool canReplace(const std::string& target);
+/// resolveLinks and canReplace in one, with one look at the target: false also when the links
+/// cannot be followed.
+bool resolveReplaceable(const std::string& path, std::string& target, ReadyFile& ready);
 
 /// How the new file is made: without a name until the rename where the file system allows it, or
 /// under the temporary name from the start, as on file systems without unnamed files.
@@ -45,6 +71,9 @@ struct ReplaceOptions {
 /// old one's permission bits, owner and group (as far as this user may set them). Interrupts are
 /// held back and the file size signal is ignored meanwhile. Returns 0 or the errno; on failure the
 /// old file is as it was and no new file is left.
-int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {});
+/// The new file is `ready` (made by canReplace) where that is in the target's directory and the
+/// options make the new file as canReplace does: unnamed where possible, with mode 0666.
+int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {},
+                ReadyFile ready = {});
 
 }  // namespace dirka

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/device_names.h"
@@ -25,10 +26,7 @@ namespace dirka {
 DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   DiskFreeSpace figures;
   struct statvfs info {};
-  const int directory = openHostPath(drives_.currentHostDirectory(), O_PATH | O_DIRECTORY);
-  const bool known = directory >= 0 && ::fstatvfs(directory, &info) == 0;
-  if (directory >= 0) ::close(directory);
-  if (!known) {
+  if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0) {
     figures.error = DosError::InvalidDrive;
     return figures;
   }
@@ -77,6 +75,7 @@ void HostReportDevice::fail(const std::string& why, int error) {
 void HostReportDevice::abandon() {
   if (!replacing_.empty()) {
     replacing_.clear();
+    replacement_ = {};
     buffer_.clear();
     return;
   }
@@ -89,6 +88,7 @@ DosError HostReportDevice::open(std::string_view name) {
   readerGone_ = false;
   buffer_.clear();
   replacing_.clear();
+  replacement_ = {};
   toTerminal_ = false;
   const std::string device = upperCasedDos(name);
   const DeviceKind kind = deviceKind(device);
@@ -132,7 +132,7 @@ DosError HostReportDevice::open(std::string_view name) {
 // old one. Devices, FIFOs and files that a rename would change otherwise are written directly.
 int HostReportDevice::openFile(const std::string& path) {
   std::string target;
-  if (resolveLinks(path, target) == 0 && canReplace(target)) {
+  if (resolveReplaceable(path, target, replacement_)) {
     replacing_ = target;
     return 0;
   }
@@ -182,10 +182,12 @@ bool HostReportDevice::close() {
   }
   if (!replacing_.empty()) {
     if (failure_.empty()) {
-      const int error = replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed});
+      const int error =
+          replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed}, std::move(replacement_));
       if (error != 0) fail(std::strerror(error), error);
     }
     replacing_.clear();
+    replacement_ = {};
     buffer_.clear();
     return failure_.empty();
   }
@@ -210,12 +212,17 @@ std::string runningExecutablePath() {
 
 }  // namespace
 
-HostProcess::HostProcess(int argc, char** argv) : ownExePath_(runningExecutablePath()) {
+HostProcess::HostProcess(int argc, char** argv) {
   // A DOS command tail is split at blanks and so never holds an empty word: an empty argument
   // ("$unset" in a script) is no argument at all rather than a path naming the current directory.
   for (int i = 1; i < argc; ++i) {
     if (argv[i][0] != '\0') arguments_.emplace_back(argv[i]);
   }
+}
+
+std::string HostProcess::ownExePath() const {
+  if (!ownExePath_) ownExePath_ = runningExecutablePath();
+  return *ownExePath_;
 }
 
 std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }

@@ -1,11 +1,13 @@
 #pragma once
 // The small host services: disk figures, report devices, process data and BIOS facts.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bios.h"
 #include "platform/disk_space.h"
+#include "platform/host/atomic_file.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_printer.h"
 #include "platform/process.h"
@@ -45,6 +47,8 @@ private:
   bool toTerminal_ = false;
   // The regular file that the complete report replaces at close; empty when written directly.
   std::string replacing_;
+  // The new file for it, made when the report was opened.
+  ReadyFile replacement_;
   std::string name_;
   // Bytes not yet written; for a file being replaced, the whole report.
   std::string buffer_;
@@ -58,7 +62,7 @@ class HostProcess : public Process {
 public:
   HostProcess(int argc, char** argv);
   std::vector<std::string> arguments() const override { return arguments_; }
-  std::string ownExePath() const override { return ownExePath_; }
+  std::string ownExePath() const override;
   std::string dosPathText(const std::string& word) const override;
   /// Kept until the end of the run, so that standard error never writes into the drawn screen.
   void warn(const std::string& message) override { warnings_.push_back(message); }
@@ -68,9 +72,10 @@ public:
 private:
   std::vector<std::string> arguments_;
   std::vector<std::string> warnings_;
-  // Found once at start-up: after the settings are written back the running image's link names
-  // the replaced file, while this path names the new one.
-  std::string ownExePath_;
+  // Found at the first use, which every write of the settings into the executable makes before it
+  // replaces the file: after that the running image's link names the replaced file, while this
+  // path names the new one. Most runs never ask, and so never pay for the look-up.
+  mutable std::optional<std::string> ownExePath_;
 };
 
 class HostBios : public Bios {

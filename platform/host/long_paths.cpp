@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,30 +37,46 @@ int walkTowards(std::string_view path, std::string_view& rest) {
   return directory;
 }
 
-}  // namespace
-
-int openHostPath(const std::string& path, int flags) {
-  if (path.size() < PATH_MAX) return ::open(path.c_str(), flags | O_CLOEXEC);
+// The result of `call(directory, rest)` on the directory that holds the rest of a long path, with
+// the errno the call left.
+template <class Call>
+int atLongPath(const std::string& path, Call call) {
   std::string_view rest;
   const int directory = walkTowards(path, rest);
   if (directory < 0) return -1;
-  const int opened = ::openat(directory, std::string(rest).c_str(), flags | O_CLOEXEC);
-  const int error = errno;
-  ::close(directory);
-  errno = error;
-  return opened;
-}
-
-int statHostPath(const std::string& path, struct stat& info) {
-  if (path.size() < PATH_MAX) return ::stat(path.c_str(), &info);
-  std::string_view rest;
-  const int directory = walkTowards(path, rest);
-  if (directory < 0) return -1;
-  const int result = ::fstatat(directory, std::string(rest).c_str(), &info, 0);
+  const int result = call(directory, std::string(rest).c_str());
   const int error = errno;
   ::close(directory);
   errno = error;
   return result;
+}
+
+}  // namespace
+
+int openHostPath(const std::string& path, int flags) {
+  if (path.size() < PATH_MAX) return ::open(path.c_str(), flags | O_CLOEXEC);
+  return atLongPath(path, [flags](int directory, const char* rest) {
+    return ::openat(directory, rest, flags | O_CLOEXEC);
+  });
+}
+
+int statHostPath(const std::string& path, struct stat& info) {
+  if (path.size() < PATH_MAX) return ::stat(path.c_str(), &info);
+  return atLongPath(
+      path, [&info](int directory, const char* rest) { return ::fstatat(directory, rest, &info, 0); });
+}
+
+int statvfsHostPath(const std::string& path, struct statvfs& info) {
+  if (path.size() < PATH_MAX) return ::statvfs(path.c_str(), &info);
+  return atLongPath(path, [&info](int directory, const char* rest) {
+    const int opened = ::openat(directory, rest, O_PATH | O_CLOEXEC);
+    if (opened < 0) return -1;
+    const int result = ::fstatvfs(opened, &info);
+    const int error = errno;
+    ::close(opened);
+    errno = error;
+    return result;
+  });
 }
 
 }  // namespace dirka

@@ -4,6 +4,7 @@
 // opened relative to the directory before it.
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <string>
 
@@ -14,5 +15,7 @@ namespace dirka {
 int openHostPath(const std::string& path, int flags);
 /// stat() of an absolute host path of any length, symbolic links followed; 0 or -1 with errno set.
 int statHostPath(const std::string& path, struct stat& info);
+/// statvfs() of an absolute host path of any length; 0 or -1 with errno set.
+int statvfsHostPath(const std::string& path, struct statvfs& info);
 
 }  // namespace dirka
