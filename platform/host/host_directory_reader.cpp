@@ -233,8 +233,9 @@ HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name) {
 }
 
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
-  // A descriptor of its own to close; the caller's stays open for asking after the entries.
-  HostDirectoryListing listing = readAndClose(::fcntl(directoryDescriptor, F_DUPFD_CLOEXEC, 0));
+  // Read through the caller's descriptor, which stays open for asking after the entries (those
+  // calls name entries and do not depend on where reading stopped).
+  HostDirectoryListing listing = readOpen(directoryDescriptor);
   listing.aliases.resize(listing.size());
   makeShortNames(listing.names, listing.aliases);
   return listing;

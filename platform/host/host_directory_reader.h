@@ -34,8 +34,8 @@ struct HostDirectoryListing {
 HostDirectoryListing readHostDirectory(const std::string& hostDirectory);
 /// The same, relative to an open directory (which stays open).
 HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name);
-/// The names, types and the alias of every name, from a descriptor of the open directory, which
-/// stays open.
+/// The names, types and the alias of every name, read through a descriptor of the open directory,
+/// which stays open, read to its end.
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
 
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
