@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
+
+#include "support/scratch_files.h"
 
 namespace dirka {
 namespace {
@@ -23,24 +24,17 @@ namespace fs = std::filesystem;
 class LargeDirectory {
 public:
   LargeDirectory() {
-    std::random_device random;
-    root_ = fs::temp_directory_path() / ("dirka-reader-" + std::to_string(random()));
-    fs::create_directories(root_);
     char name[64];
     for (int i = 0; i < 6000; ++i) {
       std::snprintf(name, sizeof name, "Entry number %05d of a large directory.txt", i);
       if (i % 97 == 0) {
-        fs::create_directory(root_ / name);
+        fs::create_directory(scratch_.path() / name);
       } else {
-        std::ofstream(root_ / name).put('x');
+        std::ofstream(scratch_.path() / name).put('x');
       }
     }
   }
-  ~LargeDirectory() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  std::string path() const { return root_.string(); }
+  std::string path() const { return scratch_.path().string(); }
 
   /// The names in the order readdir gives them.
   std::vector<std::string> namesInReadOrder() const {
@@ -55,7 +49,7 @@ public:
   }
 
 private:
-  fs::path root_;
+  const ScratchDirectory scratch_{"dirka-reader-"};
 };
 
 std::vector<std::string> namesOf(const HostDirectoryListing& listing) {
