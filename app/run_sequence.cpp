@@ -88,10 +88,8 @@ void writeHeader(Run& run, Output& out) {
 }
 
 void listEntries(const Run& run, Output& out) {
-  const WorkingSettingsRecord& w = run.settings;
-  const Listing listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
-                        run.variant};
-  switch (w.displayFormat) {
+  const Listing listing = listingOf(run);
+  switch (run.settings.displayFormat) {
     case DisplayFormat::OnePerLine:
       listOnePerLine(out, listing);
       break;
@@ -125,6 +123,17 @@ void changeDirectoryOrKeepError(Run& run, std::string_view path) {
 }
 
 }  // namespace
+
+Listing listingOf(const Run& run) {
+  const WorkingSettingsRecord& w = run.settings;
+  return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
+                 run.variant};
+}
+
+ScreenListingFacts screenFactsOf(const Run& run) {
+  const WorkingSettingsRecord& w = run.settings;
+  return ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours};
+}
 
 void collectEntries(Run& run) {
   const WorkingSettingsRecord& w = run.settings;
@@ -162,8 +171,7 @@ void mainFlow(Run& run) {
   const int16_t score = autoLayoutScore(run.scan.fileCount, run.screen.pageLength);
   if (!run.commandLine.device && w.clearScreenFirst) console().clearScreen();
   if (w.displayFormat == DisplayFormat::Automatic) w.displayFormat = automaticLayout(score);
-  ScreenOutput screen(
-      ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
+  ScreenOutput screen(screenFactsOf(run));
   ReportOutput report(run.report);
   Output& out = run.commandLine.device ? static_cast<Output&>(report) : screen;
   writeHeader(run, out);

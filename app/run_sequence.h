@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "listing/listing.h"
+#include "output/screen_output.h"
+
 namespace dirka {
 
 struct Run;
@@ -25,6 +28,10 @@ void enterTargetDirectory(Run& run);
 /// Scans the current directory for the path's spec with the attributes the settings include.
 void collectEntries(Run& run);
 void restoreDirectories(Run& run);
+/// The scan's entries as the layouts list them: with the working settings and the run's variant.
+Listing listingOf(const Run& run);
+/// What the screen's output takes from the run: dividers, pauses, page length and colours.
+ScreenListingFacts screenFactsOf(const Run& run);
 
 /// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic.
 int16_t autoLayoutScore(int fileCount, int pageLength);

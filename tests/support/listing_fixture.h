@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/run_sequence.h"
 #include "core/settings.h"
 #include "listing/listing.h"
 #include "output/channels.h"
@@ -29,11 +30,7 @@ protected:
   void setNumberedEntries(int count) { run.scan = numberedEntries(count); }
 
   /// The scan's entries, listed with the working settings and the run's variant.
-  Listing listing() const {
-    const WorkingSettingsRecord& w = run.settings;
-    return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
-                   run.variant};
-  }
+  Listing listing() const { return listingOf(run); }
 
   /// Writes to a report file named R.TXT and returns its bytes.
   std::string reportOf(const std::function<void(Output&)>& write) {
@@ -51,9 +48,7 @@ protected:
     pc.console.clearScreen();
     pc.console.scrolledOff.clear();
     pc.console.keyReads = 0;
-    const WorkingSettingsRecord& w = run.settings;
-    ScreenOutput out(
-        ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours});
+    ScreenOutput out(screenFactsOf(run));
     write(out);
     return screenTranscript(pc.console);
   }
