@@ -1,6 +1,7 @@
 #include "app/user_settings.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/run_end.h"
 #include "core/settings.h"
@@ -67,11 +68,11 @@ void showEffectiveSettings(std::string_view programName) {
   }
   const std::string text =
       formatEffectiveSettings(effective, name, pathForRow(fileText), pathForRow(process().ownExePath()));
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    writeScreenLine(process().dosPathText(text.substr(start, end - start)));
-    start = end + 1;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    writeScreenLine(process().dosPathText(std::string(rest.substr(0, end))));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   endRun(0);
 }
