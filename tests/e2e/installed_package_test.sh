@@ -32,16 +32,11 @@ fail() {
 # A Release build kept in the test build tree (shared with the package test), so that later runs
 # only rebuild changes.
 release=${DIRKA_PACKAGE_BUILD_DIR:-$build/package-release}
-generator=()
-command -v ninja >/dev/null && [ ! -f "$release/CMakeCache.txt" ] && generator=(-G Ninja)
-if ! cmake -S "$source" -B "$release" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDIRKA_TESTS=OFF \
-  >"$work/build.log" 2>&1 || ! cmake --build "$release" -j 6 >>"$work/build.log" 2>&1 ||
-  ! cpack -G DEB --config "$release/CPackConfig.cmake" -B "$work/deb" >>"$work/build.log" 2>&1; then
+if ! deb=$(build_release_deb "$source" "$release" "$work/deb" "$work/build.log"); then
   cat "$work/build.log"
   echo "FAIL: the Release build or its package failed"
   exit 1
 fi
-deb=$(find "$work/deb" -maxdepth 1 -name 'dirka_*.deb' | head -1)
 [ -f "$deb" ] || { echo "FAIL: cpack made no dirka_*.deb"; exit 1; }
 
 # The root: an empty dpkg database, the package, and the C library the programs link.
@@ -83,7 +78,6 @@ in_root() {
   shift
   env -i HOME="$home" TZ=UTC LC_ALL=C PATH=/usr/bin:/bin "${with_proc[@]}" "${options[@]}" "$root" /usr/bin/dirka "$@"
 }
-order() { grep -oiE 'alpha|beta|gamma' "$1" | tr 'a-z' 'A-Z' | tr '\n' ' ' | sed 's/ $//'; }
 cp -p "$root/usr/bin/dirka" "$work/dirka.installed"
 
 # An ordinary user: one entry per line, by size, descending.
@@ -108,7 +102,7 @@ grep -qx 'sortKey = 3 .*' "$root/root/.config/dirka/dirka.conf" 2>/dev/null || f
 cmp -s "$root/usr/bin/dirka" "$work/dirka.installed" || fail "/usr/bin/dirka was changed"
 verify=$(dpkg --root="$root" --verify dirka 2>&1)
 [ -z "$verify" ] || fail "dpkg --verify: $verify"
-[ -z "$(ls -A "$root/usr/bin" | grep -v '^dirka\(-across\)\?$')" ] || fail "stray files in /usr/bin: $(ls -A "$root/usr/bin")"
+[ -z "$(others "$root/usr/bin" 'dirka(-across)?')" ] || fail "stray files in /usr/bin: $(others "$root/usr/bin" 'dirka(-across)?')"
 
 if [ $failures != 0 ]; then
   echo "$failures check(s) failed"

@@ -7,6 +7,7 @@ set -euo pipefail
 
 root=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
 build=${DIRKA_PACKAGE_BUILD_DIR:?DIRKA_PACKAGE_BUILD_DIR must name the Release build directory}
+source "$(dirname "$0")/support.sh"
 work=$(mktemp -d)
 # Each shell of the completion tests gets a tmux server of its own (a new server on a socket that
 # was just killed may meet the old one still exiting).
@@ -27,13 +28,8 @@ done
 project_version=$(sed -n 's/^project(dirka VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 
 # --- build and pack ------------------------------------------------------------------------------
-# The build directory is kept between runs, so a second run only rebuilds what changed.
-{
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDIRKA_TESTS=OFF &&
-    cmake --build "$build" -j 4 --target dirka dirka-across &&
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb"
-} >"$work/build.log" 2>&1 || { cat "$work/build.log"; echo "FAIL: the Release build or cpack failed"; exit 1; }
-deb=$(find "$work/deb" -maxdepth 1 -name 'dirka_*.deb')
+deb=$(build_release_deb "$root" "$build" "$work/deb" "$work/build.log") ||
+  { cat "$work/build.log"; echo "FAIL: the Release build or cpack failed"; exit 1; }
 [ -f "$deb" ] || { echo "FAIL: cpack made no dirka_*.deb"; exit 1; }
 
 # --- lintian and hardening-check -----------------------------------------------------------------

@@ -8,6 +8,7 @@ unset DIRKA_DRIVES
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
 kills=${SAVE_KILLS:-40}
+source "$(dirname "$0")/support.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dkkillXXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -18,8 +19,6 @@ fail() {
 }
 
 # The names in directory $1 other than $2.
-others() { (cd "$1" && ls -A | grep -vx "$2" | tr '\n' ' '); }
-
 # Runs the command "$@" from directory $dir $kills times, each killed somewhere between start and
 # end, and checks that directory $watched never holds more than one name besides $kept.
 kill_saves() {

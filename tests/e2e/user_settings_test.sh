@@ -29,8 +29,6 @@ mkdir -m 700 "$HOME"
 unset XDG_CONFIG_HOME
 
 # The order in which the report of the last run lists the three files.
-order() { grep -oiE 'alpha|beta|gamma' "$1" | tr 'a-z' 'A-Z' | tr '\n' ' ' | sed 's/ $//'; }
-
 # A program as a package installs it: a file this user may not write.
 installed=$work/installed
 mkdir "$installed"
@@ -55,8 +53,8 @@ head -1 "$conf" | grep -q '^# Settings of dirka,' || fail "first line of the fil
 grep -qx 'sortKey = 2 .*' "$conf" || fail "the file has no sortKey = 2"
 grep -qx 'forwardOrder = no .*' "$conf" || fail "the file has no forwardOrder = no"
 cmp -s "$installed/dirka" "$work/dirka.orig" || fail "the installed program was changed"
-[ -z "$(ls -A "$installed" | grep -v '^dirka\(-across\)\?$')" ] || fail "stray files beside the program: $(ls -A "$installed")"
-[ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "stray files: $(ls -A "$HOME/.config/dirka")"
+[ -z "$(others "$installed" 'dirka(-across)?')" ] || fail "stray files beside the program: $(others "$installed" 'dirka(-across)?')"
+[ -z "$(others "$HOME/.config/dirka" 'dirka\.conf')" ] || fail "stray files: $(others "$HOME/.config/dirka" 'dirka\.conf')"
 "$installed/dirka" "}$work/after.txt" </dev/null >/dev/null 2>"$work/err"
 [ "$(order "$work/after.txt")" = "BETA ALPHA GAMMA" ] || fail "the next run lists $(order "$work/after.txt")"
 [ -s "$work/err" ] && fail "the saved file gave warnings: $(cat "$work/err")"
@@ -172,20 +170,20 @@ rc=$?
 [ $rc = 1 ] || fail "a failed save (file size limit) exited $rc"
 grep -qx 'Error writing to Executable File!' <<<"$out" || fail "no error line for a failed save"
 cmp -s "$conf" "$work/conf.saved" || fail "a failed save changed the file"
-[ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "a failed save left $(ls -A "$HOME/.config/dirka")"
+[ -z "$(others "$HOME/.config/dirka" 'dirka\.conf')" ] || fail "a failed save left $(others "$HOME/.config/dirka" 'dirka\.conf')"
 # The file size signal is ignored while the file is written, so the save fails rather than the run.
 out=$(ulimit -f 0; printf '12n' | exec "$installed/dirka" /K 2>/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "a save past ulimit -f 0 exited $rc"
 grep -qx 'Error writing to Executable File!' <<<"$out" || fail "no error line for a save past ulimit -f 0"
 cmp -s "$conf" "$work/conf.saved" || fail "a save past ulimit -f 0 changed the file"
-[ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "a save past ulimit -f 0 left $(ls -A "$HOME/.config/dirka")"
+[ -z "$(others "$HOME/.config/dirka" 'dirka\.conf')" ] || fail "a save past ulimit -f 0 left $(others "$HOME/.config/dirka" 'dirka\.conf')"
 # A copy that a killed save left is removed by the next save.
 printf 'sortK' >"$HOME/.config/dirka/.dirka.conf.dirka-new"
 touch -d '2001-01-01' "$HOME/.config/dirka/.dirka.conf.dirka-new"
 printf '12n' | "$installed/dirka" /K "}NUL" >/dev/null 2>"$work/err" || fail "the save after a killed one failed: $(cat "$work/err")"
 grep -qx 'sortKey = 2 .*' "$conf" || fail "the save after a killed one did not save"
-[ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf$')" ] || fail "a save kept a killed save's copy: $(ls -A "$HOME/.config/dirka")"
+[ -z "$(others "$HOME/.config/dirka" 'dirka\.conf')" ] || fail "a save kept a killed save's copy: $(others "$HOME/.config/dirka" 'dirka\.conf')"
 out=$(printf '\n' | XDG_CONFIG_HOME=$installed/dirka "$installed/dirka" /X 2>/dev/null)
 rc=$?
 [ $rc = 1 ] || fail "a config directory that cannot be made exited $rc"
@@ -213,7 +211,7 @@ for round in 1 2 3; do
   [ -s "$work/err" ] && fail "round $round: the file after concurrent saves is bad: $(cat "$work/err")"
   [ "$(grep -c '# from the file' <<<"$out")" = 19 ] || fail "round $round: the file lacks fields"
   grep -qxE 'sortKey = [12367] .*' <<<"$out" || fail "round $round: $(grep sortKey <<<"$out")"
-  [ -z "$(ls -A "$HOME/.config/dirka" | grep -v '^dirka.conf')" ] || fail "round $round: left $(ls -A "$HOME/.config/dirka")"
+  [ -z "$(others "$HOME/.config/dirka" 'dirka\.conf')" ] || fail "round $round: left $(others "$HOME/.config/dirka" 'dirka\.conf')"
   rm -f "$conf"
 done
 
