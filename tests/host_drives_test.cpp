@@ -159,6 +159,14 @@ TEST_F(HostDrivesTest, ChangingDirectoriesOnAMappedDrive) {
   EXPECT_EQ(currentOf(D), "Y");
 }
 
+TEST_F(HostDrivesTest, AFileIsNoDirectoryToChangeInto) {
+  std::ofstream(root + "/x/plain").put('x');
+  HostDrives& d = make("D=" + root, "/");
+  EXPECT_EQ(errorNumber(d.changeDirectory("D:\\X")), 0);
+  EXPECT_NE(errorNumber(d.changeDirectory("D:\\X\\PLAIN")), 0);
+  EXPECT_EQ(currentOf(D), "X");
+}
+
 TEST_F(HostDrivesTest, AMissingMappedRootIsPathNotFound) {
   HostDrives& d = make("D=" + root + "/missing", "/");
   d.selectDrive(D);

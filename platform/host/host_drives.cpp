@@ -269,20 +269,14 @@ DosError HostDrives::changeDirectory(std::string_view path) {
     return dosError(resolved.error);
   }
   Drive& drive = drives_.at(resolved.drive);
-  // A directory that cannot be read or searched would list nothing; refuse it instead. The way
-  // back to the directory the drive is in (a run returns there at its end) was checked on the way.
-  if (!drive.currentChecked || resolved.host != drive.currentHost) {
-    const int directory = openHostPath(rootIfEmpty(drive.root + resolved.host), O_PATH | O_DIRECTORY);
-    if (directory < 0 || ::faccessat(directory, ".", R_OK | X_OK, 0) != 0) {
-      changeFailure_ = errno == ENAMETOOLONG ? "path too long" : errorWords(errno);
-      if (directory >= 0) ::close(directory);
-      return DosError::AccessDenied;
-    }
-    ::close(directory);
+  // A directory that cannot be read or searched would list nothing; refuse it instead (the "/."
+  // refuses anything that is no directory as well).
+  if (accessHostPath(rootIfEmpty(drive.root + resolved.host) + "/.", R_OK | X_OK) != 0) {
+    changeFailure_ = errno == ENAMETOOLONG ? "path too long" : errorWords(errno);
+    return DosError::AccessDenied;
   }
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
-  drive.currentChecked = true;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
   return DosError::None;
 }

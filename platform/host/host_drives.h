@@ -37,7 +37,6 @@ private:
     std::string current;      // DOS form without leading backslash, in aliases
     std::string currentHost;  // host path below the root, with a leading "/" ("" at the root)
     std::map<std::string, std::string> known;  // directories entered in this run: DOS form -> host
-    bool currentChecked = false;  // whether changeDirectory found `current` readable and searchable
   };
   struct Resolved {
     int error = 0;

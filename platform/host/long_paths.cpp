@@ -66,6 +66,12 @@ int statHostPath(const std::string& path, struct stat& info) {
       path, [&info](int directory, const char* rest) { return ::fstatat(directory, rest, &info, 0); });
 }
 
+int accessHostPath(const std::string& path, int mode) {
+  if (path.size() < PATH_MAX) return ::access(path.c_str(), mode);
+  return atLongPath(
+      path, [mode](int directory, const char* rest) { return ::faccessat(directory, rest, mode, 0); });
+}
+
 int statvfsHostPath(const std::string& path, struct statvfs& info) {
   if (path.size() < PATH_MAX) return ::statvfs(path.c_str(), &info);
   return atLongPath(path, [&info](int directory, const char* rest) {

@@ -17,5 +17,7 @@ int openHostPath(const std::string& path, int flags);
 int statHostPath(const std::string& path, struct stat& info);
 /// statvfs() of an absolute host path of any length; 0 or -1 with errno set.
 int statvfsHostPath(const std::string& path, struct statvfs& info);
+/// access() of an absolute host path of any length, for the real user; 0 or -1 with errno set.
+int accessHostPath(const std::string& path, int mode);
 
 }  // namespace dirka
