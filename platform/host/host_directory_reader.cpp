@@ -130,23 +130,23 @@ bool sameFirst(const Stretch& a, const Stretch& b) {
          a.firstName == b.firstName;
 }
 
-// The stretch at `part` into `stretch`, through a descriptor of its own placed at its start; the
-// errno of a failure.
-int readPart(int directory, size_t part, size_t parts, size_t directoryBytes, Stretch& stretch) {
+// The stretch at `part` into `stretch`, through a descriptor of its own placed at its start; a
+// failure leaves its errno in the stretch's listing.
+void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, Stretch& stretch) {
   const int own = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (own < 0) return errno;
-  int error = 0;
+  if (own < 0) {
+    stretch.listing.error = errno;
+    return;
+  }
   const auto start = static_cast<off_t>(stretchStart(part, parts));
   if (::lseek(own, start, SEEK_SET) != start) {
-    error = errno;
+    stretch.listing.error = errno;
   } else {
     reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
     const std::unique_ptr<char[]> buffer(new char[BufferSize]);
     readStretch(own, stretchStart(part + 1, parts), buffer.get(), stretch);
-    error = stretch.listing.error;
   }
   ::close(own);
-  return error;
 }
 
 }  // namespace
@@ -164,13 +164,13 @@ bool readableInParts(int directory) {
 // entry of its own starts with the first entry of the next one, and is dropped.
 std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {
   std::vector<Stretch> stretches(parts);
-  std::vector<int> failures(parts, 0);
   const size_t directoryBytes = sizeOf(directory);
-  runTasks(parts, threads, [&](size_t part) {
-    failures[part] = readPart(directory, part, parts, directoryBytes, stretches[part]);
-  });
-  if (std::any_of(failures.begin(), failures.end(), [](int failure) { return failure != 0; }))
+  runTasks(parts, threads,
+           [&](size_t part) { readPart(directory, part, parts, directoryBytes, stretches[part]); });
+  if (std::any_of(stretches.begin(), stretches.end(),
+                  [](const Stretch& stretch) { return stretch.listing.error != 0; })) {
     return std::nullopt;
+  }
   size_t names = 0;
   size_t nameBytes = 0;
   for (const Stretch& stretch : stretches) {
