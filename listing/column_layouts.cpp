@@ -84,18 +84,12 @@ void listColumns(Output& out, const Listing& listing, const ColumnLayout& layout
     return;
   }
   out.endLine();
-  const int pageLength = out.pageLength();
+  // Every page but the last is full, and a page that is not full holds the last entry.
   int first = 1;
-  while (true) {
-    const PageLines lines = pageCells(listing.variant->fillOrder, first, count, layout.columns, pageLength);
-    const int entries = writePage(out, listing, layout, lines);
-    first += entries;
-    // Only a full page ends with the prompt; a full page with the last entry closes without one.
-    const bool fullPage = pageLength > 0 && entries == layout.columns * pageLength;
-    if (!fullPage || first > count) break;
-    if (out.pauseForKey()) break;
-    out.endLine();
-  }
+  do {
+    first += writePage(out, listing, layout,
+                       pageCells(listing.variant->fillOrder, first, count, layout.columns, out.pageLength()));
+  } while (first <= count && !closesAtPageEnd(out, listing, first - 1, layout.columns));
   writeColumnClosing(out, listing, layout.joinColumns);
 }
 
