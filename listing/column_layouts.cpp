@@ -15,6 +15,9 @@ namespace {
 
 struct ColumnLayout {
   int columns;
+  /// The cells the last line of a listing filled down keeps, empty ones included: three columns
+  /// always write the middle cell of that line.
+  int shortestLastLine;
   /// The width the cursor moves across for a cell without an entry. An empty two-column cell is
   /// the right one, and the line end follows it, so the cursor stays.
   int emptyCellWidth;
@@ -53,11 +56,11 @@ void afterThreeColumnCell(Output& out, bool lineDone) {
 }
 void afterFiveColumnCell(Output& out, bool lineDone) { out.endFiveColumnCell(lineDone); }
 
-const ColumnLayout TwoColumns = {2, 0, true, {40}, twoColumnCell, afterTwoColumnCell};
-const ColumnLayout ThreeColumns = {3,        ThreeColumnCellWidth, false,
-                                   {27, 54}, threeColumnCell,      afterThreeColumnCell};
+const ColumnLayout TwoColumns = {2, 1, 0, true, {40}, twoColumnCell, afterTwoColumnCell};
+const ColumnLayout ThreeColumns = {
+    3, 2, ThreeColumnCellWidth, false, {27, 54}, threeColumnCell, afterThreeColumnCell};
 const ColumnLayout FiveColumns = {
-    5, FiveColumnCellWidth, true, {16, 32, 48, 64}, fiveColumnCell, afterFiveColumnCell};
+    5, 1, FiveColumnCellWidth, true, {16, 32, 48, 64}, fiveColumnCell, afterFiveColumnCell};
 
 /// Writes the lines of one page; returns how many entries it held.
 int writePage(Output& out, const Listing& listing, const ColumnLayout& layout, const PageLines& lines) {
@@ -88,7 +91,8 @@ void listColumns(Output& out, const Listing& listing, const ColumnLayout& layout
   int first = 1;
   do {
     first += writePage(out, listing, layout,
-                       pageCells(listing.variant->fillOrder, first, count, layout.columns, out.pageLength()));
+                       pageCells(listing.variant->fillOrder, first, count, layout.columns, out.pageLength(),
+                                 layout.shortestLastLine));
   } while (first <= count && !closesAtPageEnd(out, listing, first - 1, layout.columns));
   writeColumnClosing(out, listing, layout.joinColumns);
 }

@@ -24,7 +24,7 @@ PageLines acrossPage(int first, int count, int columns, int pageLength) {
   return lines;
 }
 
-PageLines downPage(int first, int count, int columns, int pageLength) {
+PageLines downPage(int first, int count, int columns, int pageLength, int shortestLastLine) {
   const int height = columnHeight(count - first + 1, columns, pageLength);
   PageLines lines;
   for (int j = 1; j <= height && first + j - 1 <= count; ++j) {
@@ -36,16 +36,16 @@ PageLines downPage(int first, int count, int columns, int pageLength) {
   }
   // The listing stops once every entry is written, so its last line ends after its last entry.
   std::vector<int>& last = lines.back();
-  const size_t shortest = columns == 3 ? 2 : 1;
-  while (last.size() > shortest && last.back() == 0) last.pop_back();
+  while (static_cast<int>(last.size()) > shortestLastLine && last.back() == 0) last.pop_back();
   return lines;
 }
 
 }  // namespace
 
-PageLines pageCells(FillOrder order, int first, int count, int columns, int pageLength) {
+PageLines pageCells(FillOrder order, int first, int count, int columns, int pageLength,
+                    int shortestLastLine) {
   return order == FillOrder::Across ? acrossPage(first, count, columns, pageLength)
-                                    : downPage(first, count, columns, pageLength);
+                                    : downPage(first, count, columns, pageLength, shortestLastLine);
 }
 
 }  // namespace dirka

@@ -19,7 +19,7 @@ using PageLines = std::vector<std::vector<int>>;
 /// shorter. Down, a page of height H (one line more than an even share of the remaining entries, at
 /// most the page length) holds on its line j the entries first + j - 1 + c x H; its lines are
 /// written whole, empty cells included, except that the last line of the listing ends after its
-/// last entry (three columns always write the middle cell of that line).
-PageLines pageCells(FillOrder order, int first, int count, int columns, int pageLength);
+/// last entry but keeps at least `shortestLastLine` cells.
+PageLines pageCells(FillOrder order, int first, int count, int columns, int pageLength, int shortestLastLine);
 
 }  // namespace dirka
