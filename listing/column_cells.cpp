@@ -12,7 +12,6 @@ namespace dirka {
 
 namespace {
 
-constexpr char Divider = static_cast<char>(179);
 const DirTagPair ThreeColumnDirTag = {"   <DIR>", "   <Dir>"};
 
 DisplayPieces casedPieces(const Listing& listing, const FileEntry& entry) {

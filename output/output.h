@@ -8,6 +8,9 @@
 
 namespace dirka {
 
+/// The vertical line (code page 437) between the cells of a line while dividers are drawn.
+inline constexpr char Divider = static_cast<char>(179);
+
 class Output {
 public:
   virtual ~Output() = default;

@@ -9,7 +9,6 @@
 namespace dirka {
 
 namespace {
-constexpr char Divider = static_cast<char>(179);
 constexpr char Join = static_cast<char>(193);
 }  // namespace
 
