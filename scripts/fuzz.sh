@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-20}
-targets=(path_analysis_fuzzer short_names_fuzzer settings_block_fuzzer settings_file_fuzzer
-  key_decoder_fuzzer command_line_fuzzer summary_fuzzer)
+# Every fuzz/NAME_fuzzer.cpp is a target, with its seed corpus in fuzz/corpus/NAME_fuzzer.
+targets=()
+for source in fuzz/*_fuzzer.cpp; do targets+=("$(basename "$source" .cpp)"); done
 CC=${FUZZ_CC:-clang} CXX=${FUZZ_CXX:-clang++} \
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDIRKA_FUZZ=ON -DDIRKA_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
