@@ -74,6 +74,17 @@ TEST_P(AtomicFileTest, ASymbolicLinkStaysAndTheFileItNamesIsReplaced) {
   EXPECT_EQ(readFile(directory / "sub" / "none.txt"), "made");
 }
 
+// A rename would put a file in the place of a FIFO or a directory that someone put there.
+TEST_P(AtomicFileTest, SomethingOtherThanAFileIsNotReplaced) {
+  ASSERT_EQ(::mkfifo((directory / "fifo").c_str(), 0600), 0);
+  fs::create_directory(directory / "sub");
+  EXPECT_EQ(replace(directory / "fifo", "report"), EINVAL);
+  EXPECT_EQ(replace(directory / "sub", "report"), EISDIR);
+  EXPECT_TRUE(fs::is_fifo(directory / "fifo"));
+  EXPECT_TRUE(fs::is_directory(directory / "sub"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"fifo", "sub"}));
+}
+
 TEST_P(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoOtherFile) {
   writeFile(target, "keep");
   rlimit previous{};

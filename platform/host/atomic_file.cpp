@@ -131,6 +131,8 @@ int writeReplacement(const std::string& target, std::string_view bytes, const Re
                      const DirectoryTurn& turn, const timespec& start, ReadyFile& ready) {
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
+  // A rename would put a file in the place of a FIFO, a device or a directory that is there.
+  if (existed && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
   const std::string directory = directoryOf(target);
   const std::string temporary = temporaryNameFor(target);
   removeStaleCopy(temporary, start);

@@ -69,8 +69,9 @@ struct ReplaceOptions {
 
 /// Makes `bytes` the whole contents of the file at `path` (links followed). The new file keeps the
 /// old one's permission bits, owner and group (as far as this user may set them). Interrupts are
-/// held back and the file size signal is ignored meanwhile. Returns 0 or the errno; on failure the
-/// old file is as it was and no new file is left.
+/// held back and the file size signal is ignored meanwhile. Returns 0 or the errno (EISDIR or
+/// EINVAL where a directory, FIFO or device is at the path); on failure the old file is as it was
+/// and no new file is left.
 /// The new file is `ready` (made by canReplace) where that is in the target's directory and the
 /// options make the new file as canReplace does: unnamed where possible, with mode 0666.
 int replaceFile(const std::string& path, std::string_view bytes, const ReplaceOptions& options = {},

@@ -109,10 +109,6 @@ int HostSettingsStore::writeUserFile(const std::string& path, std::string_view t
   std::string target;
   if (const int error = resolveLinks(path, target); error != 0) return error;
   if (const int error = makeDirectories(directoryOf(target), PrivateDirectoryMode); error != 0) return error;
-  // A rename would put a file in the place of a FIFO or a device, which the user put there.
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-    return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
   return replaceFile(target, text, {.newFileMode = NewFileMode});
 }
 
