@@ -96,8 +96,10 @@ std::string fileNameOf(std::string_view path) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-std::string programFileName() {
-  const std::string name = fileNameOf(findOwnExePath());
+std::string programFileName() { return programFileNameOf(findOwnExePath()); }
+
+std::string programFileNameOf(std::string_view exePath) {
+  const std::string name = fileNameOf(exePath);
   return name.empty() ? "dirka" : name;
 }
 

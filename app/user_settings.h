@@ -6,9 +6,6 @@
 
 namespace dirka {
 
-/// The whole argument that prints the effective settings instead of a listing.
-inline constexpr std::string_view SettingsWord = "--settings";
-
 /// Lays the settings file of the program with this name, when there is one, over the block in
 /// memory. Every problem in it is told in one line naming the file and the line; its fields keep the
 /// block's values.

@@ -164,6 +164,7 @@ TEST_F(UserSettingsTest, SettingsWordWithoutAFileSaysSo) {
   EXPECT_GT(rowWith("sortKey = 4                 # from the executable"), 0);
 }
 
+// Anything else written as a long option is none: the run is refused.
 TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
@@ -171,7 +172,7 @@ TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
     SCOPED_TRACE(word);
     freshRun();
     pc.install();
-    EXPECT_EQ(runWith({word}), 0);
+    EXPECT_EQ(runWith({word}), UnknownOptionExitCode);
     EXPECT_EQ(rowWith("# Effective settings"), 0);
   }
 }

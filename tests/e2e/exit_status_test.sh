@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the caller of the programs sees: exit status 2 and one line on standard error for an error
 # report (none on a terminal, where the screen shows it), a note of the first unknown option
-# letter, --help and --version as whole arguments.
+# letter, --help and --version as whole arguments (anything longer is refused).
 set -u
 export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
@@ -88,11 +88,11 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [ "$code" -eq 0 ] || fail "$name --version on a terminal: exit code $code"
   [ "$(cat "$work/tty-out")" = "$name $version"$'\r' ] ||
     fail "$name --version on a terminal wrote: $(od -c "$work/tty-out" | head -5)"
-  # Only whole arguments: anything longer is an option group as before.
+  # Only whole arguments: anything longer is an unknown long option, and nothing is listed.
   run "$program" --versions /1
-  [ "$code" -eq 0 ] || fail "$name --versions: exit code $code"
-  grep -qi '^ alpha ' <<<"$out" || fail "$name --versions: not a listing: $out"
-  [ "$err" = "$name: option letter v is not known (see $name /H)" ] || fail "$name --versions: stderr: $err"
+  [ "$code" -eq 2 ] || fail "$name --versions: exit code $code"
+  [ -z "$out" ] || fail "$name --versions: something was listed: $out"
+  [ "$err" = "$name: unknown option --versions (see $name --help)" ] || fail "$name --versions: stderr: $err"
 
   # Unknown option letters: the first one of the run is named once; the listing is unchanged.
   # The entry lines, without the disk figures that other processes change between runs.
