@@ -188,7 +188,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
         break;
       }
       case Argument::Kind::Path:
-        analysePath(run.path, argument.text);
+        analysePath(run.path, argument.text, argument.typed);
         pathSeen = true;
         break;
     }

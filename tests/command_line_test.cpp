@@ -395,5 +395,46 @@ TEST_F(CommandLineTest, TheEndOfOptionsMakesEveryLaterWordAPathOrADevice) {
   }
 }
 
+// A name typed as the host has it lists that entry alone, whether it is typed relative to the
+// working directory or as a host path; its alias shares its basis with another name's.
+TEST_F(CommandLineTest, AnExactHostNameListsThatEntryAlone) {
+  struct File {
+    const char* alias;
+    const char* hostName;
+    int64_t size;
+  };
+  const File files[] = {{"MAKEFILE", "Makefile", 912},
+                        {"MAKEFILE.BAK", "MAKEFILE.BAK", 77},
+                        {"LONGNA~1.TXT", "Long Name File.txt", 123},
+                        {"LONGNA~2.TXT", "Long Name Folder.txt", 4567}};
+  for (const File& f : files) {
+    pc.addFile(std::string("C:\\WORK\\") + f.alias, f.size);
+    pc.setHostName(std::string("C:\\WORK\\") + f.alias, f.hostName);
+  }
+  struct Row {
+    const char* typed;
+    const char* spec;
+    const char* used;  // one file of this size
+  };
+  const Row rows[] = {
+      {"Makefile", "MAKEFILE.", "912"},
+      {"/WORK/Makefile", "MAKEFILE.", "912"},
+      {"Long Name File.txt", "LONGNA~1.TXT", "123"},
+      {"Long Name Folder.txt", "LONGNA~2.TXT", "4,567"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    freshRun();
+    pc.reports.clear();
+    EXPECT_EQ(runWith({r.typed, "}out"}), 0);
+    const std::string& report = pc.reports["out"];
+    EXPECT_NE(report.find(" FileSpec  is  (" + std::string(r.spec) + ")\r\n"), std::string::npos) << report;
+    const std::string used = " Bytes used in     1    Files";
+    EXPECT_NE(report.find(used + std::string(16 - std::string_view(r.used).size(), ' ') + r.used + "\r\n"),
+              std::string::npos)
+        << report;
+  }
+}
+
 }  // namespace
 }  // namespace dirka
