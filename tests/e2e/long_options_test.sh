@@ -7,6 +7,7 @@ export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
+source "$(dirname "$0")/support.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dkloXXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -18,13 +19,6 @@ failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
-}
-
-# run PROGRAM ARGS...: in $work/here with no input; $out, $err and $code as the run left them.
-run() {
-  out=$(cd "$work/here" && timeout 20 "$@" </dev/null 2>"$work/err")
-  code=$?
-  err=$(cat "$work/err")
 }
 
 for program in "$DIRKA" "$DIRKA_ACROSS"; do
@@ -42,7 +36,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   )
   for entry in "${cases[@]}"; do
     IFS='|' read -r word named <<<"$entry"
-    run "$prog" /K "$word" /X
+    run_in "$work/here" "$prog" /K "$word" /X
     [ "$code" -eq 2 ] || fail "$name $word: exit code $code"
     [ -z "$out" ] || fail "$name $word: something was drawn: $(head -c 300 <<<"$out")"
     [ "$err" = "prog: unknown option $named (see prog --help)" ] || fail "$name $word: stderr: $err"
@@ -50,7 +44,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
     [ -z "$(ls -A "$work/config")" ] || fail "$name $word: a settings file was saved"
   done
   # An unknown one after a known one, and a control byte in it shown as "?".
-  run "$prog" --help "--x$(printf '\033')[2J"
+  run_in "$work/here" "$prog" --help "--x$(printf '\033')[2J"
   [ "$code" -eq 2 ] || fail "$name --help --x: exit code $code"
   [ "$err" = "prog: unknown option --x?[2J (see prog --help)" ] || fail "$name --help --x: stderr: $err"
 
@@ -64,20 +58,20 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
     fail "$name --verison on a terminal: stderr: $(cat "$work/tty-err")"
 
   # "--" alone lists the current directory; after it "-x" is the directory -x, not options.
-  run "$prog" --
+  run_in "$work/here" "$prog" --
   [ "$code" -eq 0 ] || fail "$name --: exit code $code: $err"
   grep -qi '^ alpha ' <<<"$out" || fail "$name --: not a listing of the directory: $out"
-  run "$prog" /1 -- -x
+  run_in "$work/here" "$prog" /1 -- -x
   [ "$code" -eq 0 ] || fail "$name -- -x: exit code $code: $err"
   grep -qi '^ inside ' <<<"$out" || fail "$name -- -x: not a listing of -x: $out"
   [ -z "$err" ] || fail "$name -- -x: stderr: $err"
-  run "$prog" /1 -x
+  run_in "$work/here" "$prog" /1 -x
   grep -qi '^ alpha ' <<<"$out" || fail "$name -x: not the option group it was: $out"
   # After "--" a long option is a path too, and "/1" a host path.
-  run "$prog" -- --version
+  run_in "$work/here" "$prog" -- --version
   [ "$code" -eq 2 ] || fail "$name -- --version: exit code $code"
   grep -q '^prog: C:.*\\--VERSION\\: path not found$' <<<"$err" || fail "$name -- --version: stderr: $err"
-  run "$prog" -- /1
+  run_in "$work/here" "$prog" -- /1
   [ "$err" = 'prog: C:\1\: path not found' ] || fail "$name -- /1: stderr: $err"
   unset XDG_CONFIG_HOME
 done
