@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the caller of the programs sees: exit status 2 and one line on standard error for an error
-# report (none on a terminal, where the screen shows it), a note of the first unknown option
+# report (on a terminal as well, after the screen), a note of the first unknown option
 # letter, --help and --version as whole arguments (anything longer is refused).
 set -u
 export TZ=UTC LC_ALL=C
@@ -58,11 +58,17 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [ "$code" -eq 2 ] || fail "$name report in a missing directory: exit code $code"
   grep -q ': path not found$' <<<"$err" || fail "$name report in a missing directory: stderr: $err"
 
-  # On a terminal the screen shows the report; standard error stays empty.
+  # On a terminal the screen shows the report, and standard error gets the same line.
   on_terminal "'$program' 'C:\\NOSUCH'"
   [ "$code" -eq 2 ] || fail "$name missing path on a terminal: exit code $code"
-  [ -s "$work/tty-err" ] && fail "$name missing path on a terminal: stderr: $(cat "$work/tty-err")"
+  [ "$(cat "$work/tty-err")" = "$name: C:\\NOSUCH\\: path not found" ] ||
+    fail "$name missing path on a terminal: stderr: $(cat "$work/tty-err")"
   grep -q 'NOSUCH' "$work/tty-out" || fail "$name missing path on a terminal: no report drawn"
+  # With standard error on the terminal too, the line comes after the screen, once it is restored.
+  (cd "$work/here" && TERM=xterm timeout 20 script -qefc "'$program' 'C:\\NOSUCH'" /dev/null </dev/null >"$work/tty-out")
+  after=$(LC_ALL=C sed -n 's/.*\x1b\[?25h//p' "$work/tty-out" | tr -d '\r' | LC_ALL=C sed 's/\x1b[78]//g; s/\x1b\[[^a-zA-Z]*[a-zA-Z]//g')
+  [ "$after" = "$name: C:\\NOSUCH\\: path not found" ] ||
+    fail "$name missing path, standard error on the terminal: after the screen: $(printf '%q' "$after")"
 
   # A listing and the help screens.
   run "$program" /1
