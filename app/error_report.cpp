@@ -5,6 +5,7 @@
 
 #include "app/run.h"
 #include "app/run_sequence.h"
+#include "app/user_settings.h"
 #include "core/run_end.h"
 #include "core/visible_text.h"
 #include "platform/cp437.h"
@@ -133,8 +134,12 @@ void reportError(Run& run) {
   const std::string n = visibleText(process().dosPathText(fileNameOf(findOwnExePath())));
   line("");
   line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  process().reportFailure(programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
-                          failureReason(run.errorCode));
+  std::string failure = programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
+                        failureReason(run.errorCode);
+  // Every later run fails the same way until the saved 0 is changed: say where it is.
+  if (run.errorCode == DosError::InvalidSortOption)
+    failure += ": " + zeroSortKeyOrigin(run.variant->programName, programFileName());
+  process().reportFailure(failure);
   restoreDirectories(run);
   endRun(ErrorReportExitCode);
 }
