@@ -124,11 +124,13 @@ std::string shownLetter(char letter) {
 
 void setupMenu(Run& run) {
   runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  run.startRow = 0;
   loadWorkingSettings(run);
 }
 
 void alarmMenu(Run& run) {
   runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  run.startRow = 0;
   loadWorkingSettings(run);
 }
 
@@ -164,6 +166,8 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
     redirected = argument.kind == Argument::Kind::Device;
     switch (argument.kind) {
       case Argument::Kind::ShowSettings:
+        // They are no listing: they begin where the run did, unless a menu has drawn since.
+        if (run.startRow > 0) console().moveCursor(1, run.startRow);
         showEffectiveSettings(run.variant->programName);
       case Argument::Kind::Device:
         run.commandLine.lastDeviceName = argument.text;

@@ -165,6 +165,19 @@ TEST_F(UserSettingsTest, SettingsWordWithoutAFileSaysSo) {
   EXPECT_GT(rowWith("sortKey = 4                 # from the executable"), 0);
 }
 
+// The settings begin on the row the run started on, with no empty row above them (reading the
+// screen's colours on row 1 leaves the cursor on row 2).
+TEST_F(UserSettingsTest, SettingsBeginOnTheRowTheRunStartedOn) {
+  for (const int start : {1, 2, 7}) {
+    SCOPED_TRACE(start);
+    freshRun();
+    pc.console.clearScreen();
+    pc.console.moveCursor(1, start);
+    EXPECT_EQ(runWith({"--settings"}), 0);
+    EXPECT_EQ(rowWith("# Effective settings of dirka"), start);
+  }
+}
+
 // Anything else written as a long option is none: the run is refused.
 TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
   pc.addDirectory("C:\\WORK");

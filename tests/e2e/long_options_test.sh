@@ -57,6 +57,11 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   grep -qx 'prog: unknown option --verison (see prog --help)' "$work/tty-err" ||
     fail "$name --verison on a terminal: stderr: $(cat "$work/tty-err")"
 
+  # --settings begins with its heading, not with an empty line.
+  run_in "$work/here" "$prog" --settings
+  [ "$code" -eq 0 ] || fail "$name --settings: exit code $code"
+  [ "$(head -1 <<<"$out")" = "# Effective settings of $name" ] || fail "$name --settings began: $(head -2 <<<"$out")"
+
   # "--" alone lists the current directory; after it "-x" is the directory -x, not options.
   run_in "$work/here" "$prog" --
   [ "$code" -eq 0 ] || fail "$name --: exit code $code: $err"
