@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The manual page formats without warnings, and its option and device entries are exactly the
-# letters and device names the program accepts, so the two cannot drift apart.
+# letters and device names the program accepts, so the two cannot drift apart; the page in the
+# sources is a template that no reader takes for the page itself.
 set -euo pipefail
 
 root=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
@@ -42,6 +43,16 @@ compare() {
 }
 compare "option letters" "$letters" "$(entries /)"
 compare "device names" "$devices" "$(entries '}')"
+
+# The page in the sources is a template: only the configured page may be read as a page, and it
+# has no placeholder left.
+for source in "$root"/docs/*.[1-9]; do
+  if [ -e "$source" ] && grep -q '@[A-Z_]*@' "$source"; then
+    fail "$source reads as a manual page with placeholders; the template is docs/dirka.1.in"
+  fi
+done
+placeholders=$( (grep -o '@[A-Z_]*@' "$page" || true) | sort -u | tr '\n' ' ')
+[ -z "$placeholders" ] || fail "the configured page still holds $placeholders"
 
 # What a reader must find in the formatted page (wide, so that no phrase is broken across lines).
 text=$(LC_ALL=C MANWIDTH=1000 man -l "$page" 2>/dev/null | col -b)
