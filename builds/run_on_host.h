@@ -23,13 +23,14 @@ namespace dirka {
 inline int runOnHost(int argc, char** argv, const Variant& variant) {
   openClosedStandardStreams();
   // Answered before the host is set up, so that a terminal is never touched.
-  const HostProcess words(argc, argv);
-  if (const std::optional<std::string> unknown = unknownLongOption(words.arguments())) {
-    const std::string note = unknownOptionNote(programFileNameOf(words.ownExePath()), *unknown);
+  const HostProcess hostProcess(argc, argv);
+  const std::vector<std::string> words = hostProcess.arguments();
+  if (const std::optional<std::string> unknown = unknownLongOption(words)) {
+    const std::string note = unknownOptionNote(programFileNameOf(hostProcess.ownExePath()), *unknown);
     std::fprintf(stderr, "%s\n", printableHostText(note).c_str());
     return UnknownOptionExitCode;
   }
-  if (versionAsked(words.arguments()))
+  if (versionAsked(words))
     return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
   if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
   Run run(variant);
