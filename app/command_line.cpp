@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/error_report.h"
@@ -7,7 +8,9 @@
 #include "app/run_sequence.h"
 #include "app/user_settings.h"
 #include "core/option_letters.h"
+#include "core/run_end.h"
 #include "core/text.h"
+#include "core/visible_text.h"
 #include "platform/platform.h"
 #include "screen/menus.h"
 
@@ -29,29 +32,80 @@ bool isHostPathArgument(std::string_view argument) {
   return last > 0 && paths.hostPathKind(argument.substr(0, last)) == HostPathKind::Directory;
 }
 
+namespace {
+
+Argument pathArgument(const std::string& word, bool hostPath) {
+  // Drive C: is the host root, so a host path is that path on C:.
+  const std::string typed = hostPath ? "C:" + word : word;
+  return {Argument::Kind::Path, process().dosPathText(typed), typed};
+}
+
+Argument::Kind kindOf(LongOption option) {
+  switch (option) {
+    case LongOption::Help:
+      return Argument::Kind::Help;
+    case LongOption::Version:
+      return Argument::Kind::Version;
+    case LongOption::Settings:
+      break;
+  }
+  return Argument::Kind::ShowSettings;
+}
+
+// The words up to the one that ends the options.
+std::vector<std::string>::const_iterator endOfOptions(const std::vector<std::string>& words) {
+  return std::find(words.begin(), words.end(), EndOfOptions);
+}
+
+}  // namespace
+
 std::vector<Argument> readCommandLine(const std::vector<std::string>& words) {
   std::vector<Argument> arguments;
   const size_t n = words.size();
+  bool optionsEnded = false;
   size_t i = 1;
   do {
     const std::string a = i <= n ? words[i - 1] : std::string();
-    const bool hostPath = isHostPathArgument(a);
-    if (a == SettingsWord) {
-      arguments.push_back({Argument::Kind::ShowSettings, a});
-    } else if (!a.empty() && a[0] == '}') {
-      arguments.push_back({Argument::Kind::Device, a.substr(1)});
-    } else if (a == HelpWord) {
-      arguments.push_back({Argument::Kind::Help, a});
-    } else if (!hostPath && !a.empty() && (a[0] == '/' || a[0] == '-')) {
-      // Option letters past the 64th are ignored.
-      arguments.push_back({Argument::Kind::Options, bounded(a, 64)});
-    } else {
-      // Drive C: is the host root, so a host path is that path on C:.
-      arguments.push_back({Argument::Kind::Path, process().dosPathText(hostPath ? "C:" + a : a)});
-    }
     ++i;
+    if (!a.empty() && a[0] == '}') {
+      arguments.push_back({Argument::Kind::Device, a.substr(1), {}});
+    } else if (optionsEnded) {
+      arguments.push_back(pathArgument(a, !a.empty() && a[0] == '/'));
+    } else if (a == EndOfOptions) {
+      optionsEnded = true;
+    } else if (looksLikeLongOption(a)) {
+      const std::optional<LongOption> option = longOptionNamed(a);
+      arguments.push_back({option ? kindOf(*option) : Argument::Kind::UnknownOption, a, {}});
+    } else if (isHostPathArgument(a)) {
+      arguments.push_back(pathArgument(a, true));
+    } else if (!a.empty() && (a[0] == '/' || a[0] == '-')) {
+      // Option letters past the 64th are ignored.
+      arguments.push_back({Argument::Kind::Options, bounded(a, 64), {}});
+    } else {
+      arguments.push_back(pathArgument(a, false));
+    }
   } while (i <= n);
   return arguments;
+}
+
+std::optional<std::string> unknownLongOption(const std::vector<std::string>& words) {
+  const auto end = endOfOptions(words);
+  const auto unknown = std::find_if(words.begin(), end, [](const std::string& word) {
+    return looksLikeLongOption(word) && !longOptionNamed(word);
+  });
+  if (unknown == end) return std::nullopt;
+  return *unknown;
+}
+
+bool versionAsked(const std::vector<std::string>& words) {
+  const auto end = endOfOptions(words);
+  return std::any_of(words.begin(), end,
+                     [](const std::string& word) { return longOptionNamed(word) == LongOption::Version; });
+}
+
+std::string unknownOptionNote(std::string_view programFileName, std::string_view word) {
+  const std::string name(programFileName);
+  return name + ": unknown option " + visibleText(word) + " (see " + name + " --help)";
 }
 
 namespace {
@@ -70,11 +124,13 @@ std::string shownLetter(char letter) {
 
 void setupMenu(Run& run) {
   runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  run.startRow = 0;
   loadWorkingSettings(run);
 }
 
 void alarmMenu(Run& run) {
   runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  run.startRow = 0;
   loadWorkingSettings(run);
 }
 
@@ -96,6 +152,13 @@ void applyOptionLetters(Run& run, std::string_view group) {
 }
 
 void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
+  const auto unknownOption = std::find_if(arguments.begin(), arguments.end(), [](const Argument& argument) {
+    return argument.kind == Argument::Kind::UnknownOption;
+  });
+  if (unknownOption != arguments.end()) {
+    process().warn(unknownOptionNote(programFileName(), unknownOption->text));
+    endRun(UnknownOptionExitCode);
+  }
   bool redirected = false;
   bool pathSeen = false;
   bool unknownNamed = false;
@@ -103,9 +166,14 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
     redirected = argument.kind == Argument::Kind::Device;
     switch (argument.kind) {
       case Argument::Kind::ShowSettings:
+        // They are no listing: they begin where the run did, unless a menu has drawn since.
+        if (run.startRow > 0) console().moveCursor(1, run.startRow);
         showEffectiveSettings(run.variant->programName);
       case Argument::Kind::Device:
         run.commandLine.lastDeviceName = argument.text;
+        break;
+      case Argument::Kind::Version:
+      case Argument::Kind::UnknownOption:
         break;
       case Argument::Kind::Help:
         showHelpScreen(run, 0);  // asked for the GNU way: an answer, not a failed run
@@ -124,7 +192,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
         break;
       }
       case Argument::Kind::Path:
-        analysePath(run.path, argument.text);
+        analysePath(run.path, argument.text, argument.typed);
         pathSeen = true;
         break;
     }

@@ -11,22 +11,34 @@ namespace dirka {
 
 struct Run;
 
-/// Whole arguments that follow the GNU conventions: the help screen with exit code 0, and the
-/// version line, answered before anything is drawn.
-inline constexpr std::string_view HelpWord = "--help";
-inline constexpr std::string_view VersionWord = "--version";
+/// The exit code of a run refused for an unknown long option.
+inline constexpr int UnknownOptionExitCode = 2;
 
 struct Argument {
-  enum class Kind { Device, Options, Path, Help, ShowSettings };
+  /// Help, Version and ShowSettings are the long options (core/option_letters.h); UnknownOption
+  /// is any other word written as one.
+  enum class Kind { Device, Options, Path, Help, Version, ShowSettings, UnknownOption };
   Kind kind;
   /// The name after "}", the option group (at most 64 characters), or the path as DOS text.
   std::string text;
+  /// A path as the host gave it, before its conversion to DOS text: its last component may be
+  /// the exact host name of an entry.
+  std::string typed;
 };
 
 /// The arguments as they were typed. Device names and paths are kept whole: a cut name would
 /// create, empty or list something other than what was asked for. A host path (see
 /// isHostPathArgument) is that path on drive C:, the host root. No words read as one empty path.
+/// "--" ends the options: every later word is a device or a path (one beginning with "/" a host
+/// path).
 std::vector<Argument> readCommandLine(const std::vector<std::string>& words);
+/// The first word before "--" that is written as a long option and is none, if there is one.
+std::optional<std::string> unknownLongOption(const std::vector<std::string>& words);
+/// Whether a word before "--" asks for the version line.
+bool versionAsked(const std::vector<std::string>& words);
+/// The line on standard error that refuses an unknown long option, for the program of this file
+/// name.
+std::string unknownOptionNote(std::string_view programFileName, std::string_view word);
 /// The first byte of an option group that no option uses ("/" and "-" only start groups).
 std::optional<char> firstUnknownLetter(std::string_view group);
 /// Whether an argument beginning with "/" is a host path rather than an option group: it names an
@@ -34,7 +46,9 @@ std::optional<char> firstUnknownLetter(std::string_view group);
 /// the lone "/" is the root.
 bool isHostPathArgument(std::string_view argument);
 
-/// Acts on the arguments in order: --settings shows the effective settings and ends the run, --help
+/// Refuses the run for an unknown long option before anything is acted on (exit code 2, the note
+/// on standard error). Otherwise acts on the arguments in order: --version is answered before the
+/// run and does nothing here, --settings shows the effective settings and ends the run, --help
 /// shows the help screen with exit code 0, a device argument redirects the report, an option group
 /// names its first unknown letter (once a run) and applies its letters (the help screen ends the
 /// run there, so later arguments are never looked at; the

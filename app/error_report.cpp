@@ -5,6 +5,7 @@
 
 #include "app/run.h"
 #include "app/run_sequence.h"
+#include "app/user_settings.h"
 #include "core/run_end.h"
 #include "core/visible_text.h"
 #include "platform/cp437.h"
@@ -96,8 +97,10 @@ std::string fileNameOf(std::string_view path) {
   return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-std::string programFileName() {
-  const std::string name = fileNameOf(findOwnExePath());
+std::string programFileName() { return programFileNameOf(findOwnExePath()); }
+
+std::string programFileNameOf(std::string_view exePath) {
+  const std::string name = fileNameOf(exePath);
   return name.empty() ? "dirka" : name;
 }
 
@@ -131,8 +134,12 @@ void reportError(Run& run) {
   const std::string n = visibleText(process().dosPathText(fileNameOf(findOwnExePath())));
   line("");
   line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  process().reportFailure(programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
-                          failureReason(run.errorCode));
+  std::string failure = programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
+                        failureReason(run.errorCode);
+  // Every later run fails the same way until the saved 0 is changed: say where it is.
+  if (run.errorCode == DosError::InvalidSortOption)
+    failure += ": " + zeroSortKeyOrigin(run.variant->programName, programFileName());
+  process().reportFailure(failure);
   restoreDirectories(run);
   endRun(ErrorReportExitCode);
 }

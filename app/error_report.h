@@ -18,6 +18,8 @@ std::string failureReason(DosError error);
 /// The program's file name as the host names it, for messages on standard error ("dirka" when its
 /// own path is unknown).
 std::string programFileName();
+/// The same for the program at this path.
+std::string programFileNameOf(std::string_view exePath);
 /// What follows "/", "\" and ":" in a path: the whole file name, extension included.
 std::string fileNameOf(std::string_view path);
 

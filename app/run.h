@@ -41,6 +41,9 @@ struct Run {
   /// The built-in notice of the title bars.
   std::string noticeText;
   ScreenFacts screen;
+  /// The cursor's row when the run started (reading the screen's colours leaves it a row lower
+  /// there on row 1); 0 once a menu has drawn on the screen.
+  int startRow = 0;
   Colours colours;
   WorkingSettingsRecord settings;
   /// The setup menu was asked for with K; it runs once the command line is read.

@@ -51,6 +51,7 @@ void startUp(Run& run) {
   run.screen = detectVideo();
   run.noticeText = BuiltInNotice;
   loadUserSettings(run.variant->programName);
+  run.startRow = c.cursorRow();
   loadWorkingSettings(run);
 }
 

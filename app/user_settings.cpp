@@ -1,11 +1,13 @@
 #include "app/user_settings.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "core/run_end.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
+#include "core/visible_text.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
 
@@ -53,13 +55,37 @@ void loadUserSettings(std::string_view programName) {
   }
 }
 
+std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command) {
+  SettingsStore& store = settingsStore();
+  const std::string path = store.userFilePath(std::string(programName));
+  const UserFileText file = store.readUserFile(path, SettingsFileLimit);
+  // Read again rather than remembered: a menu of this run may have saved the 0 since start-up.
+  const auto& fields = settingsFields();
+  const auto sortKey =
+      std::find_if(fields.begin(), fields.end(), [](const SettingsField& f) { return f.name == "sortKey"; });
+  int line = 0;
+  if (file.state == UserFileText::State::Read) {
+    line = parseSettingsFile(file.text, settingsBlock()).lines[static_cast<size_t>(sortKey - fields.begin())];
+  }
+  const std::string run = std::string(command) + " /K";
+  const std::string shownFile = visibleText(store.shownPath(path));
+  if (line != 0) {
+    return "sortKey = 0 is set on line " + std::to_string(line) + " of " + shownFile +
+           "; change it there to a number from 1 to 7, or choose a sort with " + run;
+  }
+  std::string origin =
+      "the sort key saved in " + visibleText(process().ownExePath()) + " is 0; choose a sort with " + run;
+  if (!path.empty()) origin += ", or set sortKey in " + shownFile;
+  return origin;
+}
+
 void showEffectiveSettings(std::string_view programName) {
   const std::string name(programName);
   SettingsStore& store = settingsStore();
   const std::string path = store.userFilePath(name);
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
   // The block in memory already holds the file's values; parsing again tells which they are.
-  ParsedSettings effective{settingsBlock(), {}, {}};
+  ParsedSettings effective{settingsBlock(), {}, {}, {}};
   std::string fileText = path.empty() ? "none (no home directory)" : store.shownPath(path);
   if (file.state == UserFileText::State::Read) {
     effective.fromFile = parseSettingsFile(file.text, settingsBlock()).fromFile;

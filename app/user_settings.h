@@ -2,17 +2,20 @@
 // The user's settings file in a run: laid over the executable's block at start-up, and shown with
 // the executable's values by --settings.
 
+#include <string>
 #include <string_view>
 
 namespace dirka {
-
-/// The whole argument that prints the effective settings instead of a listing.
-inline constexpr std::string_view SettingsWord = "--settings";
 
 /// Lays the settings file of the program with this name, when there is one, over the block in
 /// memory. Every problem in it is told in one line naming the file and the line; its fields keep the
 /// block's values.
 void loadUserSettings(std::string_view programName);
+
+/// Where the sort key of 0 that makes every run fail came from (the line of the user's settings
+/// file, or the executable) and how to change it, for the failure line on standard error;
+/// `command` is the program as the user runs it.
+std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command);
 
 /// Writes the effective settings in the file's format, each with where it came from, and ends the
 /// run with exit code 0.

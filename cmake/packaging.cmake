@@ -8,7 +8,7 @@ set(DIRKA_MAN1_DIR ${CMAKE_INSTALL_MANDIR}/man1)
 # The page carries the project's version and release date.
 set(DIRKA_RELEASE_DATE 2026-12-22)
 set(DIRKA_DEB_RELEASE_DATE "Tue, 22 Dec 2026 00:00:00 +0000")
-configure_file(${PROJECT_SOURCE_DIR}/docs/dirka.1 ${PROJECT_BINARY_DIR}/dirka.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/dirka.1.in ${PROJECT_BINARY_DIR}/dirka.1 @ONLY)
 
 # Installs a link from the second name to the first, so that the second program finds the same file.
 function(dirka_install_link destination target name)

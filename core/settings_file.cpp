@@ -183,7 +183,7 @@ std::string fieldLine(const SettingsField& field, int value, std::string_view co
 const std::array<SettingsField, SettingsFieldCount>& settingsFields() { return Fields; }
 
 ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& base) {
-  ParsedSettings parsed{base, {}, {}};
+  ParsedSettings parsed{base, {}, {}, {}};
   if (text.size() > SettingsFileLimit) {
     parsed.problems.push_back(
         {0, "larger than " + std::to_string(SettingsFileLimit) + " bytes, not a settings file; ignored"});
@@ -198,7 +198,7 @@ ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& ba
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark from an editor
 
   auto bytes = std::bit_cast<Bytes>(base);
-  std::array<int, SettingsFieldCount> setOnLine{};
+  std::array<int, SettingsFieldCount>& setOnLine = parsed.lines;
   int lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;

@@ -38,6 +38,8 @@ struct ParsedSettings {
   SettingsRecord block;
   std::array<bool, SettingsFieldCount> fromFile{};
   std::vector<SettingsFileProblem> problems;
+  /// The line that set each field, 0 where the file did not.
+  std::array<int, SettingsFieldCount> lines{};
 };
 
 /// Lays `text` over `base`. A file over SettingsFileLimit bytes or with control bytes (a binary

@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "platform/path_expansion.h"
+#include "platform/platform.h"
 
 namespace dirka {
 
@@ -27,14 +28,30 @@ void analysePattern(PathAnalysis& p) {
   p.patternText = bounded(text, 16);
 }
 
-}  // namespace
+// The last component of a typed path: after its last separator, or after its drive.
+std::string_view lastComponentOf(std::string_view typed) {
+  const size_t separator = typed.find_last_of("\\/");
+  if (separator != std::string_view::npos) return typed.substr(separator + 1);
+  return typed.size() >= 2 && typed[1] == ':' ? typed.substr(2) : typed;
+}
 
-void analysePath(PathAnalysis& p, const std::string& pathArgument) {
-  p.pathArgument = pathArgument;
-  // The expanded path and the directory keep their full length: a host path may be longer than a
-  // DOS path, and cutting it could name a different directory. Only the displayed path is cut.
+// Puts the alias of the entry that the typed last component names in place of the expanded one.
+// An alias without an extension gets the dot of an empty one, so that it matches that entry alone
+// and is not taken for a directory.
+void selectNamedEntry(std::string& expanded, std::string_view typed) {
+  const std::string_view name = lastComponentOf(typed);
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("*?") != std::string_view::npos)
+    return;
+  const size_t cut = expanded.find_last_of("\\:") + 1;
+  const NamedEntry entry = hostPaths().entryNamed(std::string_view(expanded).substr(0, cut), name);
+  if (entry.kind == HostPathKind::Missing) return;
+  if (entry.kind == HostPathKind::Directory && name.find('.') == std::string_view::npos) return;
+  expanded.replace(cut, std::string::npos, entry.alias);
+  if (entry.alias.find('.') == std::string::npos) expanded += '.';
+}
+
+void analyseExpanded(PathAnalysis& p) {
   std::string& expanded = p.expandedPath;
-  expanded = expandPath(pathArgument);
   // A last component without "." or "*" names a directory; a dot in a directory above it (the
   // working directory /home/first.last) says nothing about what was typed.
   const std::string_view last = std::string_view(expanded).substr(expanded.find_last_of("\\:") + 1);
@@ -60,6 +77,19 @@ void analysePath(PathAnalysis& p, const std::string& pathArgument) {
   const std::string separator = directory.ends_with("\\") ? "" : "\\";
   p.displayPath = bounded(directory + separator + p.specName + p.specExt, 64);
   analysePattern(p);
+}
+
+}  // namespace
+
+// The expanded path and the directory keep their full length: a host path may be longer than a
+// DOS path, and cutting it could name a different directory. Only the displayed path is cut.
+void analysePath(PathAnalysis& p, const std::string& pathArgument) { analysePath(p, pathArgument, {}); }
+
+void analysePath(PathAnalysis& p, const std::string& pathArgument, std::string_view typed) {
+  p.pathArgument = pathArgument;
+  p.expandedPath = expandPath(pathArgument);
+  selectNamedEntry(p.expandedPath, typed);
+  analyseExpanded(p);
 }
 
 }  // namespace dirka

@@ -3,6 +3,7 @@
 // substring pattern filter.
 
 #include <string>
+#include <string_view>
 
 namespace dirka {
 
@@ -22,5 +23,11 @@ struct PathAnalysis {
 /// Analyses the argument into the record, replacing every result except the pattern text, which
 /// stays as it was while the pattern filter is off.
 void analysePath(PathAnalysis& path, const std::string& pathArgument);
+/// The same for an argument typed on the host, `typed` being its words before their conversion to
+/// DOS text. When the last component holds no "*" or "?" and is the exact host name of an entry,
+/// it stands for that entry: a file (or a directory typed with a dot) becomes the spec of its
+/// alias alone ("Makefile" is MAKEFILE., "Long Name File.txt" LONGNA~1.TXT). A directory typed
+/// without a dot stays a directory to list.
+void analysePath(PathAnalysis& path, const std::string& pathArgument, std::string_view typed);
 
 }  // namespace dirka

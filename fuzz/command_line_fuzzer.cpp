@@ -1,6 +1,7 @@
 // Any argument vector: the command-line reader and path analysis keep their bounds, the report goes
 // to the device named by a last "}" word, and the whole run ends with one of the program's codes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,7 +35,10 @@ std::vector<std::string> wordsOf(std::string_view input) {
   return words;
 }
 
-void checkDevice(const CommandLine& commandLine, const std::vector<std::string>& words) {
+void checkDevice(const CommandLine& commandLine, std::vector<std::string> words) {
+  // The first "--" ends the options and is no argument of its own.
+  const auto end = std::find(words.begin(), words.end(), "--");
+  if (end != words.end()) words.erase(end);
   const bool last = !words.empty() && !words.back().empty() && words.back()[0] == '}';
   check(commandLine.device.has_value() == last,
         "the report is redirected exactly when the last word begins with }");

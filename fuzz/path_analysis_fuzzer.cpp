@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.settings.includeHidden = size % 2 == 0;
   run.settings.includeDirectories = size % 3 == 0;
   try {
-    analysePath(run.path, argument);
+    // Typed as it is: a component that is the host name of an entry selects it.
+    analysePath(run.path, argument, argument);
     checkAnalysis(run.path);
     collectEntries(run);
     checkScan(run.path, run.scan);

@@ -17,8 +17,9 @@ public:
   virtual std::string dosPathText(const std::string& word) const { return word; }
   /// Tells the user something that belongs to no output channel (standard error on the host).
   virtual void warn(const std::string& message) = 0;
-  /// The one line that tells why the run failed. The host writes it to standard error only when
-  /// standard output is not a terminal, where the report drawn on the screen could pass unseen.
+  /// The one line that tells why the run failed, in words the report on the screen has no room
+  /// for (the host's reason, where a setting came from). The host writes it to standard error
+  /// after the screen, on a terminal as well as off one.
   virtual void reportFailure(const std::string& message) { warn(message); }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app/error_report.h"
@@ -290,21 +291,148 @@ TEST_F(CommandLineTest, AnUnknownLetterBeforeTheHelpLetterIsStillNamed) {
             std::vector<std::string>{"dirka-across: option letter W is not known (see dirka-across /H)"});
 }
 
-// --help is a whole argument: the help screen, exit 0. Anything longer or in capitals is an option
-// group as before.
+// --help is a whole argument: the help screen, exit 0. Anything longer or in capitals is an
+// unknown long option, refused before the run.
 TEST_F(CommandLineTest, DoubleDashHelpShowsTheHelpScreenWithExitCodeZero) {
   struct Row {
     const char* argument;
     int code;
+    bool help;
   };
-  const Row rows[] = {{"--help", 0}, {"--HELP", HelpScreenExitCode}, {"--helpme", HelpScreenExitCode}};
+  const Row rows[] = {{"--help", 0, true},
+                      {"--HELP", UnknownOptionExitCode, false},
+                      {"--helpme", UnknownOptionExitCode, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.argument);
     freshRun();
     pc.console.clearScreen();
     EXPECT_EQ(runWith({"/S", r.argument, "}prn"}), r.code);
-    EXPECT_NE(row(1).find("HELP  REFERENCE"), std::string::npos) << row(1);
+    EXPECT_EQ(row(1).find("HELP  REFERENCE") != std::string::npos, r.help) << row(1);
     EXPECT_EQ(run.commandLine.lastDeviceName, "") << "later arguments are not read";
+  }
+}
+
+// An argument written as a long option that names none ends the run before any argument acts:
+// no menu, no listing, no report, one line naming it.
+TEST_F(CommandLineTest, AnUnknownLongOptionIsRefusedBeforeAnythingActs) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* word;
+  };
+  const Row rows[] = {
+      {{"--verison"}, "--verison"},
+      {{"/X", "--bogus"}, "--bogus"},
+      {{"--settings", "--sort=name"}, "--sort=name"},
+      {{"}prn", "/K", "---", "sub"}, "---"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.word);
+    freshRun();
+    pc.console.clearScreen();
+    pc.warnings.clear();
+    pc.reports.clear();
+    EXPECT_EQ(runWith(r.args), UnknownOptionExitCode);
+    EXPECT_EQ(pc.warnings, std::vector<std::string>{"DIRKA.EXE: unknown option " + std::string(r.word) +
+                                                    " (see DIRKA.EXE --help)"});
+    for (int y = 1; y <= pc.console.rows(); ++y) EXPECT_EQ(row(y), std::string(80, ' ')) << "row " << y;
+    EXPECT_TRUE(pc.reports.empty());
+    EXPECT_TRUE(pc.writtenBlocks.empty());
+    EXPECT_TRUE(pc.writtenUserFiles.empty());
+  }
+}
+
+TEST_F(CommandLineTest, LongOptionsAreFoundOnlyBeforeTheEndOfOptions) {
+  struct Row {
+    std::vector<std::string> words;
+    const char* unknown;  // nullptr: none
+    bool version;
+  };
+  const Row rows[] = {
+      {{"--version"}, nullptr, true},        {{"/S", "--version", "}x"}, nullptr, true},
+      {{"--", "--version"}, nullptr, false}, {{"--verison", "--version"}, "--verison", true},
+      {{"--help", "--x"}, "--x", false},     {{"-", "-R3", "-etc", "--"}, nullptr, false},
+      {{"--", "--", "--x"}, nullptr, false}, {{"--settings=1"}, "--settings=1", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.words.front() + " ... " + row.words.back());
+    const std::optional<std::string> unknown = unknownLongOption(row.words);
+    EXPECT_EQ(unknown.has_value(), row.unknown != nullptr);
+    if (unknown && row.unknown != nullptr) {
+      EXPECT_EQ(*unknown, row.unknown);
+    }
+    EXPECT_EQ(versionAsked(row.words), row.version);
+  }
+}
+
+// After "--" every word is a path or a device: never an option group or a long option, and a word
+// beginning with "/" is a host path on C:.
+TEST_F(CommandLineTest, TheEndOfOptionsMakesEveryLaterWordAPathOrADevice) {
+  using Kind = Argument::Kind;
+  struct Row {
+    std::vector<std::string> words;
+    std::vector<Kind> kinds;
+    const char* lastText;
+  };
+  const Row rows[] = {
+      {{"--"}, {}, nullptr},
+      {{"/S", "--", "-R3"}, {Kind::Options, Kind::Path}, "-R3"},
+      {{"--", "--help"}, {Kind::Path}, "--help"},
+      {{"--", "--"}, {Kind::Path}, "--"},
+      {{"--", "/S"}, {Kind::Path}, "C:/S"},
+      {{"--", "sub", "}out"}, {Kind::Path, Kind::Device}, "out"},
+      {{"--settings", "--version", "--help"}, {Kind::ShowSettings, Kind::Version, Kind::Help}, "--help"},
+      {{"-", "-etc"}, {Kind::Options, Kind::Options}, "-etc"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.words.front() + " ... " + row.words.back());
+    const std::vector<Argument> arguments = readCommandLine(row.words);
+    std::vector<Kind> kinds;
+    for (const Argument& argument : arguments) kinds.push_back(argument.kind);
+    EXPECT_EQ(kinds, row.kinds);
+    if (row.lastText != nullptr && !arguments.empty()) {
+      EXPECT_EQ(arguments.back().text, row.lastText);
+    }
+  }
+}
+
+// A name typed as the host has it lists that entry alone, whether it is typed relative to the
+// working directory or as a host path; its alias shares its basis with another name's.
+TEST_F(CommandLineTest, AnExactHostNameListsThatEntryAlone) {
+  struct File {
+    const char* alias;
+    const char* hostName;
+    int64_t size;
+  };
+  const File files[] = {{"MAKEFILE", "Makefile", 912},
+                        {"MAKEFILE.BAK", "MAKEFILE.BAK", 77},
+                        {"LONGNA~1.TXT", "Long Name File.txt", 123},
+                        {"LONGNA~2.TXT", "Long Name Folder.txt", 4567}};
+  for (const File& f : files) {
+    pc.addFile(std::string("C:\\WORK\\") + f.alias, f.size);
+    pc.setHostName(std::string("C:\\WORK\\") + f.alias, f.hostName);
+  }
+  struct Row {
+    const char* typed;
+    const char* spec;
+    const char* used;  // one file of this size
+  };
+  const Row rows[] = {
+      {"Makefile", "MAKEFILE.", "912"},
+      {"/WORK/Makefile", "MAKEFILE.", "912"},
+      {"Long Name File.txt", "LONGNA~1.TXT", "123"},
+      {"Long Name Folder.txt", "LONGNA~2.TXT", "4,567"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.typed);
+    freshRun();
+    pc.reports.clear();
+    EXPECT_EQ(runWith({r.typed, "}out"}), 0);
+    const std::string& report = pc.reports["out"];
+    EXPECT_NE(report.find(" FileSpec  is  (" + std::string(r.spec) + ")\r\n"), std::string::npos) << report;
+    const std::string used = " Bytes used in     1    Files";
+    EXPECT_NE(report.find(used + std::string(16 - std::string_view(r.used).size(), ' ') + r.used + "\r\n"),
+              std::string::npos)
+        << report;
   }
 }
 

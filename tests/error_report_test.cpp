@@ -209,7 +209,10 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
   freshPc();
   settingsBlock().sortKey = 0;
   EXPECT_EQ(runWith({}), ErrorReportExitCode);
-  EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option"});
+  EXPECT_EQ(pc.failureReports,
+            std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option: the sort key saved in "
+                                     "C:\\UTIL\\DIRKA.EXE is 0; choose a sort with DIRKA.EXE /K, or set "
+                                     "sortKey in ~/.config/dirka/dirka.conf"});
 }
 
 TEST_F(ErrorReportTest, AListingAndTheHelpScreenGiveNoFailureLine) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -268,6 +269,52 @@ TEST_F(HostDrivesTest, HostPathKinds) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(d.hostPathKind(c.path), c.kind);
   }
+}
+
+// A last component typed as a host name finds its entry by those exact bytes, with the alias the
+// directory search gives it: tails among names that share a basis, and among case twins.
+TEST_F(HostDrivesTest, EntriesFoundByTheirExactHostNames) {
+  for (const char* name :
+       {"Makefile", "MAKEFILE.BAK", "Long Name File.txt", "Long Name Folder.txt", "README", "Readme"}) {
+    std::ofstream(root + "/x/" + name) << "abc";
+  }
+  fs::create_directory_symlink(root + "/y", root + "/x/to-y");
+  fs::create_symlink(root + "/nowhere", root + "/x/dangling");
+  const HostDrives& d = make("", "/");
+  std::string dosRoot = "C:" + root;
+  for (char& c : dosRoot)
+    c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    const char* name;
+    HostPathKind kind;
+    const char* alias;
+  };
+  const Case cases[] = {
+      {"Makefile", HostPathKind::File, "MAKEFILE"},
+      {"MAKEFILE.BAK", HostPathKind::File, "MAKEFILE.BAK"},
+      {"Long Name File.txt", HostPathKind::File, "LONGNA~1.TXT"},
+      {"Long Name Folder.txt", HostPathKind::File, "LONGNA~2.TXT"},
+      {"README", HostPathKind::File, "README"},
+      {"Readme", HostPathKind::File, "README~1"},
+      {"sub", HostPathKind::Directory, "SUB"},
+      {"to-y", HostPathKind::Directory, "TO-Y"},
+      {"dangling", HostPathKind::File, "DANGLING"},
+      {"makefile", HostPathKind::Missing, ""},
+      {"SUB", HostPathKind::Missing, ""},
+      {"LONGNA~1.TXT", HostPathKind::Missing, ""},
+      {"..", HostPathKind::Missing, ""},
+      {"", HostPathKind::Missing, ""},
+  };
+  for (const char* directory : {"\\X", "\\x\\", "\\X\\SUB\\.."}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(directory) + " " + c.name);
+      const NamedEntry entry = d.entryNamed(dosRoot + directory, c.name);
+      EXPECT_EQ(entry.kind, c.kind);
+      EXPECT_EQ(entry.alias, c.alias);
+    }
+  }
+  EXPECT_EQ(d.entryNamed(dosRoot + "\\MISSING", "Makefile").kind, HostPathKind::Missing);
+  EXPECT_EQ(d.entryNamed("Q:\\", "Makefile").kind, HostPathKind::Missing);
 }
 
 }  // namespace

@@ -136,5 +136,81 @@ TEST_F(PathAnalysisTest, LongDirectoryIsNeverCut) {
   EXPECT_EQ(run.path.displayPath, (directory + "\\*.TXT").substr(0, 64));
 }
 
+// A last component typed as the exact host name of an entry stands for that entry: a file becomes
+// the spec of its alias alone (a dot closes an alias without an extension, so that MAKEFILE.BAK is
+// not listed with MAKEFILE and the name is not taken for a directory), and so does a directory typed
+// with a dot. A directory typed without a dot, a name in other letters, a wildcard or a trailing
+// separator keep the analysis as it is.
+TEST_F(PathAnalysisTest, AnExactHostNameSelectsItsEntry) {
+  struct Entry {
+    const char* path;
+    const char* hostName;
+    bool directory;
+  };
+  const Entry entries[] = {
+      {"C:\\WORK", "WORK", true},
+      {"C:\\WORK\\MAKEFILE", "Makefile", false},
+      {"C:\\WORK\\MAKEFILE.BAK", "MAKEFILE.BAK", false},
+      {"C:\\WORK\\LONGNA~1.TXT", "Long Name File.txt", false},
+      {"C:\\WORK\\LONGNA~2.TXT", "Long Name Folder.txt", false},
+      {"C:\\WORK\\SUB", "sub", true},
+      {"C:\\WORK\\SUB\\MAKEFILE", "Makefile", false},
+      {"C:\\WORK\\LONGDI~1.NAM", "Long.Dir.Name", true},
+      {"C:\\WORK\\PLAIN", "Plain", true},
+  };
+  for (const Entry& e : entries) {
+    if (e.directory) {
+      pc.addDirectory(e.path);
+    } else {
+      pc.addFile(e.path, 10);
+    }
+    pc.setHostName(e.path, e.hostName);
+  }
+  struct Case {
+    const char* typed;
+    const char* expanded;
+    const char* fileSpec;
+    const char* displayPath;
+  };
+  const Case cases[] = {
+      {"Makefile", "C:\\WORK\\MAKEFILE.", "MAKEFILE.", "C:\\WORK\\MAKEFILE."},
+      {"sub/Makefile", "C:\\WORK\\SUB\\MAKEFILE.", "MAKEFILE.", "C:\\WORK\\SUB\\MAKEFILE."},
+      {"C:\\WORK\\sub\\Makefile", "C:\\WORK\\SUB\\MAKEFILE.", "MAKEFILE.", "C:\\WORK\\SUB\\MAKEFILE."},
+      {"C:Makefile", "C:\\WORK\\MAKEFILE.", "MAKEFILE.", "C:\\WORK\\MAKEFILE."},
+      {"Long Name File.txt", "C:\\WORK\\LONGNA~1.TXT", "LONGNA~1.TXT", "C:\\WORK\\LONGNA~1.TXT"},
+      {"Long Name Folder.txt", "C:\\WORK\\LONGNA~2.TXT", "LONGNA~2.TXT", "C:\\WORK\\LONGNA~2.TXT"},
+      {"Long.Dir.Name", "C:\\WORK\\LONGDI~1.NAM", "LONGDI~1.NAM", "C:\\WORK\\LONGDI~1.NAM"},
+      {"Long.Dir.Name/", "C:\\WORK\\LONG.DIR.NAME\\", "*.*", "C:\\WORK\\LONG.DIR.NAME\\*.*"},
+      {"Plain", "C:\\WORK\\PLAIN\\", "*.*", "C:\\WORK\\PLAIN\\*.*"},
+      {"sub", "C:\\WORK\\SUB\\", "*.*", "C:\\WORK\\SUB\\*.*"},
+      {"makefile", "C:\\WORK\\MAKEFILE\\", "*.*", "C:\\WORK\\MAKEFILE\\*.*"},
+      {"Makefile/", "C:\\WORK\\MAKEFILE\\", "*.*", "C:\\WORK\\MAKEFILE\\*.*"},
+      {"Makefil?", "C:\\WORK\\MAKEFIL?\\", "*.*", "C:\\WORK\\MAKEFIL?\\*.*"},
+      {"Long Name*", "C:\\WORK\\LONG NAME*", "LONG NAM.*", "C:\\WORK\\LONG NAM"},
+      {"sub/..", "C:\\WORK\\", "*.*", "C:\\WORK\\*.*"},
+      {"Missing", "C:\\WORK\\MISSING\\", "*.*", "C:\\WORK\\MISSING\\*.*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    analysePath(run.path, c.typed, c.typed);
+    EXPECT_EQ(run.path.expandedPath, c.expanded);
+    EXPECT_EQ(run.path.fileSpec, c.fileSpec);
+    EXPECT_EQ(run.path.displayPath, c.displayPath);
+  }
+}
+
+// Where no host name matches, the typed words change nothing.
+TEST_F(PathAnalysisTest, TheTableStaysTheSameWithTheTypedWords) {
+  for (const PathCase& row : PathCases) {
+    SCOPED_TRACE(std::string("argument \"") + row.argument + "\"");
+    analyse(row.argument);
+    const PathAnalysis plain = run.path;
+    analysePath(run.path, row.argument, row.argument);
+    EXPECT_EQ(run.path.expandedPath, plain.expandedPath);
+    EXPECT_EQ(run.path.fileSpec, plain.fileSpec);
+    EXPECT_EQ(run.path.displayPath, plain.displayPath);
+  }
+}
+
 }  // namespace
 }  // namespace dirka

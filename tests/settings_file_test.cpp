@@ -59,6 +59,17 @@ TEST(SettingsFileTest, EachGoodLineSetsItsFieldAndTheRestKeepTheBase) {
                                                 "directoryColourOffset", "wasteThreshold"}));
 }
 
+// The line that set a field is kept, so that a value that fails every run can be found in the file.
+TEST(SettingsFileTest, EachFieldKeepsTheLineThatSetIt) {
+  const ParsedSettings parsed = parseSettingsFile(
+      "# mine\n\nsortKey = 0\nforwardOrder = maybe\nsortKey = 3\r\n  wasteThreshold=9 # x\n", fresh());
+  std::vector<std::pair<std::string, int>> lines;
+  for (size_t i = 0; i < SettingsFieldCount; ++i) {
+    if (parsed.lines[i] != 0) lines.emplace_back(settingsFields()[i].name, parsed.lines[i]);
+  }
+  EXPECT_EQ(lines, (std::vector<std::pair<std::string, int>>{{"sortKey", 3}, {"wasteThreshold", 6}}));
+}
+
 TEST(SettingsFileTest, FieldsAreTheBlockInItsOrder) {
   const char* const names[] = {"sortKey",         "displayFormat",      "snowCheck",
                                "pauseEachScreen", "showNotice",         "clearScreenFirst",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,20 @@ TEST_F(UserSettingsTest, SettingsWordWithoutAFileSaysSo) {
   EXPECT_GT(rowWith("sortKey = 4                 # from the executable"), 0);
 }
 
+// The settings begin on the row the run started on, with no empty row above them (reading the
+// screen's colours on row 1 leaves the cursor on row 2).
+TEST_F(UserSettingsTest, SettingsBeginOnTheRowTheRunStartedOn) {
+  for (const int start : {1, 2, 7}) {
+    SCOPED_TRACE(start);
+    freshRun();
+    pc.console.clearScreen();
+    pc.console.moveCursor(1, start);
+    EXPECT_EQ(runWith({"--settings"}), 0);
+    EXPECT_EQ(rowWith("# Effective settings of dirka"), start);
+  }
+}
+
+// Anything else written as a long option is none: the run is refused.
 TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
@@ -171,9 +186,61 @@ TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
     SCOPED_TRACE(word);
     freshRun();
     pc.install();
-    EXPECT_EQ(runWith({word}), 0);
+    EXPECT_EQ(runWith({word}), UnknownOptionExitCode);
     EXPECT_EQ(rowWith("# Effective settings"), 0);
   }
+}
+
+// A sort key of 0 fails every run; the failure line says where the 0 is and how to change it:
+// the line of the user's file (also one a menu of this run has just saved), else the executable.
+TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
+  const std::string fromExecutable =
+      "DIRKA.EXE: C:\\: invalid sort option: the sort key saved in C:\\UTIL\\DIRKA.EXE is 0; choose a sort "
+      "with DIRKA.EXE /K, or set sortKey in ~/.config/dirka/dirka.conf";
+  const auto fromLine = [](int line) {
+    return "DIRKA.EXE: C:\\: invalid sort option: sortKey = 0 is set on line " + std::to_string(line) +
+           " of ~/.config/dirka/dirka.conf; change it there to a number from 1 to 7, or choose a sort with "
+           "DIRKA.EXE /K";
+  };
+  struct Case {
+    const char* what;
+    const char* file;  // nullptr: none
+    int16_t blockSortKey;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"the file's line", "# mine\n\nsortKey = 0\n", 4, fromLine(3)},
+      {"the executable", nullptr, 0, fromExecutable},
+      {"a file without the field", "displayFormat = 1\n", 0, fromExecutable},
+      {"a bad line in the file", "sortKey = 9\n", 0, fromExecutable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    freshRun();
+    pc.userFiles.clear();
+    pc.failureReports.clear();
+    if (c.file != nullptr) pc.putUserFile("dirka", c.file);
+    settingsBlock().sortKey = c.blockSortKey;
+    EXPECT_EQ(runWith({}), ErrorReportExitCode);
+    EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
+  }
+  // The setup menu saves 0 into the user's file and the same run fails on it.
+  freshRun();
+  pc.userFiles.clear();
+  pc.failureReports.clear();
+  pc.putUserFile("dirka", "# mine\n");
+  pc.console.pushKeys("40");
+  EXPECT_EQ(runWith({"/K"}), ErrorReportExitCode);
+  const std::string saved = pc.userFiles[DirkaFile].text;
+  const size_t at = saved.find("sortKey = 0");
+  ASSERT_NE(at, std::string::npos) << saved;
+  const int line =
+      1 + static_cast<int>(std::count(saved.begin(), saved.begin() + static_cast<long>(at), '\n'));
+  ASSERT_EQ(pc.failureReports.size(), 1u);
+  EXPECT_EQ(pc.failureReports[0], "DIRKA.EXE: : invalid sort option: sortKey = 0 is set on line " +
+                                      std::to_string(line) +
+                                      " of ~/.config/dirka/dirka.conf; change it there to a number from 1 to "
+                                      "7, or choose a sort with DIRKA.EXE /K");
 }
 
 }  // namespace

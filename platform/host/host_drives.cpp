@@ -287,4 +287,33 @@ HostPathKind HostDrives::hostPathKind(std::string_view path) const {
   return S_ISDIR(info.st_mode) ? HostPathKind::Directory : HostPathKind::File;
 }
 
+NamedEntry HostDrives::entryNamed(std::string_view dosDirectory, std::string_view hostName) const {
+  const std::string name(hostName);
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+  const Resolved resolved = resolve(dosDirectory);
+  if (resolved.error != 0) return {};
+  const int directory =
+      openHostPath(rootIfEmpty(drives_.at(resolved.drive).root + resolved.host), O_PATH | O_DIRECTORY);
+  if (directory < 0) return {};
+  NamedEntry entry;
+  struct stat info {};
+  if (::fstatat(directory, name.c_str(), &info, 0) == 0) {
+    entry.kind = S_ISDIR(info.st_mode) ? HostPathKind::Directory : HostPathKind::File;
+  } else if (::fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    entry.kind = HostPathKind::File;
+  }
+  // The alias depends on the names beside it, unless the name is already one of its own.
+  if (entry.kind != HostPathKind::Missing && !plainAliasByLookup(directory, name, entry.alias)) {
+    const HostDirectoryListing listing = readHostDirectory(directory, ".");
+    const PackedNames& names = listing.names;
+    size_t index = 0;
+    while (index < names.size() && names[index] != name) ++index;
+    // Not among the names read: it has just been removed, or the directory cannot be read.
+    if (index == names.size()) entry = {};
+    if (index < names.size()) entry.alias = aliasIn(names, index);
+  }
+  ::close(directory);
+  return entry;
+}
+
 }  // namespace dirka

@@ -22,6 +22,7 @@ public:
   DosError changeDirectory(std::string_view path) override;
   std::string changeFailureText() const override { return changeFailure_; }
   HostPathKind hostPathKind(std::string_view path) const override;
+  NamedEntry entryNamed(std::string_view dosDirectory, std::string_view hostName) const override;
 
   /// The host path of the current directory of the current drive.
   std::string currentHostDirectory() const;

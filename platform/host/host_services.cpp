@@ -18,7 +18,6 @@
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/long_paths.h"
 #include "platform/host/printable_text.h"
-#include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -226,10 +225,6 @@ std::string HostProcess::ownExePath() const {
 }
 
 std::string HostProcess::dosPathText(const std::string& word) const { return utf8ToCp437(word); }
-
-void HostProcess::reportFailure(const std::string& message) {
-  if (!outputIsTerminal()) warn(message);
-}
 
 uint8_t HostBios::rowsByte() const { return static_cast<uint8_t>(rows_ - 1); }
 

@@ -66,7 +66,6 @@ public:
   std::string dosPathText(const std::string& word) const override;
   /// Kept until the end of the run, so that standard error never writes into the drawn screen.
   void warn(const std::string& message) override { warnings_.push_back(message); }
-  void reportFailure(const std::string& message) override;
   const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:

@@ -58,17 +58,26 @@ void MemoryPc::addDirectory(const std::string& path, uint32_t dateTime, uint8_t 
   const std::string& key = where->second;
   if (drive.directories.count(key)) return;
   const auto [parent, name] = splitParent(key);
-  drive.directories[parent].entries.push_back({name, attribute, dateTime, 0});
+  drive.directories[parent].entries.push_back({name, attribute, dateTime, 0, {}});
   Directory& created = drive.directories[key];
-  created.entries.push_back({".", DirectoryBit, dateTime, 0});
-  created.entries.push_back({"..", DirectoryBit, dateTime, 0});
+  created.entries.push_back({".", DirectoryBit, dateTime, 0, {}});
+  created.entries.push_back({"..", DirectoryBit, dateTime, 0, {}});
 }
 
 void MemoryPc::addFile(const std::string& path, int64_t size, uint32_t dateTime, uint8_t attribute) {
   const auto where = resolve(path);
   if (!where) return;
   const auto [parent, name] = splitParent(where->second);
-  drives_[where->first].directories[parent].entries.push_back({name, attribute, dateTime, size});
+  drives_[where->first].directories[parent].entries.push_back({name, attribute, dateTime, size, {}});
+}
+
+void MemoryPc::setHostName(const std::string& path, const std::string& hostName) {
+  const auto where = resolve(path);
+  if (!where) return;
+  const auto [parent, name] = splitParent(where->second);
+  for (MemoryEntry& entry : drives_[where->first].directories[parent].entries) {
+    if (entry.name == name) entry.hostName = hostName;
+  }
 }
 
 void MemoryPc::setCurrent(char drive, const std::string& directory) {
@@ -101,6 +110,20 @@ HostPathKind MemoryPc::hostPathKind(std::string_view path) const {
     if (entry.name == name) return HostPathKind::File;
   }
   return HostPathKind::Missing;
+}
+
+NamedEntry MemoryPc::entryNamed(std::string_view dosDirectory, std::string_view hostName) const {
+  const auto where = resolve(dosDirectory);
+  if (!where) return {};
+  const Drive& drive = drives_.at(where->first);
+  const auto directory = drive.directories.find(where->second);
+  if (directory == drive.directories.end() || hostName == "." || hostName == "..") return {};
+  for (const MemoryEntry& entry : directory->second.entries) {
+    if ((entry.hostName.empty() ? entry.name : entry.hostName) != hostName) continue;
+    const bool isDirectory = (entry.attribute & DirectoryBit) != 0;
+    return {isDirectory ? HostPathKind::Directory : HostPathKind::File, entry.name};
+  }
+  return {};
 }
 
 void MemoryPc::selectDrive(int drive) {

@@ -55,6 +55,7 @@ struct MemoryEntry {
   uint8_t attribute = ArchiveBit;
   uint32_t dateTime = 0;
   int64_t size = 0;
+  std::string hostName;  // the host's own name when it is not the DOS name (a long name)
 };
 
 class MemoryPc final : public Drives,
@@ -74,6 +75,8 @@ public:
   void addDirectory(const std::string& path, uint32_t dateTime = 0, uint8_t attribute = DirectoryBit);
   void addFile(const std::string& path, int64_t size, uint32_t dateTime = 0, uint8_t attribute = ArchiveBit);
   void setCurrent(char drive, const std::string& directory);
+  /// Gives the entry at this DOS path a host name of its own, such as "Long Name File.txt".
+  void setHostName(const std::string& path, const std::string& hostName);
   /// A change of directory to this path (upper case, as given to the change) fails with the error.
   void failChangeDirectory(const std::string& path, int error) { changeFailures_[path] = error; }
   static DiskFreeSpace defaultFigures();
@@ -143,6 +146,7 @@ public:
   int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
   // HostPaths: drive C: stands for the host root, so "/WORK/A.TXT" is C:\WORK\A.TXT.
   HostPathKind hostPathKind(std::string_view path) const override;
+  NamedEntry entryNamed(std::string_view dosDirectory, std::string_view hostName) const override;
   // SettingsStore
   std::string userFilePath(std::string_view program) const override;
   std::string shownPath(const std::string& path) const override;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the caller of the programs sees: exit status 2 and one line on standard error for an error
-# report (none on a terminal, where the screen shows it), a note of the first unknown option
-# letter, --help and --version as whole arguments.
+# report (on a terminal as well, after the screen), a note of the first unknown option
+# letter, --help and --version as whole arguments (anything longer is refused).
 set -u
 export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
@@ -58,11 +58,17 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [ "$code" -eq 2 ] || fail "$name report in a missing directory: exit code $code"
   grep -q ': path not found$' <<<"$err" || fail "$name report in a missing directory: stderr: $err"
 
-  # On a terminal the screen shows the report; standard error stays empty.
+  # On a terminal the screen shows the report, and standard error gets the same line.
   on_terminal "'$program' 'C:\\NOSUCH'"
   [ "$code" -eq 2 ] || fail "$name missing path on a terminal: exit code $code"
-  [ -s "$work/tty-err" ] && fail "$name missing path on a terminal: stderr: $(cat "$work/tty-err")"
+  [ "$(cat "$work/tty-err")" = "$name: C:\\NOSUCH\\: path not found" ] ||
+    fail "$name missing path on a terminal: stderr: $(cat "$work/tty-err")"
   grep -q 'NOSUCH' "$work/tty-out" || fail "$name missing path on a terminal: no report drawn"
+  # With standard error on the terminal too, the line comes after the screen, once it is restored.
+  (cd "$work/here" && TERM=xterm timeout 20 script -qefc "'$program' 'C:\\NOSUCH'" /dev/null </dev/null >"$work/tty-out")
+  after=$(LC_ALL=C sed -n 's/.*\x1b\[?25h//p' "$work/tty-out" | tr -d '\r' | LC_ALL=C sed 's/\x1b[78]//g; s/\x1b\[[^a-zA-Z]*[a-zA-Z]//g')
+  [ "$after" = "$name: C:\\NOSUCH\\: path not found" ] ||
+    fail "$name missing path, standard error on the terminal: after the screen: $(printf '%q' "$after")"
 
   # A listing and the help screens.
   run "$program" /1
@@ -88,11 +94,11 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [ "$code" -eq 0 ] || fail "$name --version on a terminal: exit code $code"
   [ "$(cat "$work/tty-out")" = "$name $version"$'\r' ] ||
     fail "$name --version on a terminal wrote: $(od -c "$work/tty-out" | head -5)"
-  # Only whole arguments: anything longer is an option group as before.
+  # Only whole arguments: anything longer is an unknown long option, and nothing is listed.
   run "$program" --versions /1
-  [ "$code" -eq 0 ] || fail "$name --versions: exit code $code"
-  grep -qi '^ alpha ' <<<"$out" || fail "$name --versions: not a listing: $out"
-  [ "$err" = "$name: option letter v is not known (see $name /H)" ] || fail "$name --versions: stderr: $err"
+  [ "$code" -eq 2 ] || fail "$name --versions: exit code $code"
+  [ -z "$out" ] || fail "$name --versions: something was listed: $out"
+  [ "$err" = "$name: unknown option --versions (see $name --help)" ] || fail "$name --versions: stderr: $err"
 
   # Unknown option letters: the first one of the run is named once; the listing is unchanged.
   # The entry lines, without the disk figures that other processes change between runs.

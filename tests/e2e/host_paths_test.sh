@@ -8,6 +8,7 @@ export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA:?DIRKA must name the built program}"
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
+source "$(dirname "$0")/support.sh"
 
 # A short parent keeps the DOS form of every path below within the 64 characters it is shown in;
 # 8.3 names are their own short aliases, so the working directory shows as it is named.
@@ -28,16 +29,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# run DIRECTORY PROGRAM ARGS...: leaves standard output in $out, standard error in $err and the
-# exit code in $code.
-run() {
-  local dir=$1
-  shift
-  out=$(cd "$dir" && timeout 20 "$@" </dev/null 2>"$work/err")
-  code=$?
-  err=$(cat "$work/err")
-}
-
 # expect_listing LABEL CODE PATH [NAME...]: the run exited with CODE, listed PATH and showed each NAME.
 expect_listing() {
   local label=$1 wanted=$2 path=$3
@@ -54,57 +45,57 @@ expect_listing() {
 for program in "$DIRKA" "$DIRKA_ACROSS"; do
   name=$(basename "$program")
 
-  run "$work/here" "$program" "$work/tree" /1
+  run_in "$work/here" "$program" "$work/tree" /1
   expect_listing "$name $work/tree" 0 "$dos\\TREE\\*.*" alpha beta sub
   grep -qi '^ local ' <<<"$out" && fail "$name $work/tree: the working directory was listed"
 
-  run "$work/here" "$program" "$work/tree/" /1
+  run_in "$work/here" "$program" "$work/tree/" /1
   expect_listing "$name $work/tree/" 0 "$dos\\TREE\\*.*" alpha beta
 
-  run "$work/here" "$program" "$work/tree/*.TXT" /1
+  run_in "$work/here" "$program" "$work/tree/*.TXT" /1
   expect_listing "$name $work/tree/*.TXT" 0 "$dos\\TREE\\*.TXT" alpha
   grep -qi '^ beta ' <<<"$out" && fail "$name $work/tree/*.TXT: the spec was not applied: $out"
 
-  run "$work/here" "$program" "$work/tree/alpha.txt" /1
+  run_in "$work/here" "$program" "$work/tree/alpha.txt" /1
   expect_listing "$name a host file" 0 "$dos\\TREE\\ALPHA.TXT" alpha
 
   # Options after the path still act: /S sorts by size, smallest first.
-  run "$work/here" "$program" "$work/tree/*.*" /S /1
+  run_in "$work/here" "$program" "$work/tree/*.*" /S /1
   first=$(grep -i '^ \(alpha\|beta\) ' <<<"$out" | head -1 | awk '{print tolower($1)}')
   [ "$first" = beta ] || fail "$name path then /S: not sorted by size: $out"
 
   # A missing name in an existing directory is a path: "Path not found", exit code 2.
-  run "$work/here" "$program" "$work/tree/missing"
+  run_in "$work/here" "$program" "$work/tree/missing"
   [ "$code" -eq 2 ] || fail "$name $work/tree/missing: exit code $code"
   grep -qF "Path not found -   $dos\\TREE\\MISSING\\" <<<"$out" ||
     fail "$name $work/tree/missing: no path error: $out"
 
-  run "$work/here" "$program" / /6
+  run_in "$work/here" "$program" / /6
   [ "$code" -eq 0 ] || fail "$name /: exit code $code: $err"
   grep -qF ' C:\*.* ' <<<"$out" || fail "$name /: the root was not listed: $out"
 
   # The path wins over the option letters it also spells; "-" forces options.
-  run "$work/here" "$program" /etc /6
+  run_in "$work/here" "$program" /etc /6
   [ "$code" -eq 0 ] || fail "$name /etc: exit code $code: $err"
   grep -qF ' C:\ETC\*.* ' <<<"$out" || fail "$name /etc: /etc was not listed: $out"
-  run "$work/here" "$program" -etc /1
+  run_in "$work/here" "$program" -etc /1
   expect_listing "$name -etc" 0 "$dos\\HERE\\*.*" local
 
   # Option groups keep their meaning.
   for options in /S /S/R /nr -R3 /1; do
-    run "$work/here" "$program" $options
+    run_in "$work/here" "$program" $options
     expect_listing "$name $options" 0 "$dos\\HERE\\*.*"
     [ -z "$err" ] || fail "$name $options: stderr: $err"
   done
-  run "$work/here" "$program" '/?'
+  run_in "$work/here" "$program" '/?'
   [ "$code" -eq 1 ] || fail "$name /?: exit code $code"
   grep -q 'HELP  REFERENCE' <<<"$out" || fail "$name /?: no help screen: $out"
 
   # A dot in the working directory's name: a typed name without a dot is still a directory.
-  run "$work/john.doe" "$program" sub /1
+  run_in "$work/john.doe" "$program" sub /1
   expect_listing "$name sub from john.doe" 0 "$dos\\JOHN.DOE\\SUB\\*.*" deep
   grep -qi '^ outer ' <<<"$out" && fail "$name sub from john.doe: the working directory was listed: $out"
-  run "$work/john.doe" "$program" /1
+  run_in "$work/john.doe" "$program" /1
   expect_listing "$name john.doe itself" 0 "$dos\\JOHN.DOE\\*.*" outer sub
 done
 

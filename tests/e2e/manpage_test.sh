@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The manual page formats without warnings, and its option and device entries are exactly the
-# letters and device names the program accepts, so the two cannot drift apart.
+# The manual page formats without warnings, and its option, long option and device entries are
+# exactly the letters, long options and device names the program accepts, so the two cannot drift
+# apart; the page in the sources is a template that no reader takes for the page itself.
 set -euo pipefail
 
 root=$(cd "${TESTS_DIR:?TESTS_DIR must name the tests directory}/.." && pwd)
@@ -42,6 +43,21 @@ compare() {
 }
 compare "option letters" "$letters" "$(entries /)"
 compare "device names" "$devices" "$(entries '}')"
+long=$( (grep -o '{"--[a-z-]*", LongOption::' "$header" || true) | sed 's/{"--\([a-z-]*\)".*/\1/' | sort -u)
+[ -n "$long" ] || fail "no LongOptions found in $header"
+compare "long options" "$long" "$(entries '\-\-' | sed 's/\\-/-/g')"
+awk 'prev == ".TP" && $0 == ".B \\-\\-" { found = 1 } { prev = $0 } END { exit !found }' "$page" ||
+  fail "the page has no entry for -- alone"
+
+# The page in the sources is a template: only the configured page may be read as a page, and it
+# has no placeholder left.
+for source in "$root"/docs/*.[1-9]; do
+  if [ -e "$source" ] && grep -q '@[A-Z_]*@' "$source"; then
+    fail "$source reads as a manual page with placeholders; the template is docs/dirka.1.in"
+  fi
+done
+placeholders=$( (grep -o '@[A-Z_]*@' "$page" || true) | sort -u | tr '\n' ' ')
+[ -z "$placeholders" ] || fail "the configured page still holds $placeholders"
 
 # What a reader must find in the formatted page (wide, so that no phrase is broken across lines).
 text=$(LC_ALL=C MANWIDTH=1000 man -l "$page" 2>/dev/null | col -b)
@@ -49,6 +65,9 @@ required=(
   "dirka, dirka-across"
   "dirka [path\\filespec] [/options] [}device]"
   "dirka-across [path\\filespec] [/options] [}device]"
+  "dirka [/options] [}device] -- path"
+  "dirka --help | --version | --settings"
+  "dirka: unknown option --verison (see dirka --help)"
   'DIRKA_DRIVES="D=/srv/data;E=/media/usb"'
   "C:/home/me"
   "*ABC*"
@@ -67,4 +86,4 @@ status=$(awk '/^EXIT STATUS/ { on = 1; next } /^[A-Z]/ { on = 0 } on && /^ +[0-9
 [ "$status" = "0 1 2 3 141 " ] || fail "EXIT STATUS lists '$status', expected '0 1 2 3 141 '"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
-echo "manual page: no warnings, $(wc -l <<<"$letters") option letters and $(wc -l <<<"$devices") devices documented"
+echo "manual page: no warnings, $(wc -l <<<"$letters") option letters, $(wc -l <<<"$long") long options and $(wc -l <<<"$devices") devices documented"

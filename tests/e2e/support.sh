@@ -26,3 +26,13 @@ build_release_deb() {
     cpack -G DEB --config "$2/CPackConfig.cmake" -B "$3" >>"$4" 2>&1 || return 1
   find "$3" -maxdepth 1 -name 'dirka_*.deb' | head -1
 }
+
+# run_in DIRECTORY PROGRAM ARGS...: runs the program there with no input; leaves standard output in
+# $out, standard error in $err (through the file $work/err) and the exit code in $code.
+run_in() {
+  local dir=$1
+  shift
+  out=$(cd "$dir" && timeout 20 "$@" </dev/null 2>"$work/err")
+  code=$?
+  err=$(cat "$work/err")
+}
