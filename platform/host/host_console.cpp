@@ -95,6 +95,7 @@ int HostConsole::readKey() {
     inputEnded_ = true;  // at the end of input every key read answers Enter
     return KeyCode::Enter;
   }
+  inputGaveKeys_ = true;
   return byte == '\n' ? KeyCode::Enter : byte;
 }
 
@@ -149,6 +150,7 @@ int HostConsole::readTerminalKey() {
     typed_.erase(0, key.consumed);
     keys_.insert(keys_.end(), key.codes.begin(), key.codes.end());
   }
+  inputGaveKeys_ = true;
   const int code = keys_.front();
   keys_.pop_front();
   return code;

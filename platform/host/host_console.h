@@ -22,6 +22,8 @@ public:
   /// as plain lines.
   HostConsole(bool colour, bool escapes);
   int readKey() override;
+  bool inputEnded() const override { return inputEnded_; }
+  bool inputGaveKeys() const override { return inputGaveKeys_; }
   void toneOn(int hertz) override;
   void toneOff() override {}
   void delay(int milliseconds) override;
@@ -62,6 +64,7 @@ private:
   bool outputFailed_ = false;
   int outputError_ = 0;
   bool inputEnded_ = false;
+  bool inputGaveKeys_ = false;
   // Drawing on a terminal; null when standard output is not one.
   std::unique_ptr<TerminalRenderer> renderer_;
   std::string scrollRegion_;
