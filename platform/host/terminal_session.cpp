@@ -25,6 +25,8 @@ namespace {
 // slow terminal's reply is still expected (and waited for before the terminal is handed back).
 constexpr long ReplyWaitMilliseconds = 300;
 constexpr long LateReplyMilliseconds = 1000;
+// How often a job continued in the background looks whether it is in the foreground again.
+constexpr long ForegroundCheckMilliseconds = 100;
 
 // Everything the signal handlers touch is prepared in advance, so that they only call
 // async-signal-safe functions (tcsetattr, write, poll, read, sigaction, raise).
@@ -324,6 +326,18 @@ InputWait waitForInput() {
     if (RedrawRequested != 0 || ResizeRequested != 0) {
       result = InputWait::Woken;
       break;
+    }
+    if (Session.active && Session.taken == 0) {
+      // Continued in the background: the keys are the shell's, and the shell's fg gives the
+      // terminal back to a running job without a signal, so the wait watches for that.
+      if (inForeground()) {
+        takeTerminal();
+        RedrawRequested = 1;
+        continue;
+      }
+      const timespec pause{0, ForegroundCheckMilliseconds * 1000000L};
+      ::ppoll(nullptr, 0, &pause, &previous);
+      continue;
     }
     pollfd wanted{STDIN_FILENO, POLLIN, 0};
     const int ready = ::ppoll(&wanted, 1, nullptr, &previous);
