@@ -37,7 +37,7 @@ struct SessionState {
   termios saved{};
   termios rawModes{};
   char restoreBytes[64] = {};
-  size_t restoreLength = 0;
+  volatile sig_atomic_t restoreLength = 0;  // dropped while the handlers are installed
   volatile sig_atomic_t replyLate = 0;
   long replyDeadline = 0;
 };
@@ -106,7 +106,7 @@ void releaseTerminal(bool bySignal) {
   if (Session.taken == 0) return;
   Session.taken = 0;
   drainLateReply();
-  writeAll(STDOUT_FILENO, std::string_view(Session.restoreBytes, Session.restoreLength));
+  writeAll(STDOUT_FILENO, std::string_view(Session.restoreBytes, static_cast<size_t>(Session.restoreLength)));
   if (bySignal) writeAll(STDOUT_FILENO, "\r\n");
   if (Session.raw && inForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &Session.saved);
 }
@@ -221,8 +221,9 @@ TerminalSize terminalSize() {
 }
 
 void beginTerminalSession(bool rawKeys, std::string_view restoreBytes) {
-  Session.restoreLength = std::min(restoreBytes.size(), sizeof Session.restoreBytes);
-  std::copy_n(restoreBytes.begin(), Session.restoreLength, Session.restoreBytes);
+  const size_t length = std::min(restoreBytes.size(), sizeof Session.restoreBytes);
+  std::copy_n(restoreBytes.begin(), length, Session.restoreBytes);
+  Session.restoreLength = static_cast<sig_atomic_t>(length);
   Session.raw = false;
   if (rawKeys && ::tcgetattr(STDIN_FILENO, &Session.saved) == 0) {
     Session.rawModes = Session.saved;
@@ -255,6 +256,8 @@ void endTerminalSession() {
     TakenOver[signal] = false;
   }
 }
+
+void dropRestoreBytes() { Session.restoreLength = 0; }
 
 int queryCursorRow(int fallback, std::string& typedAhead) {
   // The answer comes from the terminal itself, also when keys are read from a pipe.

@@ -32,6 +32,8 @@ void beginTerminalSession(bool rawKeys, std::string_view restoreBytes);
 /// Waits for a late cursor-position reply, restores the terminal and the signal dispositions
 /// found at the start; safe to call more than once.
 void endTerminalSession();
+/// The terminal is sent no more escape sequences, so restoring it writes none of its bytes.
+void dropRestoreBytes();
 
 /// Asks the terminal where the cursor is and returns its row (at most MaximumCursorRow), or
 /// `fallback` when no answer comes within a short time. Keys typed before the answer are
