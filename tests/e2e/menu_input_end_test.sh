@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A menu whose input ends before it gave a single key (/dev/null, an empty pipe) saves nothing:
-# one line on standard error, exit code 1, no listing, the program file and the settings
-# directory as they were. A script that gives keys keeps its answers, the end of its input
-# answering Enter to the questions after them and to the review box.
+# A menu whose input ends before it gave a single key (/dev/null, an empty pipe, a terminal whose
+# keys answer nothing because the screen goes elsewhere) saves nothing: one line on standard
+# error, exit code 1, no listing, the program file and the settings directory as they were. A
+# script that gives keys keeps its answers, the end of its input answering Enter to the questions
+# after them and to the review box.
 set -u
 export TZ=UTC LC_ALL=C
 unset DIRKA_DRIVES NO_COLOR
@@ -63,6 +64,16 @@ check "setup menu, an empty pipe" "$DIRKA" "\c" 1 "dirka: the setup $ended" /K
 check "setup menu, three answers" "$DIRKA" "12n" 0 "" /K
 check "setup menu, every question and no review key" "$DIRKA" "6$(enters 14)" 0 "" /K
 check "alarm menu, one key" "$DIRKA_ACROSS" "5" 0 "" /X
+
+# Keys from a terminal that cannot see the menu (its screen sent elsewhere) answer nothing either.
+if command -v script >/dev/null; then
+  cp "$DIRKA" "$work/dirka"
+  out=$(cd "$work/tree" && script -qec "'$work/dirka' /X >/dev/null; echo CODE=\$?" /dev/null </dev/null | tr -d '\r')
+  [ "$out" = "dirka: the alarm $ended"$'\n'"CODE=1" ] || fail "output sent away from the terminal: $out"
+  cmp -s "$work/dirka" "$DIRKA" || fail "output sent away from the terminal: the program file changed"
+else
+  fail "script(1) is missing (util-linux)"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
