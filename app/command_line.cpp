@@ -122,14 +122,31 @@ std::string shownLetter(char letter) {
 
 }  // namespace
 
+namespace {
+
+// A menu that saved nothing ends the run: a failed save has said so on the screen, a menu whose
+// input ended before it gave a key says so on standard error.
+constexpr int MenuSavedNothingExitCode = 1;
+
+void endUnlessSaved(MenuOutcome outcome, std::string_view menu) {
+  if (outcome == MenuOutcome::Saved) return;
+  if (outcome == MenuOutcome::InputEnded) {
+    process().warn(programFileName() + ": the " + std::string(menu) +
+                   " menu's input ended before its last question; nothing was saved");
+  }
+  endRun(MenuSavedNothingExitCode);
+}
+
+}  // namespace
+
 void setupMenu(Run& run) {
-  runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  endUnlessSaved(runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName}), "setup");
   run.startRow = 0;
   loadWorkingSettings(run);
 }
 
 void alarmMenu(Run& run) {
-  runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName});
+  endUnlessSaved(runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName}), "alarm");
   run.startRow = 0;
   loadWorkingSettings(run);
 }

@@ -36,6 +36,11 @@ public:
 
   /// Waits for one key; a key without a character code gives 0 and, on the next call, its second code.
   virtual int readKey() = 0;
+  /// True once a key read found the input at its end (or that there is no input to read): that
+  /// read and every later one answered Enter (13) although no key came.
+  virtual bool inputEnded() const = 0;
+  /// True once a key read returned a key that came from the input.
+  virtual bool inputGaveKeys() const = 0;
   virtual void toneOn(int hertz) = 0;
   virtual void toneOff() = 0;
   virtual void delay(int milliseconds) = 0;

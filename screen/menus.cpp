@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/visible_text.h"
 #include "platform/platform.h"
@@ -22,10 +21,20 @@ constexpr size_t PathRowWidth = 80;
 
 namespace Offset = SettingsOffset;
 
-void yesNo(size_t offset, std::string_view text) { promptYesNo(offset, text); }
+// A script's keys answer the first questions and the end of its input answers Enter to the rest.
+// An input that ended before it gave a single key is no script: nobody answers, so no question
+// after the first is asked and nothing is saved.
+bool nobodyAnswers() {
+  const Console& c = console();
+  return c.inputEnded() && !c.inputGaveKeys();
+}
+
+void yesNo(size_t offset, std::string_view text) {
+  if (!nobodyAnswers()) promptYesNo(offset, text);
+}
 
 void number(size_t offset, std::string_view text, int digits, int column, int bound) {
-  promptNumber(offset, text, digits, column, bound);
+  if (!nobodyAnswers()) promptNumber(offset, text, digits, column, bound);
 }
 
 std::string pathForRow(const std::string& path) {
@@ -33,13 +42,15 @@ std::string pathForRow(const std::string& path) {
 }
 
 // A save into the user's settings file says where it went, on the line where a failure is told.
-void saveSettingsBlock(std::string_view programName) {
+MenuOutcome saveSettingsBlock(std::string_view programName) {
+  if (nobodyAnswers()) return MenuOutcome::InputEnded;
   const SettingsSaved saved = saveSettings(programName);
   if (saved.error != 0) {
     writeScreenLine("Error writing to Executable File!");
-    endRun(1);
+    return MenuOutcome::SaveFailed;
   }
   if (!saved.shownPath.empty()) writeScreenLine("Saved in " + process().dosPathText(saved.shownPath));
+  return MenuOutcome::Saved;
 }
 
 void showSetupHeading(const Colours& colours) {
@@ -97,17 +108,20 @@ void showReviewBox(const ScreenFacts& screen) {
 
 }  // namespace
 
-void runSetupMenu(const MenuFacts& facts) {
-  do {
+MenuOutcome runSetupMenu(const MenuFacts& facts) {
+  for (;;) {
     showSetupHeading(facts.colours);
     askSetupQuestions();
-    saveSettingsBlock(facts.programName);
+    const MenuOutcome outcome = saveSettingsBlock(facts.programName);
+    if (outcome != MenuOutcome::Saved) return outcome;
     tone(300, 600);  // the block is saved
     showReviewBox(facts.screen);
-  } while (readAnswer(AnswerYesNo) == 'N');
+    // The review's key comes after the save: the end of the input answers it as any key but N.
+    if (readAnswer(AnswerYesNo) != 'N') return outcome;
+  }
 }
 
-void runAlarmMenu(const MenuFacts& facts) {
+MenuOutcome runAlarmMenu(const MenuFacts& facts) {
   console().clearScreen();
   centreTitle(1, " ALARM Setup Options ", facts.colours);
   newLine();
@@ -116,7 +130,7 @@ void runAlarmMenu(const MenuFacts& facts) {
   number(Offset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
   yesNo(Offset::AlarmSound, " Alarm SOUND ON            Y/N ?    ");
   yesNo(Offset::SnowCheck, " SNOW CHECKING for Video   Y/N ?    ");
-  saveSettingsBlock(facts.programName);
+  return saveSettingsBlock(facts.programName);
 }
 
 }  // namespace dirka

@@ -1,6 +1,7 @@
 #pragma once
 // The setup and alarm menus that edit the settings block and write it back into the executable.
-// The run takes its working settings from the block again afterwards.
+// The run takes its working settings from the block again afterwards; a menu that saved nothing
+// says why, and the run ends there.
 
 #include <string_view>
 
@@ -16,7 +17,12 @@ struct MenuFacts {
   std::string_view programName;
 };
 
-void runSetupMenu(const MenuFacts& facts);
-void runAlarmMenu(const MenuFacts& facts);
+/// How a menu ended: its answers saved, nothing saved because its input ended before it gave a
+/// single key (a menu nobody answered), or a failed save (shown on the screen).
+enum class MenuOutcome { Saved, InputEnded, SaveFailed };
+
+/// Asks the setup questions, saves and shows the review box, again while the review gets N.
+MenuOutcome runSetupMenu(const MenuFacts& facts);
+MenuOutcome runAlarmMenu(const MenuFacts& facts);
 
 }  // namespace dirka

@@ -247,6 +247,58 @@ TEST_F(MenusTest, OptionXRunsTheAlarmMenuAtOnce) {
   }
 }
 
+struct InputEndCase {
+  const char* name;
+  void (*menu)(dirka::Run&);
+  std::string keys;  // the whole input: a read after them finds its end
+  int exitCode;
+  size_t saves;
+  const char* warning;  // the line on standard error, or nullptr
+};
+
+// The end of the input answers Enter after a script's keys; an input that ended before it gave
+// any key leaves the menu unanswered: nothing is saved and the run ends with code 1.
+TEST_F(MenusTest, TheEndOfTheInputAnswersAfterKeysButNeverAlone) {
+  const InputEndCase cases[] = {
+      {"alarm menu, no keys", alarmMenu, "", 1, 0,
+       "DIRKA.EXE: the alarm menu's input ended before its last question; nothing was saved"},
+      {"setup menu, no keys", setupMenu, "", 1, 0,
+       "DIRKA.EXE: the setup menu's input ended before its last question; nothing was saved"},
+      {"alarm menu, one key", alarmMenu, "\r", 0, 1, nullptr},
+      {"setup menu, three keys", setupMenu, "12n", 0, 1, nullptr},
+      {"setup menu, its questions and no review key", setupMenu, std::string(15, '\r'), 0, 1, nullptr},
+      {"setup menu, N in the review and no more keys", setupMenu, std::string(15, '\r') + "n", 0, 2, nullptr},
+  };
+  for (const InputEndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc = MemoryPc(50);
+    pc.install();
+    freshRun();
+    pc.console.pushKeys(c.keys);
+    pc.console.endInput();
+    EXPECT_EQ(runStep([&] { c.menu(run); }), c.exitCode);
+    EXPECT_EQ(pc.writtenBlocks.size(), c.saves);
+    EXPECT_TRUE(pc.writtenUserFiles.empty());
+    if (c.warning != nullptr) {
+      EXPECT_EQ(pc.warnings, std::vector<std::string>{c.warning});
+      // The first question shows its value; the next one is not asked.
+      const bool alarm = c.menu == alarmMenu;
+      EXPECT_NE(rowWith(alarm ? " Input  WASTE" : " Display "), 0);
+      EXPECT_EQ(rowWith(alarm ? " Input  FREE" : " Sort Type"), 0);
+    } else {
+      EXPECT_TRUE(pc.warnings.empty());
+    }
+  }
+}
+
+TEST_F(MenusTest, AnAlarmMenuNobodyAnswersEndsTheRunBeforeTheListing) {
+  pc.console.endInput();
+  EXPECT_EQ(runWith({"/sx"}), 1);
+  EXPECT_TRUE(pc.writtenBlocks.empty());
+  EXPECT_EQ(rowWith("Total"), 0);
+  EXPECT_EQ(pc.warnings.size(), 1u);
+}
+
 TEST_F(MenusTest, FailedWriteEndsTheProgramWithCodeOne) {
   pc.writeBlockError = 5;
   EXPECT_EQ(runWith({"/K"}), 1);

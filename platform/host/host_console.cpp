@@ -27,6 +27,12 @@ constexpr std::string_view WholeScreenRegion =
     "7\x1b[r\x1b"
     "8";
 
+// What leaving the drawn screen puts back: colours, the cursor and the whole screen as the
+// scroll region (also when a resize set a region the start did not).
+std::string leavingDrawnScreen() { return "\x1b[0m\x1b[?25h" + std::string(WholeScreenRegion); }
+
+void writeStandardErrorLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
+
 // The scroll region that keeps a terminal taller than the grid's rows above it; none otherwise.
 std::string scrollRegionFor(int top, int terminalRows) {
   if (terminalRows <= MaximumRows) return {};
@@ -38,15 +44,16 @@ std::string scrollRegionFor(int top, int terminalRows) {
 }
 }  // namespace
 
-HostConsole::HostConsole(bool colour, bool escapes) : Console(25) {
-  if (outputIsTerminal() && escapes) {
-    startOnTerminal(colour);
+HostConsole::HostConsole(const TerminalFacts& facts, const ScreenChoice& screen) : Console(25) {
+  if (!screen.note.empty()) writeStandardErrorLine(screen.note);
+  if (screen.drawn) {
+    startOnTerminal(facts, screen.colour);
     return;
   }
   // Plain output: the damage record tells at the end whether anything was drawn at all.
   grid().clearDamage();
-  if (!inputIsTerminal()) return;
-  if (outputIsTerminal()) {
+  if (!facts.inputIsTerminal) return;
+  if (facts.outputIsTerminal) {
     // A terminal without escape sequences still shows what it is sent: keys come from it.
     plainTerminal_ = true;
     keysFromTerminal_ = true;
@@ -58,15 +65,13 @@ HostConsole::HostConsole(bool colour, bool escapes) : Console(25) {
   inputEnded_ = true;
 }
 
-void HostConsole::startOnTerminal(bool colour) {
-  const TerminalSize size = terminalSize();
+void HostConsole::startOnTerminal(const TerminalFacts& facts, bool colour) {
+  const TerminalSize& size = facts.size;
   const int rows = std::min(size.rows, MaximumRows);
   const int top = size.rows - rows + 1;
   scrollRegion_ = scrollRegionFor(top, size.rows);
-  keysFromTerminal_ = inputIsTerminal();
-  // The whole screen is the scroll region again after every stop and at the end, also when a
-  // resize set a region the start did not.
-  beginTerminalSession(keysFromTerminal_, "\x1b[0m\x1b[?25h" + std::string(WholeScreenRegion));
+  keysFromTerminal_ = facts.inputIsTerminal;
+  beginTerminalSession(keysFromTerminal_, leavingDrawnScreen());
   const int startRow = std::clamp(queryCursorRow(size.rows, typed_) - top + 1, 1, rows);
   writeOut(scrollRegion_);
 
@@ -95,6 +100,7 @@ int HostConsole::readKey() {
     inputEnded_ = true;  // at the end of input every key read answers Enter
     return KeyCode::Enter;
   }
+  inputGaveKeys_ = true;
   return byte == '\n' ? KeyCode::Enter : byte;
 }
 
@@ -134,7 +140,9 @@ int HostConsole::readTerminalKey() {
     if (inputEnded_) return 13;
     if (typed_.empty()) {
       showPlainPrompt();
+      keyAwaited_ = true;
       const bool got = readTerminalByte();
+      keyAwaited_ = false;
       erasePlainPrompt();
       if (!got) {
         inputEnded_ = true;
@@ -149,6 +157,7 @@ int HostConsole::readTerminalKey() {
     typed_.erase(0, key.consumed);
     keys_.insert(keys_.end(), key.codes.begin(), key.codes.end());
   }
+  inputGaveKeys_ = true;
   const int code = keys_.front();
   keys_.pop_front();
   return code;
@@ -195,17 +204,22 @@ void HostConsole::writeRowAsText(int row) {
   if (pending_.size() >= PendingLimit) flush();
 }
 
-// On a plain terminal the user must see what a key answers: the rows down to the last one
-// with text above the cursor are written (they count as written when they scroll off later)
-// and the cursor's row is shown without a line end, to be taken back once the key came.
-void HostConsole::showPlainPrompt() {
-  if (!plainTerminal_) return;
+// The rows down to the last one with text above the cursor are written on a plain terminal;
+// they count as written when they scroll off later.
+void HostConsole::writeRowsAboveCursor() {
   int last = 0;
   for (int y = cursorRow() - 1; y >= 1 && last == 0; --y) {
     if (!rowBlank(y)) last = y;
   }
   for (int y = writtenRows_ + 1; y <= last; ++y) writeRowAsText(y);
   writtenRows_ = std::max(writtenRows_, last);
+}
+
+// On a plain terminal the user must see what a key answers: the rows above the cursor are
+// written and the cursor's row is shown without a line end, to be taken back once the key came.
+void HostConsole::showPlainPrompt() {
+  if (!plainTerminal_) return;
+  writeRowsAboveCursor();
   plainPrompt_ = rowText(cursorRow(), plainPromptWidth_);
   pending_ += plainPrompt_;
   writePending();
@@ -249,12 +263,47 @@ bool HostConsole::readerGone() const { return outputError_ == EPIPE; }
 
 // The grid keeps its rows (the page length of the run); the terminal's new size decides where
 // it stands and how much of it shows.
-void HostConsole::resizeToTerminal() {
-  const TerminalSize size = terminalSize();
+void HostConsole::resizeToTerminal(const TerminalSize& size) {
   const int top = size.rows - rows() + 1;
   scrollRegion_ = scrollRegionFor(top, size.rows);
   pending_ += WholeScreenRegion;
   renderer_->place(top, size.columns);
+}
+
+// The first row the program has written; the rows above it still hold the shell's text.
+int HostConsole::firstOwnRow() const {
+  for (int y = 1; y <= rows(); ++y) {
+    for (int x = 1; x <= CellGrid::Columns; ++x) {
+      if (grid().cell(x, y).character != 0) return y;
+    }
+  }
+  return rows() + 1;
+}
+
+// A window too narrow for the screen would cut every row at its edge: the rest of the run is
+// written as plain lines. The rows drawn so far are erased and written again as lines in their
+// place, so that what the window shows is complete and nothing on it is there twice; the rows
+// that went into the scrollback before stay there as they were drawn.
+void HostConsole::switchToPlainLines(const TerminalSize& size) {
+  const int first = firstOwnRow();
+  pending_ += leavingDrawnScreen();
+  // Row by row: a terminal may keep a screen erased from its top left corner in the scrollback.
+  const int top = std::max(size.rows - rows() + first, 1);
+  for (int row = top; row <= size.rows; ++row) pending_ += "\x1b[" + std::to_string(row) + "H\x1b[2K";
+  if (top <= size.rows) pending_ += "\x1b[" + std::to_string(top) + "H";
+  writePending();
+  dropRestoreBytes();
+  writeStandardErrorLine(narrowTerminalNote(size.columns));
+  renderer_.reset();
+  scrollRegion_.clear();
+  plainTerminal_ = true;
+  writtenRows_ = first - 1;
+  grid().markAllDamaged();  // the end of the run writes the rows still on the screen
+  if (keyAwaited_) {
+    showPlainPrompt();
+  } else {
+    writeRowsAboveCursor();
+  }
 }
 
 // Carries out what signals asked for: a redraw after a continue, a new window size.
@@ -266,7 +315,12 @@ void HostConsole::applyRequests() {
     return;
   }
   if (resized) {
-    resizeToTerminal();
+    const TerminalSize size = terminalSize();
+    if (!screenFits(size.columns)) {
+      switchToPlainLines(size);
+      return;
+    }
+    resizeToTerminal(size);
     redraw = true;
   }
   if (redraw) {
@@ -283,11 +337,11 @@ void HostConsole::flush() {
 
 // The old contents of the window go into the scrollback rather than being overwritten.
 void HostConsole::clearingScreen() {
+  applyRequests();
   if (!renderer_) {
     writtenRows_ = 0;  // what was shown stays above; the grid starts afresh as for plain output
     return;
   }
-  applyRequests();
   renderToPending();
   // Only lines scrolled off the whole screen go into the scrollback.
   if (!scrollRegion_.empty()) pending_ += WholeScreenRegion;
@@ -316,8 +370,8 @@ void HostConsole::noteLateCursorReply() {
 
 void HostConsole::finish() {
   noteLateCursorReply();
+  applyRequests();
   if (renderer_) {
-    applyRequests();
     renderToPending();
     pending_ += renderer_->leave(lastUsedRow(), rows());
     writePending();

@@ -3,8 +3,9 @@
 // every change is drawn there (see TerminalRenderer); keys are read in raw mode and decoded to PC
 // key codes. When standard output is not a terminal the grid is written as plain UTF-8 lines as
 // rows scroll off and at the end; so is a terminal that takes no escape sequences (TERM=dumb or
-// unset), which also gets the screen so far and the line of a question shown while a key is
-// awaited. When standard input is not a terminal keys come from its bytes.
+// unset) or is narrower than the screen, which also gets the screen so far and the line of a
+// question shown while a key is awaited. A terminal made narrower than the screen during the run
+// gets plain lines from then on. When standard input is not a terminal keys come from its bytes.
 
 #include <deque>
 #include <memory>
@@ -12,16 +13,19 @@
 
 #include "platform/console.h"
 #include "platform/host/key_decoder.h"
+#include "platform/host/terminal_facts.h"
 #include "platform/host/terminal_renderer.h"
 
 namespace dirka {
 
 class HostConsole : public Console {
 public:
-  /// `colour` false draws the terminal output in monochrome; `escapes` false writes a terminal
-  /// as plain lines.
-  HostConsole(bool colour, bool escapes);
+  /// Shows the screen on the terminal of `facts` as `screen` says; its note goes to standard
+  /// error at once.
+  HostConsole(const TerminalFacts& facts, const ScreenChoice& screen);
   int readKey() override;
+  bool inputEnded() const override { return inputEnded_; }
+  bool inputGaveKeys() const override { return inputGaveKeys_; }
   void toneOn(int hertz) override;
   void toneOff() override {}
   void delay(int milliseconds) override;
@@ -40,11 +44,14 @@ protected:
   void clearingScreen() override;
 
 private:
-  void startOnTerminal(bool colour);
+  void startOnTerminal(const TerminalFacts& facts, bool colour);
   void applyRequests();
-  void resizeToTerminal();
+  void resizeToTerminal(const TerminalSize& size);
+  void switchToPlainLines(const TerminalSize& size);
+  int firstOwnRow() const;
   DecodedKey decodeTyped(bool final);
   void noteLateCursorReply();
+  void writeRowsAboveCursor();
   void showPlainPrompt();
   void erasePlainPrompt();
   std::string rowText(int row, int& width) const;
@@ -62,6 +69,7 @@ private:
   bool outputFailed_ = false;
   int outputError_ = 0;
   bool inputEnded_ = false;
+  bool inputGaveKeys_ = false;
   // Drawing on a terminal; null when standard output is not one.
   std::unique_ptr<TerminalRenderer> renderer_;
   std::string scrollRegion_;
@@ -72,6 +80,8 @@ private:
   std::string plainPrompt_;
   int plainPromptWidth_ = 0;
   bool keysFromTerminal_ = false;
+  // A key is awaited from the terminal: a switch to plain lines then shows the question's line.
+  bool keyAwaited_ = false;
   std::string typed_;
   std::deque<int> keys_;
 };

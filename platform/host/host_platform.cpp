@@ -16,8 +16,7 @@
 #include "platform/host/host_executable_file.h"
 #include "platform/host/host_services.h"
 #include "platform/host/host_settings_store.h"
-#include "platform/host/terminal_colours.h"
-#include "platform/host/terminal_session.h"
+#include "platform/host/terminal_facts.h"
 #include "platform/host/write_all.h"
 #include "platform/platform.h"
 
@@ -56,12 +55,6 @@ std::string workingDirectory() {
   return path;
 }
 
-bool monochromeWanted() {
-  const char* term = std::getenv("TERM");
-  if (std::getenv("NO_COLOR") != nullptr || (term != nullptr && std::string(term) == "dumb")) return true;
-  return outputIsTerminal() && !terminalHasColours(term);
-}
-
 }  // namespace
 
 bool installHostPlatform(int argc, char** argv) {
@@ -79,9 +72,10 @@ bool installHostPlatform(int argc, char** argv) {
   h.disk = std::make_unique<HostDiskSpace>(*h.drives);
   h.report = std::make_unique<HostReportDevice>(*h.drives);
   h.process = std::make_unique<HostProcess>(argc, argv);
-  const bool monochrome = monochromeWanted();
-  h.console = std::make_unique<HostConsole>(!monochrome, terminalTakesEscapes(std::getenv("TERM")));
-  h.bios = std::make_unique<HostBios>(monochrome, h.console->rows());
+  const TerminalFacts terminal = readTerminalFacts();
+  const ScreenChoice screen = chooseScreen(terminal);
+  h.console = std::make_unique<HostConsole>(terminal, screen);
+  h.bios = std::make_unique<HostBios>(!screen.colour, h.console->rows());
   h.executable = std::make_unique<HostExecutableFile>(*h.process);
   h.settings =
       std::make_unique<HostSettingsStore>(*h.process, std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));

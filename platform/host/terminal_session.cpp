@@ -25,6 +25,8 @@ namespace {
 // slow terminal's reply is still expected (and waited for before the terminal is handed back).
 constexpr long ReplyWaitMilliseconds = 300;
 constexpr long LateReplyMilliseconds = 1000;
+// How often a job continued in the background looks whether it is in the foreground again.
+constexpr long ForegroundCheckMilliseconds = 100;
 
 // Everything the signal handlers touch is prepared in advance, so that they only call
 // async-signal-safe functions (tcsetattr, write, poll, read, sigaction, raise).
@@ -35,7 +37,7 @@ struct SessionState {
   termios saved{};
   termios rawModes{};
   char restoreBytes[64] = {};
-  size_t restoreLength = 0;
+  volatile sig_atomic_t restoreLength = 0;  // dropped while the handlers are installed
   volatile sig_atomic_t replyLate = 0;
   long replyDeadline = 0;
 };
@@ -104,7 +106,7 @@ void releaseTerminal(bool bySignal) {
   if (Session.taken == 0) return;
   Session.taken = 0;
   drainLateReply();
-  writeAll(STDOUT_FILENO, std::string_view(Session.restoreBytes, Session.restoreLength));
+  writeAll(STDOUT_FILENO, std::string_view(Session.restoreBytes, static_cast<size_t>(Session.restoreLength)));
   if (bySignal) writeAll(STDOUT_FILENO, "\r\n");
   if (Session.raw && inForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &Session.saved);
 }
@@ -219,8 +221,9 @@ TerminalSize terminalSize() {
 }
 
 void beginTerminalSession(bool rawKeys, std::string_view restoreBytes) {
-  Session.restoreLength = std::min(restoreBytes.size(), sizeof Session.restoreBytes);
-  std::copy_n(restoreBytes.begin(), Session.restoreLength, Session.restoreBytes);
+  const size_t length = std::min(restoreBytes.size(), sizeof Session.restoreBytes);
+  std::copy_n(restoreBytes.begin(), length, Session.restoreBytes);
+  Session.restoreLength = static_cast<sig_atomic_t>(length);
   Session.raw = false;
   if (rawKeys && ::tcgetattr(STDIN_FILENO, &Session.saved) == 0) {
     Session.rawModes = Session.saved;
@@ -253,6 +256,8 @@ void endTerminalSession() {
     TakenOver[signal] = false;
   }
 }
+
+void dropRestoreBytes() { Session.restoreLength = 0; }
 
 int queryCursorRow(int fallback, std::string& typedAhead) {
   // The answer comes from the terminal itself, also when keys are read from a pipe.
@@ -324,6 +329,18 @@ InputWait waitForInput() {
     if (RedrawRequested != 0 || ResizeRequested != 0) {
       result = InputWait::Woken;
       break;
+    }
+    if (Session.active && Session.taken == 0) {
+      // Continued in the background: the keys are the shell's, and the shell's fg gives the
+      // terminal back to a running job without a signal, so the wait watches for that.
+      if (inForeground()) {
+        takeTerminal();
+        RedrawRequested = 1;
+        continue;
+      }
+      const timespec pause{0, ForegroundCheckMilliseconds * 1000000L};
+      ::ppoll(nullptr, 0, &pause, &previous);
+      continue;
     }
     pollfd wanted{STDIN_FILENO, POLLIN, 0};
     const int ready = ::ppoll(&wanted, 1, nullptr, &previous);

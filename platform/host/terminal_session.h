@@ -26,11 +26,14 @@ TerminalSize terminalSize();
 /// still interrupts) when `rawKeys`, and arranges that `restoreBytes` are written and the modes
 /// restored at exit, before every signal that ends the process, and when the job is stopped
 /// (SIGTSTP, SIGTTIN, SIGTTOU); when it is continued in the foreground raw mode comes back and a
-/// redraw is requested. A window size change requests a resize.
+/// redraw is requested (continued in the background, once a key wait finds it in the foreground
+/// again). A window size change requests a resize.
 void beginTerminalSession(bool rawKeys, std::string_view restoreBytes);
 /// Waits for a late cursor-position reply, restores the terminal and the signal dispositions
 /// found at the start; safe to call more than once.
 void endTerminalSession();
+/// The terminal is sent no more escape sequences, so restoring it writes none of its bytes.
+void dropRestoreBytes();
 
 /// Asks the terminal where the cursor is and returns its row (at most MaximumCursorRow), or
 /// `fallback` when no answer comes within a short time. Keys typed before the answer are
@@ -48,7 +51,9 @@ bool takeResizeRequest();
 
 enum class InputWait { Ready, Woken };
 /// Waits for a byte on standard input; returns early (Woken) when a redraw or a resize was
-/// requested, also one requested just before the call.
+/// requested, also one requested just before the call. A job continued in the background reads
+/// nothing: the wait takes the terminal back once the job is in the foreground and asks for a
+/// redraw.
 InputWait waitForInput();
 
 /// Waits up to `milliseconds` for a byte on standard input; true when one is ready.

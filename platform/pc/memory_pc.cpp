@@ -11,7 +11,11 @@ void MemoryConsole::pushKeys(std::string_view keys) {
 
 int MemoryConsole::readKey() {
   ++keyReads;
-  if (keys_.empty()) return 13;  // an exhausted script answers Enter, so every run ends
+  if (keys_.empty()) {
+    ended_ = ended_ || endsAfterKeys_;
+    return 13;  // an exhausted script answers Enter, so every run ends
+  }
+  gaveKeys_ = true;
   const int code = keys_.front();
   keys_.pop_front();
   return code;

@@ -30,8 +30,13 @@ public:
   void pushKeys(std::string_view keys);
   void pushKey(int code) { keys_.push_back(code); }
   size_t pendingKeys() const { return keys_.size(); }
+  /// Makes the queued keys the whole input: once they are used up, a read finds its end. Without
+  /// it an exhausted script answers Enter for ever, as a user pressing Enter would.
+  void endInput() { endsAfterKeys_ = true; }
 
   int readKey() override;
+  bool inputEnded() const override { return ended_; }
+  bool inputGaveKeys() const override { return gaveKeys_; }
   void toneOn(int hertz) override { sounds.push_back({SoundEvent::ToneOn, hertz}); }
   void toneOff() override { sounds.push_back({SoundEvent::ToneOff, 0}); }
   void delay(int milliseconds) override { sounds.push_back({SoundEvent::Delay, milliseconds}); }
@@ -48,6 +53,9 @@ protected:
 
 private:
   std::deque<int> keys_;
+  bool endsAfterKeys_ = false;
+  bool ended_ = false;
+  bool gaveKeys_ = false;
 };
 
 struct MemoryEntry {

@@ -17,7 +17,8 @@ fail() {
 }
 
 # attempt PROGRAM LABEL ARGS...: runs a fresh copy (the menus rewrite their executable) in a fresh
-# directory holding two files, with no input so that every question is answered with Enter.
+# directory holding two files, with one line feed as the input so that every question is answered
+# with Enter.
 attempt() {
   local program=$1 label=$2
   shift 2
@@ -27,7 +28,7 @@ attempt() {
   cp "$program" "$dir/prog"
   printf 'abc' >"$dir/tree/a.txt"
   : >"$dir/tree/b.dat"
-  (cd "$dir/tree" && timeout 20 "$dir/prog" "$@" </dev/null >"$dir/out" 2>"$dir/err")
+  (cd "$dir/tree" && timeout 20 "$dir/prog" "$@" <<<"" >"$dir/out" 2>"$dir/err")
   local code=$?
   case $code in
     0 | 1 | 2 | 3) ;;

@@ -131,9 +131,9 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   for letter in K X; do
     if [ "${unprivileged[0]:-}" = none ]; then
       # Root writes anyway: a file size limit makes the write fail instead.
-      out=$(cd "$tree" && trap '' XFSZ && ulimit -f 64 && exec timeout 20 "$ro/dirka" /$letter </dev/null 2>"$work/err")
+      out=$(cd "$tree" && trap '' XFSZ && ulimit -f 64 && exec timeout 20 "$ro/dirka" /$letter <<<"" 2>"$work/err")
     else
-      out=$(cd "$tree" && timeout 20 "${unprivileged[@]}" "$ro/dirka" /$letter </dev/null 2>"$work/err")
+      out=$(cd "$tree" && timeout 20 "${unprivileged[@]}" "$ro/dirka" /$letter <<<"" 2>"$work/err")
     fi
     code=$?
     [ "$code" -eq 1 ] || fail "$name /$letter: a read-only executable exited $code"

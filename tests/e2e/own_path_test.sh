@@ -23,7 +23,7 @@ e=$'\xc3\xa9'  # e acute, two bytes in UTF-8, one character
 chars() { printf '%s' "$1" | LC_ALL=C.UTF-8 wc -m; }
 
 # path_row COPY: the setup menu's path row (row 3) as the run on COPY wrote it.
-path_row() { (cd "$work/here" && timeout 20 "$1" /K </dev/null 2>/dev/null) | sed -n 3p; }
+path_row() { (cd "$work/here" && timeout 20 "$1" /K <<<"" 2>/dev/null) | sed -n 3p; }
 
 for program in "$DIRKA" "$DIRKA_ACROSS"; do
   name=$(basename "$program")

@@ -51,7 +51,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   label=$(basename "$program")
   # The setup menu writes the program file back, so it runs on a copy.
   cp "$program" "$work/bin/dirka"
-  (cd "$work/tree" && "$work/bin/dirka" /K "}$work/r.txt" </dev/null >&-)
+  (cd "$work/tree" && "$work/bin/dirka" /K "}$work/r.txt" <<<"" >&-)
   head -1 "$work/r.txt" | grep -q "^ Directory of" || fail "$label: closed stdout: r.txt begins with $(head -c 60 "$work/r.txt" | od -c | head -2)"
   grep -q "Setup" "$work/r.txt" && fail "$label: closed stdout: the menu went into r.txt"
   # A FIFO is written directly: the report must not become standard output either.
@@ -59,7 +59,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   mkfifo "$work/fifo"
   cat "$work/fifo" >"$work/from-fifo" &
   reader=$!
-  (cd "$work/tree" && "$work/bin/dirka" /K "}$work/fifo" </dev/null >&-)
+  (cd "$work/tree" && "$work/bin/dirka" /K "}$work/fifo" <<<"" >&-)
   wait "$reader"
   head -1 "$work/from-fifo" | grep -q "^ Directory of" || fail "$label: closed stdout: the FIFO got $(head -c 60 "$work/from-fifo" | od -c | head -2)"
   # A closed standard input: the keys read end of input and the listing goes on.

@@ -25,7 +25,7 @@ kill_saves() {
   local label=$1 most=0 count i pid
   shift
   for i in $(seq "$kills"); do
-    (cd "$dir" && exec "$@" </dev/null >/dev/null 2>&1) &
+    (cd "$dir" && exec "$@" <<<"" >/dev/null 2>&1) &
     pid=$!
     sleep "0.0$((RANDOM % 10))$((RANDOM % 10))"
     kill -KILL "$pid" 2>/dev/null
@@ -59,7 +59,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   kept=dirka
   mkdir "$dir"
   cp "$program" "$dir/dirka"
-  # Enter to every question (no input), then the save.
+  # Enter to every question (one line feed, then the end of the input), then the save.
   kill_saves "$label" ./dirka /K
   (cd "$dir" && ./dirka "}$work/$label.rep" </dev/null >/dev/null 2>&1) || fail "$label: the program no longer runs after the kills"
   grep -q "Directory of" "$work/$label.rep" || fail "$label: the program lists nothing after the kills"
@@ -74,7 +74,7 @@ mkdir "$dir" "$work/home"
 cp "$DIRKA" "$dir/dirka"
 chmod 555 "$dir/dirka"
 save=(env -u XDG_CONFIG_HOME "HOME=$work/home" ./dirka /K "}NUL")
-(cd "$dir" && "${save[@]}" </dev/null >/dev/null 2>&1) || fail "settings file: the first save failed"
+(cd "$dir" && "${save[@]}" <<<"" >/dev/null 2>&1) || fail "settings file: the first save failed"
 [ -f "$watched/$kept" ] || fail "settings file: the first save made no $watched/$kept"
 kill_saves "settings file" "${save[@]}"
 grep -q '^sortKey = ' "$watched/$kept" || fail "settings file: not whole after the kills: $(head -c 200 "$watched/$kept")"

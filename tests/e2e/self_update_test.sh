@@ -108,7 +108,7 @@ check_program() {
   # size limit makes the copy's write fail; the signal it raises must not end the program.
   cp -p "$copy" "$dir/saved"
   local out
-  out=$(ulimit -f 64; exec "$copy" /K </dev/null)
+  out=$(ulimit -f 64; exec "$copy" /K <<<"")
   rc=$?
   [ $rc = 1 ] || fail "$label: failed write (file size limit) exited $rc"
   grep -q '^Error writing to Executable File!$' <<<"$out" || fail "$label: no error line on a failed write"
@@ -121,7 +121,7 @@ check_program() {
     echo "note: $label: read-only directory case skipped, this user may write into it"
   else
     # A program this user cannot replace saves into the user's settings file instead.
-    out=$(XDG_CONFIG_HOME=$work/config-$label "$copy" /K "}NUL" </dev/null)
+    out=$(XDG_CONFIG_HOME=$work/config-$label "$copy" /K "}NUL" <<<"")
     rc=$?
     [ $rc = 0 ] || fail "$label: read-only directory exited $rc"
     grep -q '^Saved in ' <<<"$out" || fail "$label: no 'Saved in' line for a read-only directory"

@@ -4,7 +4,8 @@
 # in a menu stop the program with the terminal restored and no CPU used; `fg` puts raw mode back,
 # redraws the whole screen and the same prompt takes a key. SIGCONT, SIGINT, SIGTERM and SIGHUP
 # in a menu and while the report is handed to lp never leave the terminal raw or the program
-# spinning.
+# spinning. In bash, whose fg sends no signal to a job running in the background, Ctrl-Z, bg and
+# fg (also with a stop by SIGTTIN in the background between) redraw the screen as well.
 set -u
 
 work="${TMPDIR:-/tmp}/dirka-jobs-$$-$RANDOM"
@@ -119,6 +120,55 @@ for how in INT TERM HUP; do
   kill -s "$how" "$pid"
   wait_state "$pid" "" || fail "menu ($how): the program is still there ($(state_of "$pid"))"
   [ "$how" = HUP ] || expect_modes "menu ($how), after the signal" cooked
+done
+
+# Ctrl-Z and bg while the program waits for a key on the screen showing $1; $2 "TTIN" stops the
+# job in the background as a read of the terminal there would. Then fg: the whole screen and the
+# prompt come back without a key, in raw mode. Leaves the program running.
+stop_bg_fg() {
+  local shown=$1 then=$2 what=$3 pid
+  pid=$(program_pid)
+  [ -n "$pid" ] || { fail "$what: no program running"; return 1; }
+  tmuxc send-keys C-z
+  wait_state "$pid" T || { fail "$what: not stopped (state $(state_of "$pid"))"; return 1; }
+  type_line "bg"
+  wait_state "$pid" S || { fail "$what: not waiting in the background ($(state_of "$pid"))"; return 1; }
+  expect_modes "$what, in the background" cooked
+  if [ "$then" = TTIN ]; then
+    kill -s TTIN "$pid"
+    wait_state "$pid" T || { fail "$what: SIGTTIN did not stop it ($(state_of "$pid"))"; return 1; }
+  fi
+  type_line "fg"
+  wait_until shell_off_screen || fail "$what: the screen was not redrawn after fg: $(screen)"
+  screen | grep -qF -- "$shown" || fail "$what: '$shown' is not back on the screen: $(screen)"
+  wait_state "$pid" S || fail "$what: the program in the foreground does not wait ($(state_of "$pid"))"
+  expect_modes "$what, after fg" raw
+}
+
+# Without line editing bash reads its commands in the terminal's cooked mode, as dash does.
+start_bash() {
+  new_server "env PATH='$work/bin:$PATH' PS1='$shell_prompt ' TERM=xterm-256color TZ=UTC bash --norc --noprofile --noediting -i"
+  wait_for "$shell_prompt" || fail "bash did not start"
+}
+
+for then in none TTIN; do
+  start_bash
+  type_line "'$DIRKA' /1"
+  wait_for "$prompt" || { fail "bash page prompt ($then): no prompt"; continue; }
+  stop_bg_fg "$prompt" "$then" "bash page prompt, bg ($then)" || continue
+  tmuxc send-keys ' '
+  wait_for_shell || fail "bash page prompt ($then): the listing did not end after a key"
+  [ "$(names_shown)" -eq 30 ] || fail "bash page prompt ($then): the rest of the listing is missing: $(pane)"
+  expect_modes "bash page prompt ($then), at the end" cooked
+
+  start_bash
+  type_line "'$DIRKA' /K"
+  wait_for "Your choice" || { fail "bash menu ($then): no menu"; continue; }
+  stop_bg_fg "Your choice" "$then" "bash menu, bg ($then)" || continue
+  questions=$(pane | grep -c '?')
+  tmuxc send-keys ' '
+  wait_until more_questions "$questions" || fail "bash menu ($then): no next question after a key: $(screen)"
+  kill -s INT "$(program_pid)"
 done
 
 # The report handed to lp at the end of the run: the terminal is the shell's again.
