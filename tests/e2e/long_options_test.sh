@@ -70,8 +70,10 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   [ "$code" -eq 0 ] || fail "$name -- -x: exit code $code: $err"
   grep -qi '^ inside ' <<<"$out" || fail "$name -- -x: not a listing of -x: $out"
   [ -z "$err" ] || fail "$name -- -x: stderr: $err"
+  # Without "--", -x is the option group it was: X opens the alarm menu, whose input is empty.
   run_in "$work/here" "$prog" /1 -x
-  grep -qi '^ alpha ' <<<"$out" || fail "$name -x: not the option group it was: $out"
+  [ "$code" -eq 1 ] || fail "$name -x: exit code $code: $err"
+  grep -q "alarm menu's input ended" <<<"$err" || fail "$name -x: not the option group it was: $err"
   # After "--" a long option is a path too, and "/1" a host path.
   run_in "$work/here" "$prog" -- --version
   [ "$code" -eq 2 ] || fail "$name -- --version: exit code $code"
