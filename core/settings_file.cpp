@@ -208,7 +208,9 @@ LineFields lineFields(std::string_view line) {
   read.kind = LineFields::Kind::Field;
   read.name = trimmed(content.substr(0, equals));
   read.value = trimmed(content.substr(equals + 1));
-  const auto offsetOf = [line](std::string_view part) { return static_cast<size_t>(part.data() - line.data()); };
+  const auto offsetOf = [line](std::string_view part) {
+    return static_cast<size_t>(part.data() - line.data());
+  };
   read.valueAt = read.value.empty() ? offsetOf(content) + equals + 1 : offsetOf(read.value);
   return read;
 }
@@ -292,7 +294,8 @@ ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& ba
   return parsed;
 }
 
-std::string updatedSettingsFile(std::string_view text, const SettingsRecord& block, std::string_view program) {
+std::string updatedSettingsFile(std::string_view text, const SettingsRecord& block,
+                                std::string_view program) {
   if (text.empty()) return formatSettingsFile(block, program);
   const std::string_view body = withoutByteOrderMark(text);
   const auto bytes = std::bit_cast<Bytes>(block);

@@ -32,7 +32,8 @@ SettingsSaved saveSettings(std::string_view programName) {
     return {writeSettingsBlock(settingsBlockBytes(), SettingsBlockSize), {}};
   // A file that is there but was not read as settings (unreadable, binary, too large, not a file)
   // is the user's: it is not replaced.
-  if (!settingsFromFile && file.state != UserFileText::State::Missing) return {SaveRefused, store.shownPath(path)};
+  if (!settingsFromFile && file.state != UserFileText::State::Missing)
+    return {SaveRefused, store.shownPath(path)};
   return {store.writeUserFile(path, updatedSettingsFile(file.text, settingsBlock(), program)),
           store.shownPath(path)};
 }

@@ -61,7 +61,8 @@ TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
     SCOPED_TRACE(c.mode);
     fs::remove(target);
     const mode_t previous = ::umask(c.umask);
-    const int error = replaceByRename(placeOf(target), "first", {.newFileMode = c.mode, .naming = GetParam()});
+    const int error =
+        replaceByRename(placeOf(target), "first", {.newFileMode = c.mode, .naming = GetParam()});
     ::umask(previous);
     ASSERT_EQ(error, 0);
     EXPECT_EQ(readFile(target), "first");

@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, RemovalOnSignalTest,
                                            Case{"disarmed", SIGTERM, false, false, -1}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                            std::string name;
-                           for (const char c : std::string(info.param.name)) name += c == ' ' || c == '-' ? '_' : c;
+                           for (const char c : std::string(info.param.name))
+                             name += c == ' ' || c == '-' ? '_' : c;
                            return name;
                          });
 

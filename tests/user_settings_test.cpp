@@ -125,7 +125,7 @@ TEST_F(UserSettingsTest, ASaveKeepsTheUsersCommentsAndLines) {
 }
 
 // What the program did not read as settings is the user's: the save is refused, as ">" would
-// refuse a file it may not write, and the executable is not written either where the file is read.
+// refuse a file it may not write.
 TEST_F(UserSettingsTest, AFileThatIsNoSettingsFileIsNotReplacedByASave) {
   pc.exeRewritable = false;
   struct Case {
@@ -133,7 +133,7 @@ TEST_F(UserSettingsTest, AFileThatIsNoSettingsFileIsNotReplacedByASave) {
     UserFileText file;
   };
   const Case cases[] = {
-      {"binary", {UserFileText::State::Read, std::string("\x7f" "ELF\x02\x01", 6), {}}},
+      {"binary", {UserFileText::State::Read, "sortKey = 2\n\x01\x02", {}}},
       {"too large", {UserFileText::State::Read, std::string(SettingsFileLimit + 1, '#'), {}}},
       {"unreadable", {UserFileText::State::Unreadable, "", "cannot be read: Permission denied"}},
       {"not a file", {UserFileText::State::NotAFile, "", "is a directory"}},

@@ -30,7 +30,8 @@ std::string randomLetters() {
     // Without the kernel's random numbers, a clock's nanoseconds and the process stand in.
     timespec time{};
     ::clock_gettime(CLOCK_MONOTONIC, &time);
-    auto mix = static_cast<unsigned long>(time.tv_nsec) * 2654435761UL ^ static_cast<unsigned long>(::getpid());
+    auto mix =
+        static_cast<unsigned long>(time.tv_nsec) * 2654435761UL ^ static_cast<unsigned long>(::getpid());
     for (unsigned char& byte : bytes) {
       byte = static_cast<unsigned char>(mix);
       mix = mix * 6364136223846793005UL + 1442695040888963407UL;
@@ -143,7 +144,8 @@ int nameNewFile(int directory, const std::string& prefix, NewFile& file) {
   for (int tried = 0; tried < MostNamesTried; ++tried) {
     const std::string name = prefix + "." + randomLetters();
     if (::linkat(file.fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0 ||
-        (errno != EEXIST && ::linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
+        (errno != EEXIST &&
+         ::linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
       file.name = name;
       return 0;
     }

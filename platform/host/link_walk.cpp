@@ -131,7 +131,8 @@ int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, O
       UniqueFd entry = openEntry(walk.directory(), name);
       if (!entry && errno == ENOENT && missing.make && name != "..") {
         // Another run may make it meanwhile.
-        if (::mkdirat(walk.directory(), name.c_str(), static_cast<mode_t>(missing.mode)) != 0 && errno != EEXIST)
+        if (::mkdirat(walk.directory(), name.c_str(), static_cast<mode_t>(missing.mode)) != 0 &&
+            errno != EEXIST)
           return errno;
         entry = openEntry(walk.directory(), name);
       }

@@ -79,7 +79,8 @@ void armRemovalOnSignal(int directory, const std::string& name, int fd) {
   for (const int signal : InterruptSignals) {
     if (::sigaction(signal, nullptr, &Previous[signal]) != 0) continue;
     // An ignored signal does not end the process, and so needs no removal.
-    const bool ignored = (Previous[signal].sa_flags & SA_SIGINFO) == 0 && Previous[signal].sa_handler == SIG_IGN;
+    const bool ignored =
+        (Previous[signal].sa_flags & SA_SIGINFO) == 0 && Previous[signal].sa_handler == SIG_IGN;
     if (!ignored && !ours(Previous[signal])) Installed[signal] = ::sigaction(signal, &action, nullptr) == 0;
   }
 }
@@ -91,7 +92,8 @@ void disarmRemovalOnSignal() {
     Installed[signal] = false;
     struct sigaction current {};
     // Another part of the program that set its own disposition meanwhile keeps it.
-    if (::sigaction(signal, nullptr, &current) == 0 && ours(current)) ::sigaction(signal, &Previous[signal], nullptr);
+    if (::sigaction(signal, nullptr, &current) == 0 && ours(current))
+      ::sigaction(signal, &Previous[signal], nullptr);
   }
 }
 
