@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,13 +94,8 @@ TEST_P(AtomicFileTest, SomethingOtherThanAFileIsNotReplaced) {
 
 TEST_P(AtomicFileTest, AFailedWriteKeepsTheOldFileAndLeavesNoOtherFile) {
   writeFile(target, "keep");
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  const rlimit small{16, previous.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &small);
   // Past the limit the write fails (EFBIG) instead of the file size signal ending the process.
-  const int error = replace(target, std::string(100, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &previous);
+  const int error = underFileSizeLimit(16, [this] { return replace(target, std::string(100, 'x')); });
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(readFile(target), "keep");
   EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});

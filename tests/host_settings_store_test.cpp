@@ -4,7 +4,6 @@
 #include "platform/host/host_settings_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -92,12 +91,7 @@ TEST_F(HostSettingsStoreTest, ASaveRemovesAKilledSavesCopyAndFailsCleanlyPastThe
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  const rlimit none{0, previous.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &none);
-  const int error = store.writeUserFile(path, "sortKey = 4\n");
-  ::setrlimit(RLIMIT_FSIZE, &previous);
+  const int error = underFileSizeLimit(0, [&] { return store.writeUserFile(path, "sortKey = 4\n"); });
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0600u);

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,12 +63,7 @@ TEST_F(InPlaceFileTest, TheFileKeepsItsInodeAndNamesAndTakesTheNewContentsWhole)
 
 TEST_F(InPlaceFileTest, AWritePastTheFileSizeLimitLeavesTheFileAsItWas) {
   writeFile(target, "keep");
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  const rlimit small{16, previous.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  const int error = write(std::string(100, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &previous);
+  const int error = underFileSizeLimit(16, [this] { return write(std::string(100, 'x')); });
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(readFile(target), "keep");
 }
