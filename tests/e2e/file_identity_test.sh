@@ -85,6 +85,12 @@ term_while_open "$out/new.txt" "$DIRKA" /K "}$out/new.txt"
 # An error report removes the file the run made, too.
 run "$DIRKA" missing/ "}$out/new.txt"
 [ "$code" -eq 2 ] && [ ! -e "$out/new.txt" ] || fail "an error report left new.txt (exit $code)"
+# So does a write that fails at the end (past the file size limit), with its reason.
+# (Standard error goes through a pipe, which the limit does not cover.)
+(cd "$tree" && ulimit -f 0 && exec "$DIRKA" /1 "}$out/new.txt" </dev/null 2>&1 >/dev/null) | cat >"$work/err"
+code=${PIPESTATUS[0]}
+[ "$code" -eq 2 ] && [ ! -e "$out/new.txt" ] || fail "a failed write left new.txt (exit $code)"
+grep -q "cannot write the report to $out/new.txt: File too large" "$work/err" || fail "failed write: $(cat "$work/err")"
 # On a terminal the terminal's own restore runs after the removal.
 if script -qec true /dev/null </dev/null >/dev/null 2>&1; then
   rm -f "$work/keys" "$work/pid"
