@@ -84,12 +84,26 @@ std::string_view errorText(DosError error) {
   return words != nullptr && !words->screen.empty() ? words->screen : "Undefined error - ";
 }
 
+namespace {
+
+std::string reasonWords(DosError error) {
+  const ErrorWords* words = wordsFor(error);
+  return words != nullptr ? std::string(words->reason) : "error " + std::to_string(errorNumber(error));
+}
+
+// True when the error being reported is the one the report's device or file could not be opened
+// with: the report's name is then the one to blame, not the listed path's.
+bool reportBlamed(const Run& run) {
+  return run.commandLine.device && run.report.openError() == run.errorCode;
+}
+
+}  // namespace
+
 std::string failureReason(DosError error) {
   // Error 5 stands for every refusal of the host; its own words say which one it was.
   std::string host = error == DosError::AccessDenied ? drives().changeFailureText() : std::string();
   if (!host.empty()) return host;
-  const ErrorWords* words = wordsFor(error);
-  return words != nullptr ? std::string(words->reason) : "error " + std::to_string(errorNumber(error));
+  return reasonWords(error);
 }
 
 std::string fileNameOf(std::string_view path) {
@@ -126,16 +140,20 @@ void reportError(Run& run) {
   line("");
   line("");
   line("");
+  const bool byReport = reportBlamed(run);
+  // The report's name is host text as typed; the listed path is DOS text already.
+  const std::string blamed =
+      byReport ? process().dosPathText(*run.commandLine.device) : std::string(run.path.expandedPath);
   line(" Error # " + std::to_string(errorNumber(run.errorCode)));
-  line(" " + std::string(errorText(run.errorCode)) + visibleText(run.path.expandedPath));
+  line(" " + std::string(errorText(run.errorCode)) + visibleText(blamed));
   line(" Program halted");
   line("");
   // The whole file name, so that the hint is a command the shell can run.
   const std::string n = visibleText(process().dosPathText(fileNameOf(findOwnExePath())));
   line("");
   line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
-  std::string failure = programFileName() + ": " + hostText(visibleText(run.path.expandedPath)) + ": " +
-                        failureReason(run.errorCode);
+  std::string failure = programFileName() + ": " + hostText(visibleText(blamed)) + ": " +
+                        (byReport ? reasonWords(run.errorCode) : failureReason(run.errorCode));
   // Every later run fails the same way until the saved 0 is changed: say where it is.
   if (run.errorCode == DosError::InvalidSortOption)
     failure += ": " + zeroSortKeyOrigin(run.variant->programName, programFileName());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "core/text.h"
 
@@ -167,6 +168,59 @@ int lineOfOffset(std::string_view text, size_t offset) {
   return line;
 }
 
+std::string_view withoutByteOrderMark(std::string_view text) {
+  return text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text;  // a byte order mark from an editor
+}
+
+// Calls `visit(lineNumber, line)` for each line of `text`, without its line feed.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+  int number = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    visit(++number, text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+}
+
+/// What the reader finds on one line: nothing (blank or a comment), a text without "=", or a name
+/// and a value (either may be empty), both within the line.
+struct LineFields {
+  enum class Kind { Nothing, NoEquals, Field };
+  Kind kind = Kind::Nothing;
+  std::string_view content;  // without the comment and the blanks around it
+  std::string_view name;
+  std::string_view value;
+  size_t valueAt = 0;  // where the value begins in the line; right after "=" when it is empty
+};
+
+LineFields lineFields(std::string_view line) {
+  LineFields read;
+  std::string_view content = trimmed(line.substr(0, line.find('#')));
+  if (!content.empty() && content.back() == '\r') content = trimmed(content.substr(0, content.size() - 1));
+  read.content = content;
+  if (content.empty()) return read;
+  const size_t equals = content.find('=');
+  if (equals == std::string_view::npos) {
+    read.kind = LineFields::Kind::NoEquals;
+    return read;
+  }
+  read.kind = LineFields::Kind::Field;
+  read.name = trimmed(content.substr(0, equals));
+  read.value = trimmed(content.substr(equals + 1));
+  const auto offsetOf = [line](std::string_view part) {
+    return static_cast<size_t>(part.data() - line.data());
+  };
+  read.valueAt = read.value.empty() ? offsetOf(content) + equals + 1 : offsetOf(read.value);
+  return read;
+}
+
+// The line end the file uses: that of its last line feed.
+std::string_view lineEndOf(std::string_view text) {
+  const size_t last = text.rfind('\n');
+  return last != std::string_view::npos && last > 0 && text[last - 1] == '\r' ? "\r\n" : "\n";
+}
+
 std::string valueText(const SettingsField& field, int value) {
   if (field.boolean) return value != 0 ? "yes" : "no";
   return std::to_string(value);
@@ -182,69 +236,114 @@ std::string fieldLine(const SettingsField& field, int value, std::string_view co
 
 const std::array<SettingsField, SettingsFieldCount>& settingsFields() { return Fields; }
 
+std::optional<SettingsFileProblem> wholeFileProblem(std::string_view text) {
+  if (text.size() > SettingsFileLimit)
+    return SettingsFileProblem{
+        0, "larger than " + std::to_string(SettingsFileLimit) + " bytes, not a settings file; ignored"};
+  if (const auto at = firstControlByte(text)) {
+    return SettingsFileProblem{lineOfOffset(text, *at), "binary data (byte " +
+                                                            hexByte(static_cast<unsigned char>(text[*at])) +
+                                                            "), not a settings file; ignored"};
+  }
+  return std::nullopt;
+}
+
 ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& base) {
   ParsedSettings parsed{base, {}, {}, {}};
-  if (text.size() > SettingsFileLimit) {
-    parsed.problems.push_back(
-        {0, "larger than " + std::to_string(SettingsFileLimit) + " bytes, not a settings file; ignored"});
+  if (auto problem = wholeFileProblem(text)) {
+    parsed.problems.push_back(std::move(*problem));
     return parsed;
   }
-  if (const auto at = firstControlByte(text)) {
-    parsed.problems.push_back({lineOfOffset(text, *at), "binary data (byte " +
-                                                            hexByte(static_cast<unsigned char>(text[*at])) +
-                                                            "), not a settings file; ignored"});
-    return parsed;
-  }
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark from an editor
-
   auto bytes = std::bit_cast<Bytes>(base);
   std::array<int, SettingsFieldCount>& setOnLine = parsed.lines;
-  int lineNumber = 0;
-  while (!text.empty()) {
-    ++lineNumber;
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    line = trimmed(line.substr(0, line.find('#')));
-    if (!line.empty() && line.back() == '\r') line = trimmed(line.substr(0, line.size() - 1));
-    if (line.empty()) continue;
-
+  forEachLine(withoutByteOrderMark(text), [&](int lineNumber, std::string_view line) {
+    const LineFields read = lineFields(line);
     auto problem = [&](const std::string& what) {
       parsed.problems.push_back({lineNumber, what + "; line ignored"});
     };
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-      problem("no \"=\" in " + quoted(line));
-      continue;
+    if (read.kind == LineFields::Kind::Nothing) return;
+    if (read.kind == LineFields::Kind::NoEquals) {
+      problem("no \"=\" in " + quoted(read.content));
+      return;
     }
-    const std::string_view name = trimmed(line.substr(0, equals));
-    const std::string_view value = trimmed(line.substr(equals + 1));
-    const auto index = fieldNamed(name);
+    const auto index = fieldNamed(read.name);
     if (!index) {
-      problem("unknown setting " + quoted(name));
-      continue;
+      problem("unknown setting " + quoted(read.name));
+      return;
     }
     const SettingsField& field = Fields[*index];
     if (setOnLine[*index] != 0) {
       problem(std::string(field.name) + " is already set on line " + std::to_string(setOnLine[*index]));
-      continue;
+      return;
     }
-    if (value.empty()) {
+    if (read.value.empty()) {
       problem("no value for " + std::string(field.name));
-      continue;
+      return;
     }
     std::string why;
-    const auto parsedValue = parseValue(field, value, why);
-    if (!parsedValue) {
+    const auto value = parseValue(field, read.value, why);
+    if (!value) {
       problem(why);
-      continue;
+      return;
     }
-    store(bytes, field, *parsedValue);
+    store(bytes, field, *value);
     setOnLine[*index] = lineNumber;
     parsed.fromFile[*index] = true;
-  }
+  });
   parsed.block = std::bit_cast<SettingsRecord>(bytes);
   return parsed;
+}
+
+std::string updatedSettingsFile(std::string_view text, const SettingsRecord& block,
+                                std::string_view program) {
+  if (text.empty()) return formatSettingsFile(block, program);
+  const std::string_view body = withoutByteOrderMark(text);
+  const auto bytes = std::bit_cast<Bytes>(block);
+  // The line of each field that the reader takes (the first with a usable value), else the first
+  // that names it.
+  std::array<std::optional<std::string_view>, SettingsFieldCount> used{};
+  std::array<bool, SettingsFieldCount> usable{};
+  forEachLine(body, [&](int, std::string_view line) {
+    const LineFields read = lineFields(line);
+    if (read.kind != LineFields::Kind::Field) return;
+    const auto index = fieldNamed(read.name);
+    if (!index || usable[*index]) return;
+    std::string why;
+    const bool valid = !read.value.empty() && parseValue(Fields[*index], read.value, why).has_value();
+    if (valid || !used[*index]) used[*index] = line;
+    usable[*index] = valid;
+  });
+  struct Change {
+    size_t at;
+    size_t length;
+    std::string value;
+  };
+  std::vector<Change> changes;
+  std::string appended;
+  const std::string_view lineEnd = lineEndOf(body);
+  for (size_t i = 0; i < Fields.size(); ++i) {
+    const int value = valueOf(bytes, Fields[i]);
+    if (!used[i]) {
+      std::string line = fieldLine(Fields[i], value, Meanings[i]);
+      line.replace(line.size() - 1, 1, lineEnd);
+      appended += line;
+      continue;
+    }
+    const LineFields read = lineFields(*used[i]);
+    std::string why;
+    if (usable[i] && parseValue(Fields[i], read.value, why) == value) continue;
+    const size_t lineAt = static_cast<size_t>(used[i]->data() - body.data());
+    std::string shown = valueText(Fields[i], value);
+    if (read.value.empty()) shown.insert(0, " ");
+    changes.push_back({lineAt + read.valueAt, read.value.size(), std::move(shown)});
+  }
+  std::string result(text);
+  const size_t bodyAt = text.size() - body.size();
+  // From the last, so that each change leaves the places of the earlier ones where they were.
+  for (auto change = changes.rbegin(); change != changes.rend(); ++change)
+    result.replace(bodyAt + change->at, change->length, change->value);
+  if (!appended.empty() && result.back() != '\n') result += lineEnd;
+  return result + appended;
 }
 
 std::string formatSettingsFile(const SettingsRecord& block, std::string_view program) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +43,22 @@ struct ParsedSettings {
   std::array<int, SettingsFieldCount> lines{};
 };
 
+/// The problem that makes `text` no settings file at all: over SettingsFileLimit bytes, or with
+/// control bytes (a binary file).
+std::optional<SettingsFileProblem> wholeFileProblem(std::string_view text);
+
 /// Lays `text` over `base`. A file over SettingsFileLimit bytes or with control bytes (a binary
 /// file) is ignored as a whole, with one problem for the file.
 ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& base);
 
 /// The file the menus write: a first comment line naming the program, then every field.
 std::string formatSettingsFile(const SettingsRecord& block, std::string_view program);
+
+/// The file `text` (a settings file) with the values of `block`: each field's value is changed on
+/// the line the reader takes it from, and only where it differs; fields without a line are
+/// appended, with the file's line end. Comments, blank lines, unknown and bad lines and their
+/// order stay as they were. An empty file becomes formatSettingsFile's.
+std::string updatedSettingsFile(std::string_view text, const SettingsRecord& block, std::string_view program);
 
 /// The effective settings in the file's format, each line saying where its value came from.
 std::string formatEffectiveSettings(const ParsedSettings& settings, std::string_view program,

@@ -9,9 +9,9 @@ namespace dirka {
 DosError ReportChannel::open(const std::string& deviceName) {
   failed_ = false;
   open_ = true;
-  const DosError error = reportDevice().open(deviceName);
-  if (error != DosError::None) open_ = false;
-  return error;
+  openError_ = reportDevice().open(deviceName);
+  if (openError_ != DosError::None) open_ = false;
+  return openError_;
 }
 
 bool ReportChannel::close(bool runFailed) {

@@ -23,6 +23,8 @@ public:
   bool close(bool runFailed);
   /// True when output to the report has failed (later text is dropped).
   bool failed() const { return failed_; }
+  /// The error the device or file could not be opened with; None when it opened or was not asked.
+  DosError openError() const { return openError_; }
 
   void write(std::string_view text);
   /// A screen line of the run, unless a report write has failed.
@@ -31,6 +33,7 @@ public:
 private:
   bool open_ = false;
   bool failed_ = false;
+  DosError openError_ = DosError::None;
 };
 
 /// Decimal text of a number, up to the width of the byte totals.

@@ -19,9 +19,11 @@ struct SettingsSaved {
 };
 
 /// Saves the block in memory where this run's settings come from: into the user's settings file
-/// when there is one; else into the executable when this user may rewrite it; else into a new
-/// user's settings file (named after the program). A file the package manager owns is thus never
-/// changed.
+/// when one was read (changing only the values of its lines, see updatedSettingsFile); else into
+/// the executable when this user may rewrite it; else into a new user's settings file (named after
+/// the program). A file the package manager owns is thus never changed, and neither is a file in
+/// the settings file's place that was not read as one (unreadable, binary, too large): that save
+/// fails.
 SettingsSaved saveSettings(std::string_view programName);
 
 }  // namespace dirka

@@ -2,10 +2,11 @@
 # Installs the Debian 12 packages DIRKA needs.
 #   scripts/install-deps.sh          building, packing and running: compiler, CMake, Ninja, file (for
 #                                    cpack -G DEB), lp for printing
-#   scripts/install-deps.sh --test   and everything the tests, fuzz targets and benchmarks need
+#   scripts/install-deps.sh --test   and everything the tests, fuzz targets and benchmarks need (acl
+#                                    and attr for the ACL and attribute checks)
 set -euo pipefail
 packages=(build-essential cmake ninja-build file cups-client)
-test_packages=(git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev tmux time cups
+test_packages=(git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev tmux time cups acl attr
   valgrind groff-base man-db dpkg-dev lintian devscripts zsh clang-format clang-tidy)
 case "${1:-}" in
   "") ;;

@@ -215,6 +215,19 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
                                      "sortKey in ~/.config/dirka/dirka.conf"});
 }
 
+// A report that cannot be opened (a directory, an immutable file) is what failed: the report and
+// its line name it, not the listed directory. An error of the listing itself still names the path.
+TEST_F(ErrorReportTest, AReportThatCannotBeOpenedIsNamedInsteadOfTheListedPath) {
+  pc.nextOpenError = 5;
+  EXPECT_EQ(runWith({"C:\\SUB", "}."}), ErrorReportExitCode);
+  EXPECT_EQ(row(6).substr(0, 21), " Undefined error - . ");
+  EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: .: permission denied"});
+
+  freshPc();
+  EXPECT_EQ(runWith({"C:\\NOSUCH", "}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\NOSUCH\\: path not found"});
+}
+
 TEST_F(ErrorReportTest, AListingAndTheHelpScreenGiveNoFailureLine) {
   EXPECT_EQ(runWith({}), 0);
   EXPECT_EQ(runWith({"/?"}), HelpScreenExitCode);

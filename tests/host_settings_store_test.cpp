@@ -4,8 +4,8 @@
 #include "platform/host/host_settings_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -91,12 +91,7 @@ TEST_F(HostSettingsStoreTest, ASaveRemovesAKilledSavesCopyAndFailsCleanlyPastThe
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  const rlimit none{0, previous.rlim_max};
-  ::setrlimit(RLIMIT_FSIZE, &none);
-  const int error = store.writeUserFile(path, "sortKey = 4\n");
-  ::setrlimit(RLIMIT_FSIZE, &previous);
+  const int error = underFileSizeLimit(0, [&] { return store.writeUserFile(path, "sortKey = 4\n"); });
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0600u);
@@ -115,6 +110,55 @@ TEST_F(HostSettingsStoreTest, ALinkedFileIsWrittenThroughToItsTarget) {
   ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), 0);
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(readFile(path), "sortKey = 5\n");
+}
+
+ino_t inodeOf(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A file that a new inode would change otherwise is written where it is: both names of a file
+// with two see the save, and extended attributes (access control lists among them) stay. A plain
+// file is replaced by a renamed copy, so that a killed save leaves it whole.
+TEST_F(HostSettingsStoreTest, AFileThatARenameWouldChangeIsWrittenInPlace) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  const ino_t first = inodeOf(path);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  EXPECT_NE(inodeOf(path), first);
+
+  fs::create_hard_link(path, home / "twin.conf");
+  const ino_t linked = inodeOf(path);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 4\n"), 0);
+  EXPECT_EQ(inodeOf(path), linked);
+  EXPECT_EQ(readFile(home / "twin.conf"), "sortKey = 4\n");
+  fs::remove(home / "twin.conf");
+
+  if (::setxattr(path.c_str(), "user.origin", "mine", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  const ino_t marked = inodeOf(path);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), 0);
+  EXPECT_EQ(inodeOf(path), marked);
+  EXPECT_EQ(readFile(path), "sortKey = 5\n");
+  char value[8] = {};
+  EXPECT_EQ(::getxattr(path.c_str(), "user.origin", value, sizeof value), 4);
+  EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
+}
+
+// As ">" would: a file this user may not write is refused and left as it was (root may write it).
+TEST_F(HostSettingsStoreTest, AFileTheUserMayNotWriteIsRefused) {
+  HostSettingsStore store(process, nullptr, home.c_str());
+  const std::string path = store.userFilePath("dirka");
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  fs::permissions(path, fs::perms(0444));
+  const int error = store.writeUserFile(path, "sortKey = 3\n");
+  if (::geteuid() == 0) {
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(modeOf(path), 0444u);
+  } else {
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(readFile(path), "sortKey = 2\n");
+  }
 }
 
 TEST_F(HostSettingsStoreTest, SomethingElseInTheFilesPlaceIsNotReadNorReplaced) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dirka {
@@ -204,6 +205,92 @@ TEST(SettingsFileTest, TheSavedFileNamesItsProgramFirstAndReadsBackWhole) {
   EXPECT_TRUE(parsed.problems.empty());
   EXPECT_EQ(bytesOf(parsed.block), changed);
   for (bool set : parsed.fromFile) EXPECT_TRUE(set);
+}
+
+// The block the saves below write: sort by size, descending, the rest as built in.
+SettingsRecord savedBlock() {
+  Bytes bytes = freshBytes();
+  bytes[SettingsOffset::SortKey] = 2;
+  bytes[SettingsOffset::ForwardOrder] = 0;
+  SettingsRecord block{};
+  std::memcpy(&block, bytes.data(), SettingsBlockSize);
+  return block;
+}
+
+// The names of the fields on the lines of `text`, in order.
+std::vector<std::string> fieldNamesIn(std::string_view text) {
+  std::vector<std::string> names;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    const size_t equals = line.find(" = ");
+    if (equals != std::string_view::npos && line[0] != '#') names.emplace_back(line.substr(0, equals));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return names;
+}
+
+// A save changes the values of the fields on the lines they are read from and nothing else of the
+// user's file; the fields it does not name follow, in the block's order.
+TEST(SettingsFileTest, ASaveKeepsTheUsersLinesAndChangesOnlyTheValues) {
+  struct Case {
+    const char* name;
+    std::string old;
+    std::string kept;  // what the save makes of the old text, before the appended fields
+  };
+  const Case cases[] = {
+      {"comments, blank lines and unknown lines",
+       "# my settings\n\nsortKey = 5   # by date, for now\ncolour = red\nforwardOrder=yes\n",
+       "# my settings\n\nsortKey = 2   # by date, for now\ncolour = red\nforwardOrder=no\n"},
+      {"CR LF line ends, kept and used for the new lines", "sortKey = 5\r\nforwardOrder = yes # up\r\n",
+       "sortKey = 2\r\nforwardOrder = no # up\r\n"},
+      {"a field set twice: the line that is read changes", "sortKey = 5\nsortKey = 7\n",
+       "sortKey = 2\nsortKey = 7\n"},
+      {"a bad value before a good one", "sortKey = banana\nsortKey = 5\n", "sortKey = banana\nsortKey = 2\n"},
+      {"only bad values: the first takes the value", "sortKey = banana\nsortKey =\n",
+       "sortKey = 2\nsortKey =\n"},
+      {"an empty value", "sortKey =   # none yet\n", "sortKey = 2   # none yet\n"},
+      {"a value already saved keeps its spelling", "sortKey = 02\nforwardOrder = NO\n",
+       "sortKey = 02\nforwardOrder = NO\n"},
+      {"lines that are not settings", "no equals here\n= 3\nSORTKEY\t=\t5\n",
+       "no equals here\n= 3\nSORTKEY\t=\t2\n"},
+      {"no line end at the end", "sortKey = 5", "sortKey = 2\n"},
+      {"a byte order mark", "\xEF\xBB\xBFsortKey = 5\n", "\xEF\xBB\xBFsortKey = 2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string saved = updatedSettingsFile(c.old, savedBlock(), "dirka");
+    ASSERT_EQ(saved.substr(0, c.kept.size()), c.kept);
+    const std::string appended = saved.substr(c.kept.size());
+    const bool crlf = c.kept.find("\r\n") != std::string::npos;
+    EXPECT_EQ(appended.find("\r\n") != std::string::npos, crlf);
+    // Every field the old text does not name comes after it, once.
+    std::vector<std::string> expected;
+    for (const SettingsField& field : settingsFields()) {
+      const std::string name(field.name);
+      if (name != "sortKey" && (name != "forwardOrder" || c.old.find("orwardOrder") == std::string::npos))
+        expected.push_back(name);
+    }
+    EXPECT_EQ(fieldNamesIn(appended), expected);
+    // What is read back is the block saved.
+    const ParsedSettings parsed = parseSettingsFile(saved, fresh());
+    EXPECT_EQ(bytesOf(parsed.block), bytesOf(savedBlock()));
+  }
+}
+
+TEST(SettingsFileTest, ASaveIntoAnEmptyFileWritesTheWholeFile) {
+  EXPECT_EQ(updatedSettingsFile("", savedBlock(), "dirka"), formatSettingsFile(savedBlock(), "dirka"));
+}
+
+TEST(SettingsFileTest, ASaveOfTheSavedFileChangesNothing) {
+  const std::string text = formatSettingsFile(savedBlock(), "dirka");
+  EXPECT_EQ(updatedSettingsFile(text, savedBlock(), "dirka"), text);
+}
+
+TEST(SettingsFileTest, OnlyABinaryOrHugeTextIsNoSettingsFile) {
+  EXPECT_FALSE(wholeFileProblem("sortKey = 2\r\n# \xE2\x80\x94\n").has_value());
+  EXPECT_TRUE(wholeFileProblem(std::string("sortKey = 2\n\x01", 13)).has_value());
+  EXPECT_TRUE(wholeFileProblem(std::string(SettingsFileLimit + 1, '#')).has_value());
 }
 
 TEST(SettingsFileTest, AnyNonZeroBooleanByteIsSavedAsYes) {

@@ -113,6 +113,43 @@ TEST_F(UserSettingsTest, AUserFileIsSavedIntoEvenWhenTheExecutableIsWritable) {
   EXPECT_EQ(+parseSettingsFile(pc.userFiles[DirkaFile].text, SettingsRecord{}).block.sortKey, 2);
 }
 
+TEST_F(UserSettingsTest, ASaveKeepsTheUsersCommentsAndLines) {
+  pc.exeRewritable = false;
+  pc.putUserFile("dirka", "# mine\n\nwasteThreshold = 50  # mine too\nlegacy = 1\n");
+  startUp(run);
+  pc.console.pushKeys("25\r08\r");
+  EXPECT_EQ(runStep([this] { alarmMenu(run); }), 0);
+  const std::string& saved = pc.userFiles[DirkaFile].text;
+  const std::string kept = "# mine\n\nwasteThreshold = 25  # mine too\nlegacy = 1\nsortKey = ";
+  EXPECT_EQ(saved.substr(0, kept.size()), kept);
+  EXPECT_EQ(+parseSettingsFile(saved, SettingsRecord{}).block.freeThreshold, 8);
+}
+
+// What the program did not read as settings is the user's: the save is refused, as ">" would
+// refuse a file it may not write.
+TEST_F(UserSettingsTest, AFileThatIsNoSettingsFileIsNotReplacedByASave) {
+  pc.exeRewritable = false;
+  struct Case {
+    const char* name;
+    UserFileText file;
+  };
+  const Case cases[] = {
+      {"binary", {UserFileText::State::Read, "sortKey = 2\n\x01\x02", {}}},
+      {"too large", {UserFileText::State::Read, std::string(SettingsFileLimit + 1, '#'), {}}},
+      {"unreadable", {UserFileText::State::Unreadable, "", "cannot be read: Permission denied"}},
+      {"not a file", {UserFileText::State::NotAFile, "", "is a directory"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pc.userFiles[DirkaFile] = c.file;
+    pc.writtenUserFiles.clear();
+    EXPECT_EQ(runStep([this] { alarmMenu(run); }), 1);
+    EXPECT_GT(rowWith("Error writing to Executable File!"), 0);
+    EXPECT_TRUE(pc.writtenUserFiles.empty());
+    EXPECT_EQ(pc.userFiles[DirkaFile].text, c.file.text);
+  }
+}
+
 TEST_F(UserSettingsTest, AWritableExecutableWithoutAUserFileIsRewrittenAsBefore) {
   EXPECT_EQ(runStep([this] { alarmMenu(run); }), 0);
   EXPECT_EQ(pc.writtenBlocks.size(), 1u);

@@ -4,13 +4,6 @@
 
 namespace dirka {
 
-namespace {
-
-constexpr int InterruptSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
-                                    SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
-
-}  // namespace
-
 HeldInterrupts::HeldInterrupts() {
   sigset_t held;
   sigemptyset(&held);

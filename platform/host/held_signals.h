@@ -7,9 +7,13 @@
 
 namespace dirka {
 
-/// Holds back every asynchronous signal that would end the process (interrupt, hang-up,
-/// termination, quit, the user signals, the timers and the CPU limit) until destroyed; they are
-/// delivered then, in the state the write left.
+/// The asynchronous signals that end the process by default: interrupt, hang-up, termination,
+/// quit, the user signals, the timers and the CPU limit.
+inline constexpr int InterruptSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU};
+
+/// Holds back the interrupt signals until destroyed; they are delivered then, in the state the
+/// write left.
 class HeldInterrupts {
 public:
   HeldInterrupts();

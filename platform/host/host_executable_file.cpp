@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/host/atomic_file.h"
+#include "platform/host/link_walk.h"
 
 namespace dirka {
 
@@ -33,30 +34,15 @@ int errorCodeOf(int error) {
   }
 }
 
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
-int readWholeFile(const std::string& path, std::string& bytes) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return errorCodeOf(errno);
+// Reads the whole program file open on `fd`.
+int readWholeFile(int fd, std::string& bytes) {
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return errorCodeOf(errno);
+  if (::fstat(fd, &info) != 0) return errorCodeOf(errno);
   // A file without its owner's write bit is read-only, also for root, who could rename over it.
   if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return AccessDenied;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
     if (got == 0) return 0;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -74,14 +60,19 @@ bool findBlock(const std::string& bytes, std::string_view marker, size_t size, s
   return offset + size <= bytes.size();
 }
 
-// Patches the block that follows the marker in the file at `path`, as writeSettingsBlock says.
+// Patches the block that follows the marker in the file at `path`, as writeSettingsBlock says. The
+// path is walked link by link, and the copy is renamed over the very entry that was read.
 int patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block, size_t size) {
+  OpenedPath file;
+  if (const int error = openPath(path, O_RDONLY, 0, LinkRule::OwnOrRootOnly, file); error != 0)
+    return errorCodeOf(error);
+  if (file.descriptor >= 0) return AccessDenied;
   std::string bytes;
-  if (const int error = readWholeFile(path, bytes); error != 0) return error;
+  if (const int error = readWholeFile(file.fd.get(), bytes); error != 0) return error;
   size_t offset = 0;
   if (!findBlock(bytes, marker, size, offset)) return InvalidData;
   bytes.replace(offset, size, reinterpret_cast<const char*>(block), size);
-  const int error = replaceFile(path, bytes);
+  const int error = replaceByRename(file.place, bytes);
   return error == 0 ? 0 : errorCodeOf(error);
 }
 

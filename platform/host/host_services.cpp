@@ -1,6 +1,7 @@
 #include "platform/host/host_services.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -13,11 +14,13 @@
 
 #include "platform/cp437.h"
 #include "platform/device_names.h"
-#include "platform/host/atomic_file.h"
 #include "platform/host/held_signals.h"
 #include "platform/host/host_directory_reader.h"
+#include "platform/host/in_place_file.h"
 #include "platform/host/long_paths.h"
 #include "platform/host/printable_text.h"
+#include "platform/host/removal_on_signal.h"
+#include "platform/host/terminal_session.h"
 #include "platform/host/write_all.h"
 
 namespace dirka {
@@ -61,7 +64,8 @@ int dosErrorOf(int error) {
 }  // namespace
 
 HostReportDevice::~HostReportDevice() {
-  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+  removeMadeFile();
+  closeFile();
 }
 
 void HostReportDevice::fail(const std::string& why, int error) {
@@ -71,14 +75,28 @@ void HostReportDevice::fail(const std::string& why, int error) {
                                (name_.empty() ? std::string("standard output") : name_) + ": " + why);
 }
 
+void HostReportDevice::removeMadeFile() {
+  if (!made_.directory) return;
+  disarmRemovalOnSignal();
+  if (fd_ >= 0) (void)removeIfSameFile(made_.directory.get(), made_.name, fd_);
+  made_ = {};
+}
+
+void HostReportDevice::closeFile() {
+  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) fail(std::strerror(errno), errno);
+  fd_ = -1;
+  ownsFd_ = false;
+  holdsWhole_ = false;
+}
+
 void HostReportDevice::abandon() {
-  if (!replacing_.empty()) {
-    replacing_.clear();
-    replacement_ = {};
-    buffer_.clear();
+  if (!holdsWhole_) {
+    close();
     return;
   }
-  close();
+  buffer_.clear();
+  removeMadeFile();
+  closeFile();
 }
 
 DosError HostReportDevice::open(std::string_view name) {
@@ -86,8 +104,7 @@ DosError HostReportDevice::open(std::string_view name) {
   failure_.clear();
   readerGone_ = false;
   buffer_.clear();
-  replacing_.clear();
-  replacement_ = {};
+  holdsWhole_ = false;
   toTerminal_ = false;
   const std::string device = upperCasedDos(name);
   const DeviceKind kind = deviceKind(device);
@@ -127,23 +144,30 @@ DosError HostReportDevice::open(std::string_view name) {
   return dosError(openFile(path));
 }
 
-// A regular file (or a new one) is replaced only by a complete report, so a failed run keeps the
-// old one. Devices, FIFOs and files that a rename would change otherwise are written directly.
+// A regular file is written only when the report is complete, in place as a shell's ">" writes it,
+// so a failed run leaves it as it was; a file that this open made is removed again then. Devices,
+// FIFOs and descriptors of the process (/dev/stdout) get the report as it is written.
 int HostReportDevice::openFile(const std::string& path) {
-  std::string target;
-  if (resolveReplaceable(path, target, replacement_)) {
-    replacing_ = target;
-    return 0;
+  OpenedPath opened;
+  int error = openPath(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666, LinkRule::Protected, opened);
+  if (error == 0 && opened.descriptor >= 0) {
+    opened.fd.reset(::fcntl(opened.descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!opened.fd) error = errno;
   }
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
+  if (error != 0) {
     // The run still ends through the error report; the message makes the exit code non-zero.
-    const int error = errno;
     fail(std::strerror(error), error);
     return dosErrorOf(error);
   }
+  fd_ = opened.fd.release();
   ownsFd_ = true;
   toTerminal_ = ::isatty(fd_) == 1;
+  struct stat info {};
+  holdsWhole_ = opened.descriptor < 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  if (opened.created) {
+    made_ = std::move(opened.place);
+    armRemovalOnSignal(made_.directory.get(), made_.name, fd_);
+  }
   return 0;
 }
 
@@ -162,13 +186,13 @@ bool HostReportDevice::write(std::string_view bytes) {
     printerJob_.add(bytes);
     return true;
   }
-  if (!failure_.empty() || (fd_ < 0 && replacing_.empty())) return false;
+  if (!failure_.empty() || fd_ < 0) return false;
   if (toTerminal_) {
     buffer_ += cp437TextAsUtf8(bytes);
   } else {
     buffer_ += bytes;
   }
-  return !replacing_.empty() || buffer_.size() < (1 << 16) || flushBuffer();
+  return holdsWhole_ || buffer_.size() < (1 << 16) || flushBuffer();
 }
 
 bool HostReportDevice::close() {
@@ -179,24 +203,23 @@ bool HostReportDevice::close() {
       failure_ = printableHostText("cannot print the report on " + name_ + ": " + why);
     return failure_.empty();
   }
-  if (!replacing_.empty()) {
-    if (failure_.empty()) {
-      const int error =
-          replaceFile(replacing_, buffer_, {.durability = Durability::Unflushed}, std::move(replacement_));
-      if (error != 0) fail(std::strerror(error), error);
-    }
-    replacing_.clear();
-    replacement_ = {};
-    buffer_.clear();
+  if (fd_ < 0) return failure_.empty();
+  if (!holdsWhole_) {
+    flushBuffer();
+    closeFile();
     return failure_.empty();
   }
-  if (fd_ < 0) return failure_.empty();
-  flushBuffer();
-  if (ownsFd_) {
-    if (::close(fd_) != 0 && failure_.empty()) fail(std::strerror(errno), errno);
+  if (failure_.empty()) {
+    if (const int error = writeInPlace(fd_, buffer_, Durability::Unflushed); error != 0)
+      fail(std::strerror(error), error);
   }
-  fd_ = -1;
-  ownsFd_ = false;
+  buffer_.clear();
+  if (failure_.empty()) {
+    disarmRemovalOnSignal();
+    made_ = {};
+  }
+  removeMadeFile();
+  closeFile();
   return failure_.empty();
 }
 

@@ -7,9 +7,9 @@
 
 #include "platform/bios.h"
 #include "platform/disk_space.h"
-#include "platform/host/atomic_file.h"
 #include "platform/host/host_drives.h"
 #include "platform/host/host_printer.h"
+#include "platform/host/link_walk.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
 
@@ -39,18 +39,21 @@ private:
   int openFile(const std::string& path);
   bool flushBuffer();
   void fail(const std::string& why, int error);
+  void closeFile();
+  void removeMadeFile();
 
   const HostDrives& drives_;
   int fd_ = -1;
   bool ownsFd_ = false;
   // A terminal gets the report as UTF-8.
   bool toTerminal_ = false;
-  // The regular file that the complete report replaces at close; empty when written directly.
-  std::string replacing_;
-  // The new file for it, made when the report was opened.
-  ReadyFile replacement_;
+  // A regular file: the whole report is kept in the buffer and written into it at close, so that
+  // a failed run leaves it as it was.
+  bool holdsWhole_ = false;
+  // The file this run made when the report was opened, to be removed again if the run fails.
+  PlacedName made_;
   std::string name_;
-  // Bytes not yet written; for a file being replaced, the whole report.
+  // Bytes not yet written; for a regular file, the whole report.
   std::string buffer_;
   std::string failure_;
   bool readerGone_ = false;

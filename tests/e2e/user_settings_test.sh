@@ -92,7 +92,7 @@ printf 'sortKey = 1\n' >"$XDG_CONFIG_HOME/dirka/dirka.conf"
 cp -p "$own/dirka" "$work/own.saved"
 printf '\n3' | "$own/dirka" /K "}NUL" >"$work/screen.txt"
 cmp -s "$own/dirka" "$work/own.saved" || fail "a run with a user file rewrote the executable"
-grep -qx 'sortKey = 3 .*' "$XDG_CONFIG_HOME/dirka/dirka.conf" || fail "the user file was not saved into"
+grep -qxE 'sortKey = 3( .*)?' "$XDG_CONFIG_HOME/dirka/dirka.conf" || fail "the user file was not saved into"
 grep -qx 'Saved in .*/own-config/dirka/dirka.conf' "$work/screen.txt" || fail "no 'Saved in' for the user file"
 unset XDG_CONFIG_HOME
 
@@ -163,7 +163,11 @@ check_malformed "FIFO in place" ": is not a regular file; the program's own sett
 rm -f "$conf"
 
 # --- a failed save leaves the previous file as it was -----------------------------------------
-printf 'sortKey = 3\n' >"$conf"
+# Under the limit of one KiB, but not once the missing fields are added.
+{
+  printf 'sortKey = 3\n'
+  printf '# %0900d\n' 0
+} >"$conf"
 cp -p "$conf" "$work/conf.saved"
 out=$(trap '' XFSZ; ulimit -f 1; printf '12n' | exec "$installed/dirka" /K 2>/dev/null)
 rc=$?
@@ -182,7 +186,7 @@ cmp -s "$conf" "$work/conf.saved" || fail "a save past ulimit -f 0 changed the f
 printf 'sortK' >"$HOME/.config/dirka/.dirka.conf.dirka-new"
 touch -d '2001-01-01' "$HOME/.config/dirka/.dirka.conf.dirka-new"
 printf '12n' | "$installed/dirka" /K "}NUL" >/dev/null 2>"$work/err" || fail "the save after a killed one failed: $(cat "$work/err")"
-grep -qx 'sortKey = 2 .*' "$conf" || fail "the save after a killed one did not save"
+grep -qxE 'sortKey = 2( .*)?' "$conf" || fail "the save after a killed one did not save"
 [ -z "$(others "$HOME/.config/dirka" 'dirka\.conf')" ] || fail "a save kept a killed save's copy: $(others "$HOME/.config/dirka" 'dirka\.conf')"
 out=$(printf '\n' | XDG_CONFIG_HOME=$installed/dirka "$installed/dirka" /X 2>/dev/null)
 rc=$?
@@ -196,7 +200,7 @@ rm -f "$conf"
 ln -s ../../../dotfiles/dirka.conf "$conf"
 printf '\n1' | "$installed/dirka" /K "}NUL" >/dev/null
 [ -L "$conf" ] || fail "the link was replaced by a file"
-grep -qx 'sortKey = 1 .*' "$work/dotfiles/dirka.conf" || fail "the link's target was not saved into"
+grep -qxE 'sortKey = 1( .*)?' "$work/dotfiles/dirka.conf" || fail "the link's target was not saved into"
 
 # --- concurrent saves leave one complete file ---------------------------------------------------
 rm -f "$conf"

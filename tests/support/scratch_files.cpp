@@ -1,6 +1,7 @@
 #include "support/scratch_files.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -46,6 +47,16 @@ std::vector<std::string> namesIn(const fs::path& directory) {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+int underFileSizeLimit(size_t bytes, const std::function<int()>& write) {
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  const rlimit limit{bytes, previous.rlim_max};
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const int result = write();
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  return result;
 }
 
 }  // namespace dirka

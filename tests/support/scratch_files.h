@@ -2,7 +2,9 @@
 // Files of the host tests: a private directory of the test's own, removed with all it holds, and
 // whole files read, written and looked at.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,10 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
 /// The permission bits with the set-user, set-group and sticky bits; 0 for a missing file.
 unsigned modeOf(const std::filesystem::path& path);
+
+/// Runs `write` with the file size limit set to `bytes` and returns what it returns; the limit
+/// is put back afterwards.
+int underFileSizeLimit(size_t bytes, const std::function<int()>& write);
 
 /// The names in a directory, sorted.
 std::vector<std::string> namesIn(const std::filesystem::path& directory);
