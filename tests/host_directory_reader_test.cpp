@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/scratch_files.h"
@@ -88,6 +91,79 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   }
   ::close(descriptor);
   EXPECT_EQ(namesOf(readHostDirectory(directory.path())), expected) << "the reader a search uses";
+}
+
+// A directory large on disk that holds few entries: 30,000 made, all but 60 of them removed again
+// (an ext4 directory keeps its blocks). Most of its stretches hold no entry of their own.
+class SparseDirectory {
+public:
+  SparseDirectory() {
+    constexpr int Made = 30000;
+    constexpr int KeptEvery = 500;
+    for (int i = 0; i < Made; ++i) makeFile(nameOf(i));
+    for (int i = 0; i < Made; ++i) {
+      if (i % KeptEvery == 0) {
+        kept_.push_back(nameOf(i));
+      } else {
+        ::unlink(pathOf(nameOf(i)).c_str());
+      }
+    }
+  }
+  std::string path() const { return scratch_.path().string(); }
+  std::string pathOf(const std::string& name) const { return path() + "/" + name; }
+  void makeFile(const std::string& name) const {
+    ::close(::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  }
+  const std::vector<std::string>& kept() const { return kept_; }
+
+private:
+  static std::string nameOf(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%05d", i);
+    return name;
+  }
+
+  const ScratchDirectory scratch_{"dirka-sparse-"};
+  std::vector<std::string> kept_;
+};
+
+// Other names come and go while the stretches are read (as another program would make them): the
+// entries nobody touched come back exactly once each, as from one readdir pass.
+TEST(HostDirectoryReader, UntouchedEntriesComeOnceWhileOthersComeAndGo) {
+  const SparseDirectory directory;
+  const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  std::atomic<bool> stop{false};
+  std::thread changer([&] {
+    for (unsigned i = 0; !stop; ++i) {
+      const std::string name = "changing " + std::to_string(i);
+      directory.makeFile(name);
+      ::unlink(directory.pathOf(name).c_str());
+    }
+  });
+  int faultyReads = 0;
+  std::string example;
+  for (int read = 0; read < 300; ++read) {
+    const std::optional<HostDirectoryListing> listing = readInParts(descriptor, 32, 8);
+    if (!listing) continue;
+    std::map<std::string, int> seen;
+    for (size_t i = 0; i < listing->size(); ++i) ++seen[std::string(listing->name(i))];
+    bool faulty = false;
+    for (const std::string& name : directory.kept()) {
+      if (seen[name] == 1) continue;
+      faulty = true;
+      if (example.empty()) example = name + " came " + std::to_string(seen[name]) + " times";
+    }
+    faultyReads += faulty;
+  }
+  stop = true;
+  changer.join();
+  ::close(descriptor);
+  EXPECT_EQ(faultyReads, 0) << "of 300 reads; " << example;
 }
 
 }  // namespace
