@@ -22,14 +22,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of a few thousand long names (a few of them directories), large enough to be
-// hash-indexed on ext4 and to pass the size from which a read is split.
+// A directory of 800 names of 200 bytes (a few of them directories): long names make it large
+// enough to be hash-indexed on ext4 and to pass the size from which a read is split with few
+// entries, so that a row of more stretches than entries stays quick.
 class LargeDirectory {
 public:
+  static constexpr int Entries = 800;
+
   LargeDirectory() {
-    char name[64];
-    for (int i = 0; i < 6000; ++i) {
-      std::snprintf(name, sizeof name, "Entry number %05d of a large directory.txt", i);
+    const std::string padding(170, '-');
+    char name[256];
+    for (int i = 0; i < Entries; ++i) {
+      std::snprintf(name, sizeof name, "Entry number %05d of a large directory %s.txt", i, padding.c_str());
       if (i % 97 == 0) {
         fs::create_directory(scratch_.path() / name);
       } else {
@@ -67,7 +71,7 @@ std::vector<std::string> namesOf(const HostDirectoryListing& listing) {
 TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   const LargeDirectory directory;
   const std::vector<std::string> expected = directory.namesInReadOrder();
-  ASSERT_EQ(expected.size(), 6000u);
+  ASSERT_EQ(expected.size(), size_t{LargeDirectory::Entries});
   const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(descriptor, 0);
   if (!readableInParts(descriptor)) {
@@ -77,7 +81,7 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   struct Row {
     size_t parts, threads;
   };
-  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{7, 3}, Row{32, 8}, Row{20000, 4}}) {
+  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{7, 3}, Row{32, 8}, Row{2400, 4}}) {
     SCOPED_TRACE(std::to_string(row.parts) + " stretches, " + std::to_string(row.threads) + " threads");
     const std::optional<HostDirectoryListing> listing = readInParts(descriptor, row.parts, row.threads);
     ASSERT_TRUE(listing.has_value());
