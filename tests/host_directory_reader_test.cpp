@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/scarce_descriptors.h"
 #include "support/scratch_files.h"
 
 namespace dirka {
@@ -95,6 +96,31 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   }
   ::close(descriptor);
   EXPECT_EQ(namesOf(readHostDirectory(directory.path())), expected) << "the reader a search uses";
+}
+
+// A stretch that gets no descriptor of its own makes the read one pass through the directory's
+// own descriptor: the whole directory, never a part of it.
+TEST(HostDirectoryReader, StretchesWithoutDescriptorsGiveWayToOnePass) {
+  const LargeDirectory directory;
+  const std::vector<std::string> expected = directory.namesInReadOrder();
+  const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  ASSERT_TRUE(readInParts(descriptor, 8, 4).has_value()) << "once with descriptors to spare";
+  std::optional<HostDirectoryListing> inParts;
+  HostDirectoryListing whole;
+  {
+    const ScarceDescriptors none(0);
+    inParts = readInParts(descriptor, 8, 4);
+    whole = readHostDirectoryAt(descriptor);
+  }
+  ::close(descriptor);
+  EXPECT_FALSE(inParts.has_value());
+  EXPECT_EQ(whole.error, 0);
+  EXPECT_EQ(namesOf(whole), expected);
 }
 
 // A directory large on disk that holds few entries: 30,000 made, all but 60 of them removed again

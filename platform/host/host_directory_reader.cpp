@@ -272,6 +272,22 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
   return listing;
 }
 
+DosError readFailureOf(int error) {
+  switch (error) {
+    case EMFILE:
+    case ENFILE:
+      return DosError::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+      return DosError::AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return DosError::PathNotFound;
+    default:
+      return DosError::DiskReadError;
+  }
+}
+
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name) {
   if (hostDirectory.empty() || hostDirectory == "/") return "/" + name;
   return hostDirectory + "/" + name;
