@@ -2,28 +2,58 @@
 // The entry point both programs share: answer --version, install the host, run the program
 // variant, finish.
 
+#include <cstdio>
+#include <new>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/run.h"
 #include "app/run_sequence.h"
+#include "core/run_end.h"
 #include "listing/variant.h"
 #include "platform/host/host_platform.h"
 #include "platform/host/standard_streams.h"
 
 namespace dirka {
 
+/// One run of the variant; all it holds is given back when it ends, however it ends.
+inline int runVariant(const Variant& variant) {
+  Run run(variant);
+  return runProgram(run);
+}
+
+/// Out of memory ends the run wherever it happens: the host, when it was installed, finishes as
+/// after a failed run (the terminal restored, a report not completed left as it was), and one
+/// line says why. The line is a constant written unbuffered, which needs no memory.
+inline int endOutOfMemory(bool installed) {
+  int status = OutOfMemoryExitCode;
+  if (installed) {
+    try {
+      status = finishHostPlatform(OutOfMemoryExitCode);
+    } catch (const std::bad_alloc&) {
+      // The terminal's modes still come back at exit.
+    }
+  }
+  std::fputs("dirka: out of memory\n", stderr);
+  return status;
+}
+
 /// The version line gives the variant's program name and the project's version (CMake).
 inline int runOnHost(int argc, char** argv, const Variant& variant) {
-  openClosedStandardStreams();
-  // Answered before the host is set up, so that a terminal is never touched.
-  for (int i = 1; i < argc; ++i) {
-    if (argv[i] == VersionWord)
-      return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
+  bool installed = false;
+  try {
+    openClosedStandardStreams();
+    // Answered before the host is set up, so that a terminal is never touched.
+    for (int i = 1; i < argc; ++i) {
+      if (argv[i] == VersionWord)
+        return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
+    }
+    if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
+    installed = true;
+    return finishHostPlatform(runVariant(variant));
+  } catch (const std::bad_alloc&) {
+    return endOutOfMemory(installed);
   }
-  if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
-  Run run(variant);
-  return finishHostPlatform(runProgram(run));
 }
 
 }  // namespace dirka

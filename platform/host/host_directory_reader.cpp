@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -161,16 +162,6 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
   ::close(own);
 }
 
-}  // namespace
-
-bool readableInParts(int directory) {
-  constexpr long Ext4Magic = 0xEF53;
-  struct statfs system {};
-  int flags = 0;
-  return ::fstatfs(directory, &system) == 0 && system.f_type == Ext4Magic &&
-         ::ioctl(directory, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
-}
-
 // The stretches are put together in order, which is the order of reading the whole directory: a
 // hash-indexed directory gives its entries in the order of their positions, and an entry's position
 // is the hash of its name, so a name that stays in the directory keeps its position.
@@ -190,7 +181,7 @@ bool readableInParts(int directory) {
 //   they list only entries past e and a name has one position. So F is dropped exactly when a
 //   stretch in that range lists its name, and comes once, from its own stretch.
 // Entries made or removed during the read come at most once, or not at all, as with one pass.
-std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {
+std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts, size_t threads) {
   std::vector<Stretch> stretches(parts);
   const size_t directoryBytes = sizeOf(directory);
   runTasks(parts, threads,
@@ -220,6 +211,26 @@ std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, siz
     own = {};
   }
   return listing;
+}
+
+}  // namespace
+
+bool readableInParts(int directory) {
+  constexpr long Ext4Magic = 0xEF53;
+  struct statfs system {};
+  int flags = 0;
+  return ::fstatfs(directory, &system) == 0 && system.f_type == Ext4Magic &&
+         ::ioctl(directory, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
+}
+
+std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {
+  // The stretches and their copy take more memory at once than one pass does: short of it, the
+  // memory is given back and the one pass may still fit.
+  try {
+    return joinedStretches(directory, parts, threads);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
 }
 
 namespace {

@@ -42,7 +42,7 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
 bool readableInParts(int directoryDescriptor);
 /// The names and types of such a directory, read in `parts` stretches by up to `threads` threads,
-/// in the order reading it whole gives; nothing when a stretch cannot be read.
+/// in the order reading it whole gives; nothing when a stretch cannot be read or memory runs out.
 std::optional<HostDirectoryListing> readInParts(int directoryDescriptor, size_t parts, size_t threads);
 
 /// The DOS error for a failure (an errno) to open or read a directory or one of its entries: 4 for
