@@ -157,10 +157,12 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   // Each directory on the way is reached from the one above it, so that a working directory
   // nested deeper than a path the kernel takes in one call still gets its aliases.
   int parent = openHostPath(rootIfEmpty(drive.root), O_PATH | O_DIRECTORY);
-  int failure = parent < 0 ? errno : 0;
+  int openError = parent < 0 ? errno : 0;
+  int failure = 0;  // the errno that left an alias on the way a guess
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
     std::string alias;
+    if (parent < 0 && failure == 0) failure = openError;
     if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
       const HostDirectoryListing listing = readHostDirectory(parent, ".");
       // An unreadable parent gives no alias; the name stands alone then, as a directory of its
@@ -176,7 +178,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
       }
     }
     const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (parent >= 0 && next < 0 && failure == 0) failure = errno;
+    if (parent >= 0 && next < 0) openError = errno;
     if (parent >= 0) ::close(parent);
     parent = next;
     if (alias.empty()) alias = makeShortNames({name}).front();
