@@ -387,10 +387,12 @@ TEST(HostDriveResolutionTest, AWorkingDirectoryWhoseParentCannotBeReadIsNoGuess)
   const HostDrives readable = tree.drives("Long Name B");
   ASSERT_EQ(errorNumber(readable.currentDirectory(readable.currentDrive(), current)), 0);
   ASSERT_EQ(current, "LONGNA~2");
+  // Made in place: a move would be a first check of the sanitizers with no descriptor to spare.
+  const std::string map = "T=" + tree.path().string();
   std::optional<HostDrives> drives;
   {
     const ScarceDescriptors one(1);
-    drives.emplace(tree.drives("Long Name B"));
+    drives.emplace(map.c_str(), tree.path("Long Name B").string());
   }
   ASSERT_EQ(errorNumber(drives->currentDirectory(drives->currentDrive(), current)), 0);
   EXPECT_EQ(errorNumber(drives->changeDirectory("T:\\" + current)), 4);
