@@ -100,8 +100,11 @@ bool reportBlamed(const Run& run) {
 }  // namespace
 
 std::string failureReason(DosError error) {
-  // Error 5 stands for every refusal of the host; its own words say which one it was.
-  std::string host = error == DosError::AccessDenied ? drives().changeFailureText() : std::string();
+  // Error 5 stands for every refusal of the host, 4 and 100 for failures to read a directory on
+  // the way; the host's own words say which one it was.
+  const bool hostWords = error == DosError::AccessDenied || error == DosError::TooManyOpenFiles ||
+                         error == DosError::DiskReadError;
+  std::string host = hostWords ? drives().changeFailureText() : std::string();
   if (!host.empty()) return host;
   return reasonWords(error);
 }

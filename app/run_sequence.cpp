@@ -140,6 +140,8 @@ void collectEntries(Run& run) {
   const WorkingSettingsRecord& w = run.settings;
   run.scan =
       scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
+  // A directory that could not be read whole is not listed in part.
+  if (run.scan.error != DosError::None) reportError(run, run.scan.error);
   warnOfUnlistedEntries(run.scan.unlistedCount);
 }
 

@@ -3,6 +3,7 @@
 // the host, run the program variant, finish.
 
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/error_report.h"
 #include "app/run.h"
 #include "app/run_sequence.h"
+#include "core/run_end.h"
 #include "listing/variant.h"
 #include "platform/host/host_platform.h"
 #include "platform/host/host_services.h"
@@ -19,22 +21,49 @@
 
 namespace dirka {
 
+/// One run of the variant; all it holds is given back when it ends, however it ends.
+inline int runVariant(const Variant& variant) {
+  Run run(variant);
+  return runProgram(run);
+}
+
+/// Out of memory ends the run wherever it happens: the host, when it was installed, finishes as
+/// after a failed run (the terminal restored, a report not completed left as it was), and one
+/// line says why. The line is a constant written unbuffered, which needs no memory.
+inline int endOutOfMemory(bool installed) {
+  int status = OutOfMemoryExitCode;
+  if (installed) {
+    try {
+      status = finishHostPlatform(OutOfMemoryExitCode);
+    } catch (const std::bad_alloc&) {
+      // The terminal's modes still come back at exit.
+    }
+  }
+  std::fputs("dirka: out of memory\n", stderr);
+  return status;
+}
+
 /// The version line gives the variant's program name and the project's version (CMake).
 inline int runOnHost(int argc, char** argv, const Variant& variant) {
-  openClosedStandardStreams();
-  // Answered before the host is set up, so that a terminal is never touched.
-  const HostProcess hostProcess(argc, argv);
-  const std::vector<std::string> words = hostProcess.arguments();
-  if (const std::optional<std::string> unknown = unknownLongOption(words)) {
-    const std::string note = unknownOptionNote(programFileNameOf(hostProcess.ownExePath()), *unknown);
-    std::fprintf(stderr, "%s\n", printableHostText(note).c_str());
-    return UnknownOptionExitCode;
+  bool installed = false;
+  try {
+    openClosedStandardStreams();
+    // Answered before the host is set up, so that a terminal is never touched.
+    const HostProcess hostProcess(argc, argv);
+    const std::vector<std::string> words = hostProcess.arguments();
+    if (const std::optional<std::string> unknown = unknownLongOption(words)) {
+      const std::string note = unknownOptionNote(programFileNameOf(hostProcess.ownExePath()), *unknown);
+      std::fprintf(stderr, "%s\n", printableHostText(note).c_str());
+      return UnknownOptionExitCode;
+    }
+    if (versionAsked(words))
+      return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
+    if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
+    installed = true;
+    return finishHostPlatform(runVariant(variant));
+  } catch (const std::bad_alloc&) {
+    return endOutOfMemory(installed);
   }
-  if (versionAsked(words))
-    return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
-  if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
-  Run run(variant);
-  return finishHostPlatform(runProgram(run));
 }
 
 }  // namespace dirka

@@ -14,6 +14,8 @@ struct RunEnded {
 inline constexpr int HelpScreenExitCode = 1;
 /// An error report: the run failed.
 inline constexpr int ErrorReportExitCode = 2;
+/// Memory ran out: the run could not be completed.
+inline constexpr int OutOfMemoryExitCode = 2;
 
 [[noreturn]] inline void endRun(int exitCode) { throw RunEnded{exitCode}; }
 

@@ -90,12 +90,16 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
       // with no pattern to test the names, the search counts them itself.
       found.detailsWanted = scan.fileCount < EntryTableSize;
       if (scan.fileCount == EntryTableSize && !path.patternFilterOn) {
-        scan.unlistedCount += directorySearch().countRest(found, attributeMask);
+        const DirectorySearch::RestCount rest = directorySearch().countRest(found, attributeMask);
+        scan.unlistedCount += rest.count;
+        result = rest.end;
         break;
       }
     }
     result = directorySearch().findNext(found);
   }
+  const DosError end = dosError(result);
+  if (end != DosError::NoMoreFiles && end != DosError::FileNotFound) scan.error = end;
   return scan;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dirdata/path_analysis.h"
+#include "platform/dos_error.h"
 
 namespace dirka {
 
@@ -57,13 +58,17 @@ struct Scan {
   ByteTotal allocatedBytes = 0;
   /// The attributes the search asked for.
   uint8_t attributeMask = 0;
+  /// The error that ended the search before the end of the directory (it could not be read), or
+  /// None; "no more files" and "file not found" are the ends of a search, no errors.
+  DosError error = DosError::None;
 };
 
 DiskFigures readDiskFigures();
 /// The search attributes for the settings: plain files always, hidden and system files and
 /// directories when included.
 uint8_t attributeMaskFor(bool includeHidden, bool includeDirectories);
-/// Searches the current directory for the path's spec and pattern.
+/// Searches the current directory for the path's spec and pattern; a search that fails leaves
+/// its error in the scan.
 Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clusterSize);
 /// The extension, padded to four when it is shorter, then the name and its dot; directories have
 /// no extension.

@@ -28,17 +28,23 @@ public:
   virtual int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) = 0;
   /// The next entry of the search started on this record; 18 at the end.
   virtual int findNext(SearchRecord& record) = 0;
+  /// What countRest found: the entries counted and the result that ended the search (18 at the
+  /// end of the directory, or the error that stopped it).
+  struct RestCount {
+    int count = 0;
+    int end = 18;
+  };
   /// Counts the entries this search has yet to return that a listing takes: an attribute sharing a
   /// bit with `mask` (an attribute of 0 counts as 80h) and a name not beginning with ".". The
   /// search is at its end afterwards. A search that can count without filling the record for each
   /// entry does so.
-  virtual int countRest(SearchRecord& record, uint8_t mask) {
-    int count = 0;
+  virtual RestCount countRest(SearchRecord& record, uint8_t mask) {
+    RestCount rest;
     record.detailsWanted = false;
-    while (findNext(record) == 0) {
-      if (countsAsListed(record.attribute, record.name, mask)) ++count;
+    while ((rest.end = findNext(record)) == 0) {
+      if (countsAsListed(record.attribute, record.name, mask)) ++rest.count;
     }
-    return count;
+    return rest;
   }
 
 protected:

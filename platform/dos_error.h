@@ -11,6 +11,7 @@ enum class DosError : int {
   TooManyOpenFiles = 4,
   AccessDenied = 5,
   InvalidDrive = 15,
+  NoMoreFiles = 18,
   DiskReadError = 100,
   DriveNotReady = 152,
   DeviceReadFault = 161,

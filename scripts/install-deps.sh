@@ -7,7 +7,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build file cups-client)
 test_packages=(git libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev tmux time cups acl attr
-  valgrind groff-base man-db dpkg-dev lintian devscripts zsh clang-format clang-tidy)
+  valgrind groff-base man-db dpkg-dev lintian devscripts zsh clang-format clang-tidy e2fsprogs)
 case "${1:-}" in
   "") ;;
   --test) packages+=("${test_packages[@]}") ;;

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/scarce_descriptors.h"
 #include "support/scratch_files.h"
 
 namespace dirka {
@@ -19,14 +23,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A directory of a few thousand long names (a few of them directories), large enough to be
-// hash-indexed on ext4 and to pass the size from which a read is split.
+// A directory of 800 names of 200 bytes (a few of them directories): long names make it large
+// enough to be hash-indexed on ext4 and to pass the size from which a read is split with few
+// entries, so that a row of more stretches than entries stays quick.
 class LargeDirectory {
 public:
+  static constexpr int Entries = 800;
+
   LargeDirectory() {
-    char name[64];
-    for (int i = 0; i < 6000; ++i) {
-      std::snprintf(name, sizeof name, "Entry number %05d of a large directory.txt", i);
+    const std::string padding(170, '-');
+    char name[256];
+    for (int i = 0; i < Entries; ++i) {
+      std::snprintf(name, sizeof name, "Entry number %05d of a large directory %s.txt", i, padding.c_str());
       if (i % 97 == 0) {
         fs::create_directory(scratch_.path() / name);
       } else {
@@ -64,7 +72,7 @@ std::vector<std::string> namesOf(const HostDirectoryListing& listing) {
 TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   const LargeDirectory directory;
   const std::vector<std::string> expected = directory.namesInReadOrder();
-  ASSERT_EQ(expected.size(), 6000u);
+  ASSERT_EQ(expected.size(), size_t{LargeDirectory::Entries});
   const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(descriptor, 0);
   if (!readableInParts(descriptor)) {
@@ -74,7 +82,7 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   struct Row {
     size_t parts, threads;
   };
-  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{7, 3}, Row{32, 8}, Row{20000, 4}}) {
+  for (const Row row : {Row{1, 1}, Row{2, 2}, Row{7, 3}, Row{32, 8}, Row{2400, 4}}) {
     SCOPED_TRACE(std::to_string(row.parts) + " stretches, " + std::to_string(row.threads) + " threads");
     const std::optional<HostDirectoryListing> listing = readInParts(descriptor, row.parts, row.threads);
     ASSERT_TRUE(listing.has_value());
@@ -88,6 +96,104 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   }
   ::close(descriptor);
   EXPECT_EQ(namesOf(readHostDirectory(directory.path())), expected) << "the reader a search uses";
+}
+
+// A stretch that gets no descriptor of its own makes the read one pass through the directory's
+// own descriptor: the whole directory, never a part of it.
+TEST(HostDirectoryReader, StretchesWithoutDescriptorsGiveWayToOnePass) {
+  const LargeDirectory directory;
+  const std::vector<std::string> expected = directory.namesInReadOrder();
+  const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  ASSERT_TRUE(readInParts(descriptor, 8, 4).has_value()) << "once with descriptors to spare";
+  std::optional<HostDirectoryListing> inParts;
+  HostDirectoryListing whole;
+  {
+    const ScarceDescriptors none(0);
+    inParts = readInParts(descriptor, 8, 4);
+    whole = readHostDirectoryAt(descriptor);
+  }
+  ::close(descriptor);
+  EXPECT_FALSE(inParts.has_value());
+  EXPECT_EQ(whole.error, 0);
+  EXPECT_EQ(namesOf(whole), expected);
+}
+
+// A directory large on disk that holds few entries: 30,000 made, all but 60 of them removed again
+// (an ext4 directory keeps its blocks). Most of its stretches hold no entry of their own.
+class SparseDirectory {
+public:
+  SparseDirectory() {
+    constexpr int Made = 30000;
+    constexpr int KeptEvery = 500;
+    for (int i = 0; i < Made; ++i) makeFile(nameOf(i));
+    for (int i = 0; i < Made; ++i) {
+      if (i % KeptEvery == 0) {
+        kept_.push_back(nameOf(i));
+      } else {
+        ::unlink(pathOf(nameOf(i)).c_str());
+      }
+    }
+  }
+  std::string path() const { return scratch_.path().string(); }
+  std::string pathOf(const std::string& name) const { return path() + "/" + name; }
+  void makeFile(const std::string& name) const {
+    ::close(::open(pathOf(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+  }
+  const std::vector<std::string>& kept() const { return kept_; }
+
+private:
+  static std::string nameOf(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "S%05d", i);
+    return name;
+  }
+
+  const ScratchDirectory scratch_{"dirka-sparse-"};
+  std::vector<std::string> kept_;
+};
+
+// Other names come and go while the stretches are read (as another program would make them): the
+// entries nobody touched come back exactly once each, as from one readdir pass.
+TEST(HostDirectoryReader, UntouchedEntriesComeOnceWhileOthersComeAndGo) {
+  const SparseDirectory directory;
+  const int descriptor = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  std::atomic<bool> stop{false};
+  std::thread changer([&] {
+    for (unsigned i = 0; !stop; ++i) {
+      const std::string name = "changing " + std::to_string(i);
+      directory.makeFile(name);
+      ::unlink(directory.pathOf(name).c_str());
+    }
+  });
+  int faultyReads = 0;
+  std::string example;
+  for (int read = 0; read < 300; ++read) {
+    const std::optional<HostDirectoryListing> listing = readInParts(descriptor, 32, 8);
+    if (!listing) continue;
+    std::map<std::string, int> seen;
+    for (size_t i = 0; i < listing->size(); ++i) ++seen[std::string(listing->name(i))];
+    bool faulty = false;
+    for (const std::string& name : directory.kept()) {
+      if (seen[name] == 1) continue;
+      faulty = true;
+      if (example.empty()) example = name + " came " + std::to_string(seen[name]) + " times";
+    }
+    faultyReads += faulty;
+  }
+  stop = true;
+  changer.join();
+  ::close(descriptor);
+  EXPECT_EQ(faultyReads, 0) << "of 300 reads; " << example;
 }
 
 }  // namespace

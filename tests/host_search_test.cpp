@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/host/host_drives.h"
 #include "platform/host/short_names.h"
 #include "support/pc_fixture.h"
+#include "support/scarce_descriptors.h"
 
 namespace dirka {
 namespace {
@@ -355,12 +357,58 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
   EXPECT_EQ(missing.currentDrive(), 'C' - 'A');
 }
 
+// A directory on the way that cannot be read is an error with the number of its failure and the
+// host's words for it.
+TEST(HostDriveResolutionTest, ADirectoryOnTheWayThatCannotBeReadIsAnError) {
+  TempTree tree;
+  tree.directory("sub");
+  tree.directory("other");
+  HostDrives drives = tree.drives();
+  ASSERT_EQ(errorNumber(drives.changeDirectory("OTHER")), 0) << "once with descriptors to spare";
+  ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
+  DosError error = DosError::None;
+  {
+    const ScarceDescriptors none(0);
+    error = drives.changeDirectory("SUB");
+  }
+  EXPECT_EQ(error, DosError::TooManyOpenFiles);
+  EXPECT_EQ(drives.changeFailureText(), "too many open files");
+  EXPECT_EQ(drives.currentHostDirectory(), tree.path().string());
+}
+
+// When the working directory's parent cannot be read, its alias is only a guess (here LONGNA~1,
+// which is the other directory's): a path through the guess is an error, never the directory the
+// guess happens to stand for.
+TEST(HostDriveResolutionTest, AWorkingDirectoryWhoseParentCannotBeReadIsNoGuess) {
+  TempTree tree;
+  tree.directory("Long Name A");
+  tree.directory("Long Name B");
+  std::string current;
+  const HostDrives readable = tree.drives("Long Name B");
+  ASSERT_EQ(errorNumber(readable.currentDirectory(readable.currentDrive(), current)), 0);
+  ASSERT_EQ(current, "LONGNA~2");
+  // Made in place: a move would be a first check of the sanitizers with no descriptor to spare.
+  const std::string map = "T=" + tree.path().string();
+  std::optional<HostDrives> drives;
+  {
+    const ScarceDescriptors one(1);
+    drives.emplace(map.c_str(), tree.path("Long Name B").string());
+  }
+  ASSERT_EQ(errorNumber(drives->currentDirectory(drives->currentDrive(), current)), 0);
+  EXPECT_EQ(errorNumber(drives->changeDirectory("T:\\" + current)), 4);
+  EXPECT_EQ(drives->changeFailureText(), "too many open files");
+  ASSERT_EQ(errorNumber(drives->changeDirectory("T:\\LONGNA~2")), 0);
+  EXPECT_EQ(drives->currentHostDirectory(), tree.path("Long Name B").string());
+  ASSERT_EQ(errorNumber(drives->changeDirectory("T:\\LONGNA~1")), 0);
+  EXPECT_EQ(drives->currentHostDirectory(), tree.path("Long Name A").string());
+}
+
 // The scan on the host: past the 520th stored entry nothing more is asked of the file system.
 class HostScanTest : public PcTest {
 protected:
   /// Collects the entries of the tree's root through the host search, with hidden entries and
   /// directories as asked.
-  void scanHost(HostDrives& drives, HostDirectorySearch& search, bool hidden, bool directories) {
+  void scanHost(HostDrives& drives, DirectorySearch& search, bool hidden, bool directories) {
     Platform platform = installedPlatform();
     platform.drives = &drives;
     platform.search = &search;
@@ -407,6 +455,42 @@ TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
     EXPECT_EQ(run.scan.fileCount, 520);
     EXPECT_EQ(run.scan.unlistedCount, row.unlisted);
   }
+  pc.install();
+}
+
+// The host search, with no descriptor to be had while it opens and reads the directory.
+class StarvedSearch : public DirectorySearch {
+public:
+  explicit StarvedSearch(HostDirectorySearch& host) : host_(host) {}
+  int findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
+    if (!starved) return host_.findFirst(spec, attribute, record);
+    const ScarceDescriptors none(0);
+    return host_.findFirst(spec, attribute, record);
+  }
+  int findNext(SearchRecord& record) override { return host_.findNext(record); }
+
+  bool starved = false;
+
+private:
+  HostDirectorySearch& host_;
+};
+
+// A directory that cannot be opened for the search ends the run with the error report, never with
+// an empty listing.
+TEST_F(HostScanTest, ADirectoryThatCannotBeOpenedIsAnError) {
+  TempTree tree;
+  tree.file("a.txt");
+  HostDrives drives = tree.drives();
+  HostDirectorySearch host(drives);
+  StarvedSearch search(host);
+  scanHost(drives, search, true, true);
+  ASSERT_EQ(run.scan.fileCount, 1) << "once with descriptors to spare";
+  freshRun();
+  search.starved = true;
+  EXPECT_EQ(runStep([&] { scanHost(drives, search, true, true); }), 2);
+  EXPECT_EQ(run.errorCode, DosError::TooManyOpenFiles);
+  ASSERT_EQ(pc.failureReports.size(), 1u);
+  EXPECT_TRUE(pc.failureReports[0].ends_with(": too many open files")) << pc.failureReports[0];
   pc.install();
 }
 

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,13 +58,13 @@ constexpr size_t BufferSize = size_t{64} * 1024;
 
 // The entries of one stretch of a directory, read from where the descriptor stands: all of them to
 // the end, or (end < UINT64_MAX) up to the first whose successor lies at `end` or past it. The
-// first record met, dot entries included, tells a stretch that held none of its own (readInParts).
+// count of records read and the first of them (dot entries included) tell whether that first one
+// is the stretch's own (readInParts).
 struct Stretch {
   HostDirectoryListing listing;
-  bool any = false;
-  uint64_t firstInode = 0;
-  int64_t firstOffset = 0;
+  size_t records = 0;
   std::string firstName;
+  uint64_t firstSuccessor = 0;  // where the record after the first one lies
 };
 
 void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
@@ -78,11 +79,9 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
       const auto* entry = reinterpret_cast<const KernelDirent*>(buffer + at);
       at += entry->length;
       const char* name = buffer + at - entry->length + offsetof(KernelDirent, name);
-      if (!stretch.any) {
-        stretch.any = true;
-        stretch.firstInode = entry->inode;
-        stretch.firstOffset = entry->offset;
+      if (stretch.records++ == 0) {
         stretch.firstName = name;
+        stretch.firstSuccessor = static_cast<uint64_t>(entry->offset);
       }
       const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
       if (!dot) {
@@ -125,9 +124,23 @@ uint64_t stretchStart(size_t part, size_t parts) {
   return (static_cast<uint64_t>(part) * (uint64_t{1} << 31) / parts) << 32;
 }
 
-bool sameFirst(const Stretch& a, const Stretch& b) {
-  return a.any && b.any && a.firstInode == b.firstInode && a.firstOffset == b.firstOffset &&
-         a.firstName == b.firstName;
+// Whether a stretch after `part`, up to the one holding position `last`, lists `name`.
+bool listedLater(const std::vector<Stretch>& stretches, size_t part, uint64_t last, std::string_view name) {
+  const size_t parts = stretches.size();
+  for (size_t later = part + 1; later < parts && stretchStart(later, parts) <= last; ++later) {
+    const PackedNames& names = stretches[later].listing.names;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the one record a stretch read lies in a later stretch (see readInParts).
+bool belongsLater(const std::vector<Stretch>& stretches, size_t part) {
+  const Stretch& stretch = stretches[part];
+  return stretch.records == 1 && part + 1 < stretches.size() && stretch.listing.size() == 1 &&
+         listedLater(stretches, part, stretch.firstSuccessor, stretch.firstName);
 }
 
 // The stretch at `part` into `stretch`, through a descriptor of its own placed at its start; a
@@ -149,6 +162,57 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
   ::close(own);
 }
 
+// The stretches are put together in order, which is the order of reading the whole directory: a
+// hash-indexed directory gives its entries in the order of their positions, and an entry's position
+// is the hash of its name, so a name that stays in the directory keeps its position.
+//
+// Why an entry left alone during the read comes exactly once. A stretch's reading starts at its
+// start s and gives entries in the order of their positions, each record telling where the next
+// one lies (d_off); it stops after the first record whose successor lies at its end e or past it.
+// - Every record but the first lies where its predecessor's d_off said, which was below e, and at
+//   s or past it: it is the stretch's own. The first record F lies at s or past it, and at its own
+//   d_off or before it; when the stretch read two records or more, that d_off was below e, so F is
+//   the stretch's own too.
+// - A stretch that read exactly one record F (and is not the last, which reads to the end) may
+//   hold F or hold nothing and have met the first entry of a later stretch. If F was left alone it
+//   lies in [e, d_off(F)] or below e. In the first case the stretch owning it read it (a stretch
+//   reads every entry left alone in its range), so F's name is listed by a stretch between this
+//   one and the one holding d_off(F); in the second case no later stretch lists its name, since
+//   they list only entries past e and a name has one position. So F is dropped exactly when a
+//   stretch in that range lists its name, and comes once, from its own stretch.
+// Entries made or removed during the read come at most once, or not at all, as with one pass.
+std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts, size_t threads) {
+  std::vector<Stretch> stretches(parts);
+  const size_t directoryBytes = sizeOf(directory);
+  runTasks(parts, threads,
+           [&](size_t part) { readPart(directory, part, parts, directoryBytes, stretches[part]); });
+  if (std::any_of(stretches.begin(), stretches.end(),
+                  [](const Stretch& stretch) { return stretch.listing.error != 0; })) {
+    return std::nullopt;
+  }
+  std::vector<bool> dropped(parts);
+  size_t names = 0;
+  size_t nameBytes = 0;
+  for (size_t part = 0; part < parts; ++part) {
+    dropped[part] = belongsLater(stretches, part);
+    names += stretches[part].listing.size();
+    nameBytes += stretches[part].listing.names.bytes();
+  }
+  HostDirectoryListing listing;
+  listing.names.reserve(names, nameBytes);
+  listing.types.reserve(names);
+  for (size_t part = 0; part < parts; ++part) {
+    HostDirectoryListing& own = stretches[part].listing;
+    if (!dropped[part]) {
+      listing.names.append(own.names);
+      listing.types.insert(listing.types.end(), own.types.begin(), own.types.end());
+    }
+    // Given back at once, so that the copy does not double the memory the names take.
+    own = {};
+  }
+  return listing;
+}
+
 }  // namespace
 
 bool readableInParts(int directory) {
@@ -159,36 +223,14 @@ bool readableInParts(int directory) {
          ::ioctl(directory, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
 }
 
-// The stretches are put together in order, which is the order of reading the whole directory: a
-// hash-indexed directory gives its entries in the order of their positions. A stretch holding no
-// entry of its own starts with the first entry of the next one, and is dropped.
 std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {
-  std::vector<Stretch> stretches(parts);
-  const size_t directoryBytes = sizeOf(directory);
-  runTasks(parts, threads,
-           [&](size_t part) { readPart(directory, part, parts, directoryBytes, stretches[part]); });
-  if (std::any_of(stretches.begin(), stretches.end(),
-                  [](const Stretch& stretch) { return stretch.listing.error != 0; })) {
+  // The stretches and their copy take more memory at once than one pass does: short of it, the
+  // memory is given back and the one pass may still fit.
+  try {
+    return joinedStretches(directory, parts, threads);
+  } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
-  size_t names = 0;
-  size_t nameBytes = 0;
-  for (const Stretch& stretch : stretches) {
-    names += stretch.listing.size();
-    nameBytes += stretch.listing.names.bytes();
-  }
-  HostDirectoryListing listing;
-  listing.names.reserve(names, nameBytes);
-  listing.types.reserve(names);
-  for (size_t part = 0; part < parts; ++part) {
-    if (part + 1 < parts && sameFirst(stretches[part], stretches[part + 1])) continue;
-    HostDirectoryListing& own = stretches[part].listing;
-    listing.names.append(own.names);
-    listing.types.insert(listing.types.end(), own.types.begin(), own.types.end());
-    // Given back at once, so that the copy does not double the memory the names take.
-    own = {};
-  }
-  return listing;
 }
 
 namespace {
@@ -239,6 +281,22 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
   listing.aliases.resize(listing.size());
   makeShortNames(listing.names, listing.aliases);
   return listing;
+}
+
+DosError readFailureOf(int error) {
+  switch (error) {
+    case EMFILE:
+    case ENFILE:
+      return DosError::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+      return DosError::AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return DosError::PathNotFound;
+    default:
+      return DosError::DiskReadError;
+  }
 }
 
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "platform/host/short_names.h"
 
 namespace dirka {
@@ -41,8 +42,12 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
 bool readableInParts(int directoryDescriptor);
 /// The names and types of such a directory, read in `parts` stretches by up to `threads` threads,
-/// in the order reading it whole gives; nothing when a stretch cannot be read.
+/// in the order reading it whole gives; nothing when a stretch cannot be read or memory runs out.
 std::optional<HostDirectoryListing> readInParts(int directoryDescriptor, size_t parts, size_t threads);
+
+/// The DOS error for a failure (an errno) to open or read a directory or one of its entries: 4 for
+/// too many open files, 5 for a refusal, 3 for a directory that is gone, else 100 (disk read error).
+DosError readFailureOf(int error);
 
 /// The host path of a name inside a host directory ("" and "/" both stand for the root).
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct SearchState {
   size_t dots = 0;  // 2 when "." and ".." come before the names
   HostDirectoryListing listing;
   size_t next = 0;
+  int failure = 0;  // the DOS error that ended the search early; every later call returns it
 };
 
 uint8_t typeAttribute(HostEntryType type) {
@@ -46,15 +48,19 @@ bool isHiddenName(std::string_view hostName) {
   return hostName[0] == '.' && hostName != "." && hostName != "..";
 }
 
+// Whether a failure to read an entry's details (an errno) says that the entry is gone.
+bool vanished(int error) { return error == ENOENT || error == ESTALE; }
+
 // The attribute, size and date-time of an entry from the file system; symbolic links are followed,
-// and a link whose target is gone is a file of size 0. False when the entry has vanished.
-bool readDetails(int directory, const char* hostName, SearchRecord& record) {
+// and a link whose target is gone is a file of size 0. Returns 0, or the errno of the failure.
+int readDetails(int directory, const char* hostName, SearchRecord& record) {
   struct stat info {};
   if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
     // "." and ".." stand for the listed directory; once it has been removed they are gone too.
-    if (::fstat(directory, &info) != 0 || info.st_nlink == 0) return false;
+    if (::fstat(directory, &info) != 0) return errno;
+    if (info.st_nlink == 0) return ENOENT;
   } else if (::fstatat(directory, hostName, &info, 0) != 0) {
-    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     info.st_mode = S_IFREG | (info.st_mode & 0777);
     info.st_size = 0;
   }
@@ -67,7 +73,7 @@ bool readDetails(int directory, const char* hostName, SearchRecord& record) {
   record.attribute = attribute;
   record.size = type == HostEntryType::Regular ? static_cast<int64_t>(info.st_size) : 0;
   record.dateTime = dosDateTimeFromUnix(static_cast<long long>(info.st_mtime));
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -78,10 +84,12 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   state->specMatchesAll = dosSpecMatchesAll(spec);
   state->searchAttribute = searchAttribute;
   record.state = state;
+  // A directory that cannot be opened or read to its end is an error: a part of it would be a
+  // listing of fewer entries than it holds.
   state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
-  if (state->directory < 0) return 5;
+  if (state->directory < 0) return errorNumber(readFailureOf(errno));
   state->listing = readHostDirectoryAt(state->directory);
-  if (state->listing.error != 0 && state->listing.size() == 0) return 5;
+  if (state->listing.error != 0) return errorNumber(readFailureOf(state->listing.error));
   if (!drives_.atDriveRoot()) state->dots = 2;
   const int result = findNext(record);
   return result == 18 ? 2 : result;
@@ -93,19 +101,20 @@ int HostDirectorySearch::findNext(SearchRecord& record) {
 }
 
 // Counting needs neither the details nor a copy of each name.
-int HostDirectorySearch::countRest(SearchRecord& record, uint8_t mask) {
-  int count = 0;
+DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, uint8_t mask) {
+  RestCount rest;
   record.detailsWanted = false;
   std::string_view dosName;
-  while (nextEntry(record, false, dosName) == 0) {
-    if (countsAsListed(record.attribute, dosName, mask)) ++count;
+  while ((rest.end = nextEntry(record, false, dosName)) == 0) {
+    if (countsAsListed(record.attribute, dosName, mask)) ++rest.count;
   }
-  return count;
+  return rest;
 }
 
 int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
   auto* state = static_cast<SearchState*>(record.state.get());
   if (state == nullptr) return 18;
+  if (state->failure != 0) return state->failure;
   static constexpr const char* Dots[] = {".", ".."};
   while (state->next < state->dots + state->listing.size()) {
     const size_t position = state->next++;
@@ -129,7 +138,12 @@ int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string
       return 0;
     }
     ++detailQueries_;
-    if (!readDetails(state->directory, hostName, record)) continue;
+    const int error = readDetails(state->directory, hostName, record);
+    if (vanished(error)) continue;
+    if (error != 0) {
+      state->failure = errorNumber(readFailureOf(error));
+      return state->failure;
+    }
     if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
     if (named) record.name = dosName;
     return 0;

@@ -11,10 +11,11 @@ namespace dirka {
 class HostDirectorySearch : public DirectorySearch {
 public:
   explicit HostDirectorySearch(const HostDrives& drives) : drives_(drives) {}
-  /// Returns 5 when the directory cannot be read.
+  /// Returns the error of readFailureOf when the directory cannot be opened or read to its end;
+  /// findNext returns it for an entry whose details cannot be read, and again on every later call.
   int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
   int findNext(SearchRecord& record) override;
-  int countRest(SearchRecord& record, uint8_t mask) override;
+  RestCount countRest(SearchRecord& record, uint8_t mask) override;
 
   /// How many times the file system was asked for an entry's details (for tests).
   size_t detailQueries() const { return detailQueries_; }

@@ -37,6 +37,12 @@ bool sameDosName(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether a DOS path below a drive root is `directory` or lies inside it.
+bool liesIn(std::string_view path, std::string_view directory) {
+  return path.substr(0, directory.size()) == directory &&
+         (path.size() == directory.size() || path[directory.size()] == '\\');
+}
+
 struct Component {
   bool found = false;
   std::string name;        // the host name
@@ -151,11 +157,18 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   // Each directory on the way is reached from the one above it, so that a working directory
   // nested deeper than a path the kernel takes in one call still gets its aliases.
   int parent = openHostPath(rootIfEmpty(drive.root), O_PATH | O_DIRECTORY);
+  int openError = parent < 0 ? errno : 0;
+  int failure = 0;  // the errno that left an alias on the way a guess
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
     std::string alias;
+    if (parent < 0 && failure == 0) failure = openError;
     if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
       const HostDirectoryListing listing = readHostDirectory(parent, ".");
+      // An unreadable parent gives no alias; the name stands alone then, as a directory of its
+      // own. A directory read in part, or not at all for another reason, would give a guess.
+      if (listing.error != 0 && readFailureOf(listing.error) != DosError::AccessDenied && failure == 0)
+        failure = listing.error;
       const PackedNames& names = listing.names;
       for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) {
@@ -165,9 +178,9 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
       }
     }
     const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (parent >= 0 && next < 0) openError = errno;
     if (parent >= 0) ::close(parent);
     parent = next;
-    // An unreadable parent gives no alias; the name stands alone then, as a directory of its own.
     if (alias.empty()) alias = makeShortNames({name}).front();
     host += "/" + name;
     dos += (dos.empty() ? "" : "\\") + alias;
@@ -175,7 +188,9 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   if (parent >= 0) ::close(parent);
   drive.currentHost = host;
   drive.current = dos;
-  if (!dos.empty()) drive.known[dos] = host;
+  // Guessed aliases could name another directory: a path through them fails with the failure.
+  drive.guessFailure = failure;
+  if (!dos.empty() && failure == 0) drive.known[dos] = host;
 }
 
 void HostDrives::selectDrive(int drive) {
@@ -211,13 +226,17 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     return result;
   }
   size_t start = 3;
+  const std::string_view below = std::string_view(full).substr(3);
+  const Drive& drive = found->second;
+  if (drive.guessFailure != 0 && liesIn(below, drive.current)) {
+    result.error = errorNumber(readFailureOf(drive.guessFailure));
+    result.hostError = drive.guessFailure;
+    return result;
+  }
   // A directory this run has already been in keeps the host directory it was found as: aliases
   // depend on the names beside them, which other programs may change while this one runs.
-  const std::string_view below = std::string_view(full).substr(3);
-  for (const auto& [dos, host] : found->second.known) {
-    const bool prefix =
-        below.substr(0, dos.size()) == dos && (below.size() == dos.size() || below[dos.size()] == '\\');
-    if (prefix && dos.size() > result.dos.size()) {
+  for (const auto& [dos, host] : drive.known) {
+    if (liesIn(below, dos) && dos.size() > result.dos.size()) {
       result.host = host;
       result.dos = dos;
       start = 3 + dos.size() + 1;
@@ -229,10 +248,16 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     const std::string part(name);
     const std::string directory = root + result.host;
     const HostDirectoryListing listing = readHostDirectory(directory);
+    // A directory read in part could give another entry's alias, or none: its failure is the
+    // error, whether or not the name was among what was read.
+    if (listing.error != 0) {
+      result.error = errorNumber(readFailureOf(listing.error));
+      result.hostError = listing.error;
+      return result;
+    }
     const Component component = findComponent(listing, directory, part);
     if (!component.found || !(component.directory || isDirectory(joinHostPath(directory, component.name)))) {
-      result.error = listing.error != 0 && !component.found ? 5 : 3;
-      if (result.error == 5) result.hostError = listing.error;
+      result.error = 3;
       return result;
     }
     result.host += "/" + component.name;

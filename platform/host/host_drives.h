@@ -18,7 +18,8 @@ public:
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
   DosError currentDirectory(int drive, std::string& path) const override;
-  /// Fails with 3 when the directory does not exist and with 5 when it cannot be read.
+  /// Fails with 3 when the directory does not exist, and with the error of readFailureOf when a
+  /// directory on the way cannot be read whole (its aliases would be guesses).
   DosError changeDirectory(std::string_view path) override;
   std::string changeFailureText() const override { return changeFailure_; }
   HostPathKind hostPathKind(std::string_view path) const override;
@@ -38,10 +39,11 @@ private:
     std::string current;      // DOS form without leading backslash, in aliases
     std::string currentHost;  // host path below the root, with a leading "/" ("" at the root)
     std::map<std::string, std::string> known;  // directories entered in this run: DOS form -> host
+    int guessFailure = 0;                      // the errno that left the aliases of `current` guessed, or 0
   };
   struct Resolved {
     int error = 0;
-    int hostError = 0;  // the errno behind error 5, when there is one
+    int hostError = 0;  // the errno behind a failure to read a directory, when there is one
     int drive = 0;      // the drive the path names
     std::string host;   // below the drive root
     std::string dos;    // the same directory in aliases

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -44,10 +45,11 @@ void runTasks(size_t count, size_t threads, const std::function<void(size_t)>& t
     sigset_t previous;
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    // No more threads to be had, or no memory for one: the ones there are do the work.
     try {
       for (size_t i = 1; i < threads && i < count; ++i) workers.emplace_back(work);
     } catch (const std::system_error&) {
-      // No more threads to be had: the ones there are do the work.
+    } catch (const std::bad_alloc&) {
     }
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   }

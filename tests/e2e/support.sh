@@ -36,3 +36,20 @@ run_in() {
   code=$?
   err=$(cat "$work/err")
 }
+
+# Configures and builds plain (unsanitized) programs of the sources in $1 in the Debug tree $2, with
+# the output in file $3; the targets are the rest of the arguments. The sanitizer builds under test
+# cannot run under valgrind, nor under tight limits on descriptors or memory (their checks need
+# descriptors and address space of their own). Prints the output's end when a step fails.
+build_plain_programs() {
+  local source=$1 tree=$2 log=$3
+  shift 3
+  local generator=()
+  command -v ninja >/dev/null && generator=(-G Ninja)
+  if ! timeout 240 cmake -S "$source" -B "$tree" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DDIRKA_TESTS=OFF -DDIRKA_SANITIZE=OFF >"$log" 2>&1 ||
+    ! timeout 240 cmake --build "$tree" -j "$(nproc)" --target "$@" >>"$log" 2>&1; then
+    tail -30 "$log"
+    return 1
+  fi
+}

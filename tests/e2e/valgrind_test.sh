@@ -14,13 +14,8 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dkvgXXXXXX")
 trap 'rm -rf "$work"' EXIT
-source_dir=$(cd "$TESTS_DIR/.." && pwd)
-generator=()
-command -v ninja >/dev/null && generator=(-G Ninja)
-if ! timeout 240 cmake -S "$source_dir" -B "$work/build" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug \
-  -DDIRKA_TESTS=OFF -DDIRKA_SANITIZE=OFF >"$work/cmake.log" 2>&1 ||
-  ! timeout 240 cmake --build "$work/build" -j "$(nproc)" --target dirka dirka-across >>"$work/cmake.log" 2>&1; then
-  tail -30 "$work/cmake.log"
+source "$TESTS_DIR/e2e/support.sh"
+if ! build_plain_programs "$(cd "$TESTS_DIR/.." && pwd)" "$work/build" "$work/cmake.log" dirka dirka-across; then
   echo "FAIL: the plain build did not succeed"
   exit 1
 fi
