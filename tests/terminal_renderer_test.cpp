@@ -26,12 +26,12 @@ TEST(TerminalRenderer, SendsOnlyChangedCellsWithSgrOnChange) {
   put(d.grid, 2, 1, "AB");
   put(d.grid, 4, 1, "C", 0x70);
   put(d.grid, 10, 2, "D");
-  EXPECT_EQ(d.render(11, 2), "\\e[3;2H\\e[0mAB\\e[0;7mC\\e[4;10H\\e[0mD");
+  EXPECT_EQ(d.render(11, 2), "\\e[3;2H\\e[0mAB\\e[0;7mC\\r\\n\\e[9C\\e[0mD");
   // Nothing changed: only the cursor is checked, and it is already there.
   EXPECT_EQ(d.render(11, 2), "");
   // Rewriting a cell with the same value sends nothing; a new value is sent without a new SGR.
   put(d.grid, 2, 1, "AX");
-  EXPECT_EQ(d.render(1, 5), "\\e[3;3HX\\e[7;1H");
+  EXPECT_EQ(d.render(1, 5), "\\e[3;3HX\\e[7H");
 }
 
 TEST(TerminalRenderer, ReplaysScrollsAsLineFeedsOnTheBottomRow) {
@@ -50,13 +50,14 @@ TEST(TerminalRenderer, ClipsRowsToANarrowTerminal) {
   TerminalRenderer renderer(1, 6, true);
   renderer.adopt(grid);
   put(grid, 3, 1, "abcdefgh");
-  EXPECT_EQ(readableEscapes(renderer.render(grid, 79, 1)), "\\e[1;3H\\e[0mabcd\\e[1;6H");
+  // After the last column the cursor waits to wrap: a carriage return and a move right place it.
+  EXPECT_EQ(readableEscapes(renderer.render(grid, 79, 1)), "\\e[1;3H\\e[0mabcd\\r\\e[5C");
 }
 
 TEST(TerminalRenderer, DrawsInvisibleCellsBlank) {
   Drawn d;
   put(d.grid, 1, 1, "NOTICE", 0x11);
-  EXPECT_EQ(d.render(7, 1), "\\e[3;1H\\e[0;44m      ");
+  EXPECT_EQ(d.render(7, 1), "\\e[3H\\e[0;44m      ");
 }
 
 TEST(TerminalRenderer, RedrawsRowsItDoesNotKnow) {
@@ -67,20 +68,20 @@ TEST(TerminalRenderer, RedrawsRowsItDoesNotKnow) {
   // A blank written over the shell's text is sent; the same blank on a known row is not.
   grid.set(1, 1, TextCell{' ', 0x07});
   grid.set(1, 2, TextCell{' ', 0x07});
-  EXPECT_EQ(readableEscapes(renderer.render(grid, 1, 3)), "\\e[1;1H\\e[0m \\e[3;1H");
+  EXPECT_EQ(readableEscapes(renderer.render(grid, 1, 3)), "\\e[H\\e[0m \\r\\n\\n");
 }
 
 TEST(TerminalRenderer, WritesCodePage437AsUtf8) {
   Drawn d;
   d.grid.set(1, 1, TextCell{0xC4, 0x07});
   d.grid.set(2, 1, TextCell{0x01, 0x07});
-  EXPECT_EQ(d.render(3, 1), "\\e[3;1H\\e[0m\u2500\u263A");
+  EXPECT_EQ(d.render(3, 1), "\\e[3H\\e[0m\u2500\u263A");
 }
 
 TEST(TerminalRenderer, LeavesTheCursorBelowTheLastUsedRow) {
   Drawn d;
-  EXPECT_EQ(readableEscapes(d.renderer.leave(2, 5)), "\\e[0m\\e[5;1H");
-  EXPECT_EQ(readableEscapes(d.renderer.leave(5, 5)), "\\e[0m\\e[7;1H\\n");
+  EXPECT_EQ(readableEscapes(d.renderer.leave(2, 5)), "\\e[0m\\e[5H");
+  EXPECT_EQ(readableEscapes(d.renderer.leave(5, 5)), "\\e[0m\\e[7H\\n");
 }
 
 // Before a clear the rows holding text go into the scrollback: line feeds on the bottom row,
@@ -89,15 +90,15 @@ TEST(TerminalRenderer, ScrollsTheRowsWithTextIntoTheScrollback) {
   Drawn d;
   put(d.grid, 1, 2, "old");
   d.render(4, 2);
-  EXPECT_EQ(readableEscapes(d.renderer.scrollAway(5)), "\\e[7;1H\\n\\n\\n\\n");
+  EXPECT_EQ(readableEscapes(d.renderer.scrollAway(5)), "\\e[7H\\n\\n\\n\\n");
   // The terminal is blank now: the cleared grid needs no cell.
   d.grid.fillRow(2, TextCell{' ', 0x07});
-  EXPECT_EQ(d.render(1, 1), "\\e[3;1H");
+  EXPECT_EQ(d.render(1, 1), "\\e[3H");
 
   CellGrid grid(3);
   TerminalRenderer renderer(1, 80, true);
   renderer.adopt(grid, 3);
-  EXPECT_EQ(readableEscapes(renderer.scrollAway(3)), "\\e[0m\\e[3;1H\\n\\n") << "the shell's two rows";
+  EXPECT_EQ(readableEscapes(renderer.scrollAway(3)), "\\e[0m\\e[3H\\n\\n") << "the shell's two rows";
   EXPECT_EQ(readableEscapes(renderer.scrollAway(3)), "") << "nothing left to scroll";
 }
 
@@ -107,7 +108,7 @@ TEST(TerminalRenderer, ShowsTheBottomRowsOnATerminalShorterThanTheGrid) {
   put(d.grid, 1, 4, "shown");
   d.renderer.place(-1, 4);  // 3 rows of 4 columns: grid rows 3 to 5
   // Every shown cell is drawn again at its new place; the cursor waits on the top row.
-  EXPECT_EQ(d.render(1, 1), "\\e[1;1H\\e[0m    \\e[2;1Hshow\\e[3;1H    \\e[1;1H");
+  EXPECT_EQ(d.render(1, 1), "\\e[H\\e[0m    \\r\\nshow\\r\\n    \\e[H");
 }
 
 TEST(TerminalRenderer, RedrawsFromAKnownPlaceAfterInvalidate) {
@@ -117,7 +118,72 @@ TEST(TerminalRenderer, RedrawsFromAKnownPlaceAfterInvalidate) {
   // The terminal's cursor and colours may have changed meanwhile (the program was stopped).
   d.renderer.invalidate();
   const std::string drawn = d.render(1, 1);
-  EXPECT_TRUE(drawn.starts_with("\\e[3;1H\\e[0;7mA\\e[0m ")) << drawn;
+  EXPECT_TRUE(drawn.starts_with("\\e[3H\\e[0;7mA\\e[0m ")) << drawn;
+}
+
+// The cursor takes the shortest way to the next changed cell. Before each case row 1 of the grid
+// (terminal row 3) holds "0123456789" and the cursor is at (fromColumn, fromRow), the colours plain.
+TEST(TerminalRenderer, MovesTheCursorTheShortestWay) {
+  struct Case {
+    const char* what;
+    int fromColumn, fromRow, column, row;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"the cell at the cursor", 5, 2, 5, 2, "x"},
+      {"far right on the row: CUF", 1, 2, 30, 2, "\\e[29Cx"},
+      {"one column left: a backspace", 5, 1, 4, 1, "\\bx"},
+      {"far left: a carriage return and CUF", 40, 1, 8, 1, "\\r\\e[7Cx"},
+      {"the next row: CR LF", 12, 1, 1, 2, "\\r\\nx"},
+      {"the next row from column 1: a line feed alone", 1, 1, 1, 2, "\\nx"},
+      {"four rows down: CUP, shorter than the line feeds", 5, 1, 1, 5, "\\e[7Hx"},
+      {"a row up: CUP", 1, 5, 10, 1, "\\e[3;10Hx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Drawn d;
+    put(d.grid, 1, 1, "0123456789");
+    d.render(c.fromColumn, c.fromRow);
+    put(d.grid, c.column, c.row, "x");
+    EXPECT_EQ(d.render(c.column + 1, c.row), c.bytes);
+  }
+}
+
+TEST(TerminalRenderer, SendsAnSgrOnlyWhereTheColoursChange) {
+  Drawn d;
+  put(d.grid, 1, 1, "aa");
+  put(d.grid, 3, 1, "bb", 0x70);
+  put(d.grid, 5, 1, "cc", 0x70);
+  put(d.grid, 7, 1, "dd");
+  put(d.grid, 1, 2, "ee");
+  EXPECT_EQ(d.render(3, 2), "\\e[3H\\e[0maa\\e[0;7mbbcc\\e[0mdd\\r\\nee");
+  // The terminal keeps its colours between frames.
+  put(d.grid, 3, 2, "f");
+  EXPECT_EQ(d.render(4, 2), "f");
+  // Attributes drawn alike share their SGR: green and grey are both plain without colours.
+  CellGrid grid(1);
+  TerminalRenderer monochrome(1, 80, false);
+  monochrome.adopt(grid);
+  put(grid, 1, 1, "ab");
+  put(grid, 3, 1, "cd", 0x02);
+  EXPECT_EQ(readableEscapes(monochrome.render(grid, 5, 1)), "\\e[H\\e[0mabcd");
+}
+
+// A character in the terminal's last column leaves the cursor waiting to wrap; the next character
+// would go to the next row, so the cursor is placed again first.
+TEST(TerminalRenderer, PlacesTheCursorAgainAfterTheLastColumn) {
+  Drawn d;
+  put(d.grid, 80, 1, "x");
+  put(d.grid, 1, 2, "y");
+  EXPECT_EQ(d.render(80, 1), "\\e[3;80H\\e[0mx\\r\\ny\\e[3;80H");
+  put(d.grid, 80, 1, "z");
+  EXPECT_EQ(d.render(80, 1), "z\\r\\e[79C");
+  // On a wider terminal column 80 is not the last: the cursor moves on to column 81.
+  CellGrid grid(1);
+  TerminalRenderer wider(1, 100, true);
+  wider.adopt(grid);
+  put(grid, 80, 1, "x");
+  EXPECT_EQ(readableEscapes(wider.render(grid, 80, 1)), "\\e[1;80H\\e[0mx\\b");
 }
 
 }  // namespace
