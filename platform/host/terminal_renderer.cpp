@@ -1,6 +1,7 @@
 #include "platform/host/terminal_renderer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/cp437.h"
 #include "platform/host/terminal_colours.h"
@@ -10,6 +11,7 @@ namespace dirka {
 namespace {
 
 constexpr uint8_t PlainLook = 0x07;
+constexpr std::string_view EraseToEnd = "\x1b[K";
 
 // CUF: `columns` to the right on the same row.
 std::string forward(int columns) {
@@ -32,6 +34,7 @@ TerminalRenderer::TerminalRenderer(int top, int width, bool colour)
   for (int a = 0; a < 256; ++a) {
     sgr_[a] = sgrForAttribute(static_cast<uint8_t>(a), colour);
     utf8_[a] = cp437ToUtf8(static_cast<uint8_t>(a));
+    if (a <= CellGrid::Columns) forwardSize_[static_cast<size_t>(a)] = static_cast<int>(forward(a).size());
     look_[a] = static_cast<uint8_t>(a);
     for (int b = 0; b < a; ++b) {
       if (sgr_[b] == sgr_[a]) {
@@ -53,10 +56,12 @@ int TerminalRenderer::terminalRow(int row) const { return std::max(top_ + row - 
 
 void TerminalRenderer::adopt(CellGrid& grid, int firstKnownRow) {
   shown_.clear();
+  tailBlank_.assign(static_cast<size_t>(grid.rows()), false);
   for (int y = 1; y <= grid.rows(); ++y) {
     for (int x = 1; x <= CellGrid::Columns; ++x) {
       shown_.push_back(y < firstKnownRow ? Shown{0, 0} : shownFor(grid.cell(x, y)));
     }
+    tailBlank_[static_cast<size_t>(y - 1)] = y >= firstKnownRow;
   }
   grid.clearDamage();
   redrawAll_ = false;
@@ -66,6 +71,7 @@ bool TerminalRenderer::forgetOtherRows(int rows) {
   const size_t cells = static_cast<size_t>(rows) * CellGrid::Columns;
   if (shown_.size() == cells) return false;
   shown_.assign(cells, Shown{0, 0});
+  tailBlank_.assign(static_cast<size_t>(rows), false);
   return true;
 }
 
@@ -73,6 +79,7 @@ void TerminalRenderer::invalidate() {
   redrawAll_ = true;
   currentLook_ = -1;
   cursor_ = Cursor{};
+  std::fill(tailBlank_.begin(), tailBlank_.end(), false);
 }
 
 void TerminalRenderer::place(int top, int width) {
@@ -125,24 +132,164 @@ void TerminalRenderer::replayScrolls(std::string& out, int scrolls, int rows) {
   const size_t moved = static_cast<size_t>(shifted) * CellGrid::Columns;
   std::move(shown_.begin() + static_cast<std::ptrdiff_t>(moved), shown_.end(), shown_.begin());
   std::fill(shown_.end() - static_cast<std::ptrdiff_t>(moved), shown_.end(), blank());
+  std::move(tailBlank_.begin() + shifted, tailBlank_.end(), tailBlank_.begin());
+  std::fill(tailBlank_.end() - shifted, tailBlank_.end(), true);
 }
 
-void TerminalRenderer::drawRow(std::string& out, const CellGrid& grid, int y) {
+// A row of the grid as the search for its cheapest bytes sees it (columns 1-based): the cell to
+// show, whether it must be sent (it changed) or may be sent (the terminal shows it already), the
+// first changed column from each on, and whether an erase from there shows every cell to the
+// terminal's edge as it should be.
+struct TerminalRenderer::RowCells {
+  std::array<Shown, CellGrid::Columns + 2> want{};
+  std::array<bool, CellGrid::Columns + 2> need{};
+  std::array<bool, CellGrid::Columns + 2> sendable{};
+  std::array<int, CellGrid::Columns + 2> nextNeed{};
+  std::array<bool, CellGrid::Columns + 2> erasable{};
+  int firstNeed = 0;
+  int lastNeed = 0;
+  std::vector<int> looks;  // the SGR in use first, then every look a cell may be sent in
+};
+
+// How the cursor came to a column with a look: entering the row there, writing the cell before,
+// or skipping from `fromColumn`; how the row ends: the last changed cell written, or an erase.
+struct TerminalRenderer::Step {
+  enum Kind : uint8_t { Enter, Write, Skip, Done, Erase };
+  int cost = std::numeric_limits<int>::max();
+  int fromColumn = 0;
+  int fromLook = 0;  // an index in RowCells::looks
+  Kind kind = Enter;
+};
+
+struct TerminalRenderer::Passed {
+  int column;
+  Step how;
+};
+
+TerminalRenderer::RowCells TerminalRenderer::rowCells(const CellGrid& grid, int y) const {
   const CellGrid::Damage& damage = grid.damage(y);
   const int first = redrawAll_ ? 1 : damage.first;
   const int last = std::min(redrawAll_ ? CellGrid::Columns : damage.last, width_);
-  const int row = terminalRow(y);
-  for (int x = first; x <= last; ++x) {
+  const Shown* have = &shown_[static_cast<size_t>(y - 1) * CellGrid::Columns];
+  RowCells row;
+  row.looks.push_back(currentLook_);
+  for (int x = 1; x <= width_; ++x) {
     const Shown want = shownFor(grid.cell(x, y));
-    Shown& have = shown_[static_cast<size_t>(y - 1) * CellGrid::Columns + static_cast<size_t>(x - 1)];
-    if (!redrawAll_ && have == want) continue;
-    moveTo(out, x, row);
-    useLook(out, want.look);
-    out += utf8_[want.glyph];
-    have = want;
-    // A character in the terminal's last column leaves the cursor waiting to wrap.
-    cursor_.pendingWrap = x == terminalWidth_;
-    cursor_.column = cursor_.pendingWrap ? x : x + 1;
+    const bool same = have[x - 1] == want;
+    row.want[x] = want;
+    row.need[x] = x >= first && x <= last && (redrawAll_ || !same);
+    row.sendable[x] = row.need[x] || same;
+    if (row.need[x]) {
+      if (row.firstNeed == 0) row.firstNeed = x;
+      row.lastNeed = x;
+    }
+    if (row.sendable[x] && std::find(row.looks.begin(), row.looks.end(), want.look) == row.looks.end()) {
+      row.looks.push_back(want.look);
+    }
+  }
+  // The columns past the grid's must be blank already: an erase reaches them too.
+  row.erasable[width_ + 1] = terminalWidth_ <= CellGrid::Columns || tailBlank_[static_cast<size_t>(y - 1)];
+  for (int x = width_; x >= 1; --x) {
+    row.nextNeed[x] = row.need[x] ? x : row.nextNeed[x + 1];
+    row.erasable[x] =
+        row.erasable[x + 1] && row.want[x] == blank() && (row.need[x] || have[x - 1] == blank());
+  }
+  return row;
+}
+
+// The cheapest way through a row, as the steps from its end back to its entry: a search over the
+// states (column, SGR in use). At each column the cursor writes the cell (a changed one, or an
+// unchanged one again, with the SGR its look needs), skips unchanged cells with a move right to
+// the next changed one, or erases to the end of the line. The row is entered at its first
+// changed column, or further left where the cursor is or at column 1 when writing from there
+// costs less.
+std::vector<TerminalRenderer::Passed> TerminalRenderer::cheapestPath(const RowCells& row,
+                                                                     int onTerminal) const {
+  const int lookCount = static_cast<int>(row.looks.size());
+  const auto lookIndex = [&row](int look) {
+    return static_cast<int>(std::find(row.looks.begin(), row.looks.end(), look) - row.looks.begin());
+  };
+  const size_t width = row.looks.size();
+  std::vector<Step> states(static_cast<size_t>(row.lastNeed + 2) * width);
+  const auto at = [&states, width](int column, int look) -> Step& {
+    return states[static_cast<size_t>(column) * width + static_cast<size_t>(look)];
+  };
+  const auto offer = [](Step& target, Step step) {
+    if (step.cost < target.cost) target = step;
+  };
+  const int cursorHere = cursor_.row == onTerminal && !cursor_.pendingWrap ? cursor_.column : 0;
+  for (const int x : {1, cursorHere, row.firstNeed}) {
+    if (x >= 1 && x <= row.firstNeed)
+      offer(at(x, 0), Step{static_cast<int>(moveBytes(x, onTerminal).size())});
+  }
+  Step end;
+  for (int x = 1; x <= row.lastNeed + 1; ++x) {
+    for (int l = 0; l < lookCount; ++l) {
+      const int cost = at(x, l).cost;
+      if (cost == std::numeric_limits<int>::max()) continue;
+      if (x > row.lastNeed) {
+        offer(end, Step{cost, x, l, Step::Done});
+        continue;
+      }
+      if (row.sendable[x]) {
+        const Shown& want = row.want[x];
+        const size_t sent = sgrBytes(row.looks[l], want.look).size() + utf8_[want.glyph].size();
+        offer(at(x + 1, lookIndex(want.look)), Step{cost + static_cast<int>(sent), x, l, Step::Write});
+      }
+      if (!row.need[x]) {
+        const int to = row.nextNeed[x];
+        offer(at(to, l), Step{cost + forwardSize_[static_cast<size_t>(to - x)], x, l, Step::Skip});
+      }
+      if (row.erasable[x]) {
+        const size_t sent = sgrBytes(row.looks[l], look_[PlainLook]).size() + EraseToEnd.size();
+        offer(end, Step{cost + static_cast<int>(sent), x, l, Step::Erase});
+      }
+    }
+  }
+  std::vector<Passed> path{Passed{end.fromColumn, end}};
+  for (int x = end.fromColumn, l = end.fromLook; path.back().how.kind != Step::Enter;) {
+    const Step& how = at(x, l);
+    path.push_back(Passed{x, how});
+    x = how.fromColumn;
+    l = how.fromLook;
+  }
+  return path;
+}
+
+// Sends the changed cells of grid row `y` in the fewest bytes.
+void TerminalRenderer::drawRow(std::string& out, const CellGrid& grid, int y) {
+  const RowCells row = rowCells(grid, y);
+  if (row.firstNeed == 0) return;
+  const int onTerminal = terminalRow(y);
+  Shown* have = &shown_[static_cast<size_t>(y - 1) * CellGrid::Columns];
+  const std::vector<Passed> path = cheapestPath(row, onTerminal);
+  for (auto passed = path.rbegin(); passed != path.rend(); ++passed) {
+    const int x = passed->column;
+    switch (passed->how.kind) {
+      case Step::Enter:
+        moveTo(out, x, onTerminal);
+        break;
+      case Step::Skip:
+        out += forward(x - passed->how.fromColumn);
+        cursor_.column = x;
+        break;
+      case Step::Write:
+        useLook(out, row.want[x - 1].look);
+        out += utf8_[row.want[x - 1].glyph];
+        have[x - 2] = row.want[x - 1];
+        // A character in the terminal's last column leaves the cursor waiting to wrap.
+        cursor_.pendingWrap = x - 1 == terminalWidth_;
+        cursor_.column = cursor_.pendingWrap ? x - 1 : x;
+        break;
+      case Step::Erase:
+        useLook(out, look_[PlainLook]);
+        out += EraseToEnd;
+        std::fill(have + x - 1, have + width_, blank());
+        tailBlank_[static_cast<size_t>(y - 1)] = true;
+        break;
+      case Step::Done:
+        break;
+    }
   }
 }
 
@@ -183,6 +330,7 @@ std::string TerminalRenderer::scrollAway(int rows) {
   moveTo(out, 1, terminalRow(rows));
   out.append(static_cast<size_t>(lastRow), '\n');
   std::fill(shown_.begin(), shown_.end(), blank());
+  tailBlank_.assign(static_cast<size_t>(rows), true);
   return out;
 }
 

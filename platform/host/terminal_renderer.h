@@ -2,8 +2,9 @@
 // Brings an ANSI terminal up to date with the cell grid. The grid is the bottom part of the
 // terminal (from terminal row `top` down), the program runs inline: scrolls of the grid are
 // replayed as real scrolls so that finished rows stay in the scrollback, then only the cells that
-// differ from what the terminal shows are sent, the cursor moved the shortest way and SGR sent
-// only where the colours change.
+// differ from what the terminal shows are sent. Each row is sent in its fewest bytes: the cursor
+// moves (in the shortest form) only where writing the unchanged cells between would cost more, an
+// erase to the end of the line blanks a row's rest, and SGR is sent only where the colours change.
 // A terminal narrower than the grid gets each row clipped, never wrapped; one shorter than the
 // grid (after a resize) shows the grid's bottom rows.
 
@@ -59,6 +60,9 @@ private:
     int row = 0;
     bool pendingWrap = false;
   };
+  struct RowCells;
+  struct Step;
+  struct Passed;
   Shown shownFor(const TextCell& cell) const;
   /// For a grid of another number of rows than the last: every cell unknown; true then.
   bool forgetOtherRows(int rows);
@@ -70,6 +74,8 @@ private:
   void moveTo(std::string& out, int column, int row);
   std::string_view sgrBytes(int from, uint8_t to) const;
   void useLook(std::string& out, uint8_t look);
+  RowCells rowCells(const CellGrid& grid, int y) const;
+  std::vector<Passed> cheapestPath(const RowCells& row, int onTerminal) const;
   void drawRow(std::string& out, const CellGrid& grid, int y);
 
   int top_;
@@ -78,7 +84,11 @@ private:
   std::array<std::string, 256> sgr_;
   std::array<uint8_t, 256> look_{};
   std::array<std::string, 256> utf8_;
+  std::array<int, CellGrid::Columns + 1> forwardSize_{};
   std::vector<Shown> shown_;
+  // Per grid row: the terminal's columns past the grid's are blank, so that an erase to the end
+  // of the line changes nothing there.
+  std::vector<bool> tailBlank_;
   bool redrawAll_ = false;
   int currentLook_ = -1;  // unknown
   Cursor cursor_;
