@@ -146,9 +146,11 @@ struct TerminalRenderer::RowCells {
   std::array<bool, CellGrid::Columns + 2> sendable{};
   std::array<int, CellGrid::Columns + 2> nextNeed{};
   std::array<bool, CellGrid::Columns + 2> erasable{};
+  std::array<uint8_t, CellGrid::Columns + 2> slot{};  // the index of want's look in `looks`
   int firstNeed = 0;
   int lastNeed = 0;
-  std::vector<int> looks;  // the SGR in use first, then every look a cell may be sent in
+  std::array<int, CellGrid::Columns + 1> looks{};  // the SGR in use first, then each look to send
+  int lookCount = 1;
 };
 
 // How the cursor came to a column with a look: entering the row there, writing the cell before,
@@ -156,8 +158,8 @@ struct TerminalRenderer::RowCells {
 struct TerminalRenderer::Step {
   enum Kind : uint8_t { Enter, Write, Skip, Done, Erase };
   int cost = std::numeric_limits<int>::max();
-  int fromColumn = 0;
-  int fromLook = 0;  // an index in RowCells::looks
+  int16_t fromColumn = 0;
+  uint8_t fromLook = 0;  // an index in RowCells::looks
   Kind kind = Enter;
 };
 
@@ -166,13 +168,13 @@ struct TerminalRenderer::Passed {
   Step how;
 };
 
-TerminalRenderer::RowCells TerminalRenderer::rowCells(const CellGrid& grid, int y) const {
-  const CellGrid::Damage& damage = grid.damage(y);
-  const int first = redrawAll_ ? 1 : damage.first;
-  const int last = std::min(redrawAll_ ? CellGrid::Columns : damage.last, width_);
+// The cells from `first` to `last` may have changed.
+TerminalRenderer::RowCells TerminalRenderer::rowCells(const CellGrid& grid, int y, int first,
+                                                      int last) const {
   const Shown* have = &shown_[static_cast<size_t>(y - 1) * CellGrid::Columns];
   RowCells row;
-  row.looks.push_back(currentLook_);
+  row.looks[0] = currentLook_;
+  std::array<int, 256> slotOf{};  // 0: not among the looks yet (the SGR in use is found first)
   for (int x = 1; x <= width_; ++x) {
     const Shown want = shownFor(grid.cell(x, y));
     const bool same = have[x - 1] == want;
@@ -183,9 +185,13 @@ TerminalRenderer::RowCells TerminalRenderer::rowCells(const CellGrid& grid, int 
       if (row.firstNeed == 0) row.firstNeed = x;
       row.lastNeed = x;
     }
-    if (row.sendable[x] && std::find(row.looks.begin(), row.looks.end(), want.look) == row.looks.end()) {
-      row.looks.push_back(want.look);
+    if (!row.sendable[x]) continue;
+    if (want.look == currentLook_) continue;  // slot 0
+    if (slotOf[want.look] == 0) {
+      slotOf[want.look] = row.lookCount;
+      row.looks[static_cast<size_t>(row.lookCount++)] = want.look;
     }
+    row.slot[x] = static_cast<uint8_t>(slotOf[want.look]);
   }
   // The columns past the grid's must be blank already: an erase reaches them too.
   row.erasable[width_ + 1] = terminalWidth_ <= CellGrid::Columns || tailBlank_[static_cast<size_t>(y - 1)];
@@ -205,22 +211,22 @@ TerminalRenderer::RowCells TerminalRenderer::rowCells(const CellGrid& grid, int 
 // costs less.
 std::vector<TerminalRenderer::Passed> TerminalRenderer::cheapestPath(const RowCells& row,
                                                                      int onTerminal) const {
-  const int lookCount = static_cast<int>(row.looks.size());
-  const auto lookIndex = [&row](int look) {
-    return static_cast<int>(std::find(row.looks.begin(), row.looks.end(), look) - row.looks.begin());
-  };
-  const size_t width = row.looks.size();
+  const int lookCount = row.lookCount;
+  const auto width = static_cast<size_t>(row.lookCount);
   std::vector<Step> states(static_cast<size_t>(row.lastNeed + 2) * width);
   const auto at = [&states, width](int column, int look) -> Step& {
     return states[static_cast<size_t>(column) * width + static_cast<size_t>(look)];
   };
-  const auto offer = [](Step& target, Step step) {
-    if (step.cost < target.cost) target = step;
+  const auto offer = [](Step& target, int cost, int fromColumn, int fromLook, Step::Kind kind) {
+    if (cost < target.cost) {
+      target = Step{cost, static_cast<int16_t>(fromColumn), static_cast<uint8_t>(fromLook), kind};
+    }
   };
   const int cursorHere = cursor_.row == onTerminal && !cursor_.pendingWrap ? cursor_.column : 0;
   for (const int x : {1, cursorHere, row.firstNeed}) {
-    if (x >= 1 && x <= row.firstNeed)
-      offer(at(x, 0), Step{static_cast<int>(moveBytes(x, onTerminal).size())});
+    if (x >= 1 && x <= row.firstNeed) {
+      offer(at(x, 0), static_cast<int>(moveBytes(x, onTerminal).size()), 0, 0, Step::Enter);
+    }
   }
   Step end;
   for (int x = 1; x <= row.lastNeed + 1; ++x) {
@@ -228,21 +234,21 @@ std::vector<TerminalRenderer::Passed> TerminalRenderer::cheapestPath(const RowCe
       const int cost = at(x, l).cost;
       if (cost == std::numeric_limits<int>::max()) continue;
       if (x > row.lastNeed) {
-        offer(end, Step{cost, x, l, Step::Done});
+        offer(end, cost, x, l, Step::Done);
         continue;
       }
       if (row.sendable[x]) {
         const Shown& want = row.want[x];
         const size_t sent = sgrBytes(row.looks[l], want.look).size() + utf8_[want.glyph].size();
-        offer(at(x + 1, lookIndex(want.look)), Step{cost + static_cast<int>(sent), x, l, Step::Write});
+        offer(at(x + 1, row.slot[x]), cost + static_cast<int>(sent), x, l, Step::Write);
       }
       if (!row.need[x]) {
         const int to = row.nextNeed[x];
-        offer(at(to, l), Step{cost + forwardSize_[static_cast<size_t>(to - x)], x, l, Step::Skip});
+        offer(at(to, l), cost + forwardSize_[static_cast<size_t>(to - x)], x, l, Step::Skip);
       }
       if (row.erasable[x]) {
         const size_t sent = sgrBytes(row.looks[l], look_[PlainLook]).size() + EraseToEnd.size();
-        offer(end, Step{cost + static_cast<int>(sent), x, l, Step::Erase});
+        offer(end, cost + static_cast<int>(sent), x, l, Step::Erase);
       }
     }
   }
@@ -258,7 +264,11 @@ std::vector<TerminalRenderer::Passed> TerminalRenderer::cheapestPath(const RowCe
 
 // Sends the changed cells of grid row `y` in the fewest bytes.
 void TerminalRenderer::drawRow(std::string& out, const CellGrid& grid, int y) {
-  const RowCells row = rowCells(grid, y);
+  const CellGrid::Damage& damage = grid.damage(y);
+  const int first = redrawAll_ ? 1 : damage.first;
+  const int last = std::min(redrawAll_ ? CellGrid::Columns : damage.last, width_);
+  if (first > last) return;
+  const RowCells row = rowCells(grid, y, first, last);
   if (row.firstNeed == 0) return;
   const int onTerminal = terminalRow(y);
   Shown* have = &shown_[static_cast<size_t>(y - 1) * CellGrid::Columns];

@@ -74,7 +74,7 @@ private:
   void moveTo(std::string& out, int column, int row);
   std::string_view sgrBytes(int from, uint8_t to) const;
   void useLook(std::string& out, uint8_t look);
-  RowCells rowCells(const CellGrid& grid, int y) const;
+  RowCells rowCells(const CellGrid& grid, int y, int first, int last) const;
   std::vector<Passed> cheapestPath(const RowCells& row, int onTerminal) const;
   void drawRow(std::string& out, const CellGrid& grid, int y);
 
