@@ -1,8 +1,8 @@
 // Counts the bytes a program writes to a terminal. The command runs on a pseudo-terminal of ROWS x
 // COLUMNS with default modes; its cursor-position query is answered with the cursor on row 1, and
-// KEYS spaces follow the answer as keys typed ahead for its page prompts. Prints the number of bytes
-// the command wrote (and copies them to the file COPY when one is named); exits non-zero when it
-// cannot run or does not exit with status 0.
+// KEYS spaces follow the answer as keys typed ahead for its page prompts. Prints the number of
+// bytes the command wrote (and copies them to the file COPY when one is named); exits non-zero when
+// it cannot run or does not exit with status 0.
 //   screen_bytes ROWS COLUMNS KEYS [COPY] -- COMMAND ARGS
 #define _GNU_SOURCE
 #include <errno.h>

@@ -1,9 +1,9 @@
 // Random grids drawn over random earlier states of a terminal: carried out by a small terminal
 // model, the renderer's bytes always leave the terminal showing exactly the grid's cells, and never
 // change what the program does not own (the shell's text on rows it has not drawn, the columns past
-// the grid's 80 on a wider terminal). Every geometry the console uses is tried: 80 columns, narrower
-// and wider terminals, a grid below the shell's rows, one inside a scroll region of a tall terminal,
-// one taller than the terminal; line feeds with and without the tty's carriage return.
+// the grid's 80 on a wider terminal). Every geometry the console uses is tried: 80 columns,
+// narrower and wider terminals, a grid below the shell's rows, one inside a scroll region of a tall
+// terminal, one taller than the terminal; line feeds with and without the tty's carriage return.
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ public:
                                (bits >> 12 & 3) == 0, (bits >> 14 & 7) == 0, (bits >> 17 & 3) == 0}};
   }
 
-  // The start of a run: the rows from `firstKnown` down are blank, those above hold the shell's text.
+  // The start of a run: the rows from `firstKnown` down are blank, the shell's text above.
   void start() {
     newTerminal(randomGeometry());
     const int firstKnown = chance(2) ? 1 : between(1, grid_.rows());

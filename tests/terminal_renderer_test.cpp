@@ -128,8 +128,8 @@ TEST(TerminalRenderer, RedrawsFromAKnownPlaceAfterInvalidate) {
   EXPECT_TRUE(drawn.starts_with("\\e[3H\\e[0;7mA\\e[0m\\e[K")) << drawn;
 }
 
-// The cursor takes the shortest way to the next changed cell. Before each case row 1 of the grid
-// (terminal row 3) holds "0123456789" and the cursor is at (fromColumn, fromRow), the colours plain.
+// The cursor takes the shortest way to the next changed cell. Before each case grid row 1
+// (terminal row 3) holds "0123456789", the cursor is at (fromColumn, fromRow), the colours plain.
 TEST(TerminalRenderer, MovesTheCursorTheShortestWay) {
   struct Case {
     const char* what;

@@ -89,9 +89,9 @@ void TerminalRenderer::place(int top, int width) {
   invalidate();
 }
 
-// The shortest of an absolute move, a move right, backspaces, and a carriage return with line
-// feeds and a move right. A line feed is sent only from column 1, since a tty may or may not add a carriage
-// return to it; every row below the cursor is in the scroll region, so it never scrolls.
+// The shortest of an absolute move, a move right, backspaces, and a carriage return with line feeds
+// and a move right. A line feed is sent only from column 1, since a tty may or may not add a
+// carriage return to it; every row below the cursor is in the scroll region, so it never scrolls.
 std::string TerminalRenderer::moveBytes(int column, int row) const {
   if (column == cursor_.column && row == cursor_.row && !cursor_.pendingWrap) return {};
   std::string best = position(column, row);
@@ -211,11 +211,10 @@ TerminalRenderer::RowCells TerminalRenderer::rowCells(const CellGrid& grid, int 
 // costs less.
 std::vector<TerminalRenderer::Passed> TerminalRenderer::cheapestPath(const RowCells& row,
                                                                      int onTerminal) const {
-  const int lookCount = row.lookCount;
-  const auto width = static_cast<size_t>(row.lookCount);
-  std::vector<Step> states(static_cast<size_t>(row.lastNeed + 2) * width);
-  const auto at = [&states, width](int column, int look) -> Step& {
-    return states[static_cast<size_t>(column) * width + static_cast<size_t>(look)];
+  const auto looks = static_cast<size_t>(row.lookCount);
+  std::vector<Step> states(static_cast<size_t>(row.lastNeed + 2) * looks);
+  const auto at = [&states, looks](int column, int look) -> Step& {
+    return states[static_cast<size_t>(column) * looks + static_cast<size_t>(look)];
   };
   const auto offer = [](Step& target, int cost, int fromColumn, int fromLook, Step::Kind kind) {
     if (cost < target.cost) {
@@ -230,7 +229,7 @@ std::vector<TerminalRenderer::Passed> TerminalRenderer::cheapestPath(const RowCe
   }
   Step end;
   for (int x = 1; x <= row.lastNeed + 1; ++x) {
-    for (int l = 0; l < lookCount; ++l) {
+    for (int l = 0; l < row.lookCount; ++l) {
       const int cost = at(x, l).cost;
       if (cost == std::numeric_limits<int>::max()) continue;
       if (x > row.lastNeed) {

@@ -1,9 +1,9 @@
 #pragma once
 // A small ANSI terminal for tests of the bytes sent to one: a screen of characters with their
-// rendition, the cursor with the pending wrap after the last column, a scroll region, SGR, CUP, CUF,
-// EL, CR, BS and LF (with or without the carriage return a tty's output processing adds), DECSC
-// and DECRC. Any other byte or sequence is an error the tests report, and so is a backspace while
-// the cursor waits to wrap, which terminals treat differently.
+// rendition, the cursor with the pending wrap after the last column, a scroll region, SGR, CUP,
+// CUF, EL, CR, BS and LF (with or without the carriage return a tty's output processing adds),
+// DECSC and DECRC. Any other byte or sequence is an error the tests report, and so is a backspace
+// while the cursor waits to wrap, which terminals treat differently.
 
 #include <string>
 #include <string_view>
