@@ -137,6 +137,7 @@ goal '`dirka /1 }file` vs the base build, 520 entries in a parent of 100,000' \
   "${figure[520 in 100000 vs base]:-}" 0.55
 goal '`dirka /1 }file` peak bytes per entry, 1,000,000 entries' \
   "${figure[1000000 dirka bytes]:-}" 60
+goal 'bytes sent to an 80 x 25 terminal vs its plain text, worst listing' "$(bash bench/screen_bytes.sh "$build" worst)" 1.30
 if [ -n "$base" ]; then
   echo
   echo "Reports byte-identical to the base build's on every fixture."

@@ -11,6 +11,10 @@ std::string readableEscapes(std::string_view bytes) {
       text += "\\a";
     } else if (c == '\n') {
       text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (c == '\b') {
+      text += "\\b";
     } else {
       text += c;
     }

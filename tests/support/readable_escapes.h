@@ -1,5 +1,6 @@
 #pragma once
-// Terminal bytes made readable in test expectations: ESC as "\e", BEL as "\a", LF as "\n".
+// Terminal bytes made readable in test expectations: ESC as "\e", BEL as "\a", LF as "\n",
+// CR as "\r", BS as "\b".
 
 #include <string>
 #include <string_view>
