@@ -7,11 +7,11 @@
 #include "app/run_sequence.h"
 #include "app/user_settings.h"
 #include "core/run_end.h"
+#include "core/settings_save.h"
 #include "core/visible_text.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
-#include "screen/self_update.h"
 #include "screen/text_screen.h"
 
 namespace dirka {

@@ -1,4 +1,4 @@
-#include "screen/self_update.h"
+#include "core/settings_save.h"
 
 #include "core/settings.h"
 #include "core/settings_file.h"
