@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/error_report.h"
+#include "app/help_screen.h"
 #include "app/run.h"
 #include "app/run_sequence.h"
 #include "app/user_settings.h"

@@ -1,10 +1,9 @@
 #pragma once
-// The one error report that ends a failed run, and the help screen.
+// The one error report that ends a failed run.
 
 #include <string>
 #include <string_view>
 
-#include "core/run_end.h"
 #include "platform/dos_error.h"
 
 namespace dirka {
@@ -31,7 +30,5 @@ void checkIoResult(Run& run);
 [[noreturn]] void reportError(Run& run);
 /// Reports this error.
 [[noreturn]] void reportError(Run& run, DosError error);
-/// Shows the help screen and ends the run with the exit code.
-[[noreturn]] void showHelpScreen(const Run& run, int exitCode = HelpScreenExitCode);
 
 }  // namespace dirka

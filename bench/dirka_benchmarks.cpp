@@ -14,8 +14,8 @@
 #include "dirdata/entries.h"
 #include "dirdata/sorting.h"
 #include "platform/cell_grid.h"
-#include "platform/host/short_names.h"
-#include "platform/host/terminal_renderer.h"
+#include "platform/host/files/short_names.h"
+#include "platform/host/terminal/terminal_renderer.h"
 #include "platform/pc/memory_pc.h"
 
 namespace dirka {

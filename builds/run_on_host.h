@@ -14,10 +14,10 @@
 #include "app/run_sequence.h"
 #include "core/run_end.h"
 #include "listing/variant.h"
-#include "platform/host/host_platform.h"
-#include "platform/host/host_services.h"
-#include "platform/host/printable_text.h"
-#include "platform/host/standard_streams.h"
+#include "platform/host/processes/host_platform.h"
+#include "platform/host/processes/host_services.h"
+#include "platform/host/processes/standard_streams.h"
+#include "platform/host/terminal/printable_text.h"
 
 namespace dirka {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/host/key_decoder.h"
+#include "platform/host/terminal/key_decoder.h"
 
 using namespace dirka;
 

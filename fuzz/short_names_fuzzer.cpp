@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "platform/host/short_names.h"
+#include "platform/host/files/short_names.h"
 
 using namespace dirka;
 

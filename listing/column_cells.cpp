@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/number_text.h"
 #include "listing/entry_fields.h"
 #include "listing/listing.h"
 #include "listing/variant.h"
-#include "output/channels.h"
 #include "output/output.h"
 
 namespace dirka {

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "output/channels.h"
 #include "output/output.h"
 
 namespace dirka {

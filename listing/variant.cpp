@@ -1,7 +1,7 @@
 #include "listing/variant.h"
 
+#include "core/number_text.h"
 #include "listing/entry_fields.h"
-#include "output/channels.h"
 
 namespace dirka {
 

@@ -1,6 +1,5 @@
 #pragma once
-// The report channel (a device or file) and the number texts the listing and the summary are built
-// from.
+// The report channel (a device or file) and the closing rule of a report listing.
 
 #include <cstdint>
 #include <string>
@@ -35,13 +34,6 @@ private:
   bool failed_ = false;
   DosError openError_ = DosError::None;
 };
-
-/// Decimal text of a number, up to the width of the byte totals.
-std::string decimal(__int128 value);
-/// The digits with "," between groups of three, then spaces in front up to width.
-std::string formatGroupedNumber(std::string_view digits, int width);
-/// Text right-aligned in a field of the width (never cut).
-std::string rightAligned(std::string_view text, int width);
 
 /// The closing rule of a report listing, shorter for the indented layouts.
 void writePrintedRule(Output& out, int16_t displayFormat);

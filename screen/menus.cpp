@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "core/settings_save.h"
 #include "core/visible_text.h"
 #include "platform/platform.h"
 #include "screen/prompts.h"
 #include "screen/screen_lines.h"
-#include "screen/self_update.h"
 #include "screen/text_screen.h"
 
 namespace dirka {

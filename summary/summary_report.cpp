@@ -1,8 +1,8 @@
 #include <string>
 
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "core/visible_text.h"
-#include "output/channels.h"
 #include "output/output.h"
 #include "summary/summary_forms.h"
 

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "output/channels.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"

@@ -1,4 +1,4 @@
-#include "platform/host/dos_time.h"
+#include "platform/host/files/dos_time.h"
 
 #include <gtest/gtest.h>
 

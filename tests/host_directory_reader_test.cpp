@@ -1,4 +1,4 @@
-#include "platform/host/host_directory_reader.h"
+#include "platform/host/files/host_directory_reader.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 // Drives mapped onto the host file system, on directories made for the test.
 
-#include "platform/host/host_drives.h"
+#include "platform/host/files/host_drives.h"
 
 #include <gtest/gtest.h>
 

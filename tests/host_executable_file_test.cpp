@@ -1,4 +1,4 @@
-#include "platform/host/host_executable_file.h"
+#include "platform/host/files/host_executable_file.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
-#include "platform/host/host_directory_search.h"
-#include "platform/host/host_drives.h"
-#include "platform/host/short_names.h"
+#include "platform/host/files/host_directory_search.h"
+#include "platform/host/files/host_drives.h"
+#include "platform/host/files/short_names.h"
 #include "support/pc_fixture.h"
 #include "support/scarce_descriptors.h"
 

@@ -1,7 +1,7 @@
 // The user's settings file on the host: where it is, how it is read, how it is replaced, and
 // when the running executable may be rewritten instead.
 
-#include "platform/host/host_settings_store.h"
+#include "platform/host/files/host_settings_store.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // Writing a file where it is: it keeps its inode and other names, grows and shrinks to the new
 // contents, and a write past the file size limit leaves it as it was.
 
-#include "platform/host/in_place_file.h"
+#include "platform/host/files/in_place_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/host/unique_fd.h"
+#include "platform/host/files/unique_fd.h"
 #include "support/scratch_files.h"
 
 namespace dirka {

@@ -2,7 +2,7 @@
 // system says, the stricter rule for root, files made and directories made on the way, and the
 // names that stand for the process's own descriptors.
 
-#include "platform/host/link_walk.h"
+#include "platform/host/files/link_walk.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/host/parallel_tasks.h"
+#include "platform/host/processes/parallel_tasks.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "platform/host/printable_text.h"
+#include "platform/host/terminal/printable_text.h"
 
 #include <gtest/gtest.h>
 

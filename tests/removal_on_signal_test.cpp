@@ -1,7 +1,7 @@
 // A file made for a report is removed when a signal ends the process first, and the signal then
 // ends the process as it would have, through the handler that was there before.
 
-#include "platform/host/removal_on_signal.h"
+#include "platform/host/files/removal_on_signal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/host/unique_fd.h"
+#include "platform/host/files/unique_fd.h"
 #include "support/scratch_files.h"
 
 namespace dirka {

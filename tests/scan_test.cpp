@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/run_sequence.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
-#include "output/channels.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {

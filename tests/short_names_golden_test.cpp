@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/short_names.h"
+#include "platform/host/files/short_names.h"
 
 namespace dirka {
 namespace {

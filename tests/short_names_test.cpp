@@ -1,4 +1,4 @@
-#include "platform/host/short_names.h"
+#include "platform/host/files/short_names.h"
 
 #include <gtest/gtest.h>
 

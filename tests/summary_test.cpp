@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "core/number_text.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
-#include "output/channels.h"
 #include "output/report_output.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"

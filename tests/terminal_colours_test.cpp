@@ -1,4 +1,4 @@
-#include "platform/host/terminal_colours.h"
+#include "platform/host/terminal/terminal_colours.h"
 
 #include <gtest/gtest.h>
 

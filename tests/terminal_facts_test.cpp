@@ -1,4 +1,4 @@
-#include "platform/host/terminal_facts.h"
+#include "platform/host/terminal/terminal_facts.h"
 
 #include <gtest/gtest.h>
 

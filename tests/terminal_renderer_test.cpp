@@ -1,4 +1,4 @@
-#include "platform/host/terminal_renderer.h"
+#include "platform/host/terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 

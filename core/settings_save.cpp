@@ -1,0 +1,41 @@
+#include "core/settings_save.h"
+
+#include "core/settings.h"
+#include "core/settings_file.h"
+#include "core/settings_marker.h"
+#include "platform/platform.h"
+
+namespace dirka {
+
+namespace {
+
+// The error of a save that would replace a file the user has put there.
+constexpr int SaveRefused = 5;
+
+}  // namespace
+
+std::string findOwnExePath() { return process().ownExePath(); }
+
+int writeSettingsBlock(const uint8_t* block, size_t size) {
+  return executableFile().writeSettingsBlock(settingsMarker(), block, size);
+}
+
+SettingsSaved saveSettings(std::string_view programName) {
+  SettingsStore& store = settingsStore();
+  const std::string program(programName);
+  const std::string path = store.userFilePath(program);
+  // Looked at now rather than at start-up: a file another run has saved meanwhile would override
+  // a rewritten executable in every later run.
+  const UserFileText file = store.readUserFile(path, SettingsFileLimit);
+  const bool settingsFromFile = file.state == UserFileText::State::Read && !wholeFileProblem(file.text);
+  if (!settingsFromFile && store.executableRewritable())
+    return {writeSettingsBlock(settingsBlockBytes(), SettingsBlockSize), {}};
+  // A file that is there but was not read as settings (unreadable, binary, too large, not a file)
+  // is the user's: it is not replaced.
+  if (!settingsFromFile && file.state != UserFileText::State::Missing)
+    return {SaveRefused, store.shownPath(path)};
+  return {store.writeUserFile(path, updatedSettingsFile(file.text, settingsBlock(), program)),
+          store.shownPath(path)};
+}
+
+}  // namespace dirka

@@ -1,0 +1,307 @@
+#include "platform/host/files/host_directory_reader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/host/files/long_paths.h"
+#include "platform/host/files/short_names.h"
+#include "platform/host/processes/parallel_tasks.h"
+
+namespace dirka {
+
+namespace {
+
+HostEntryType typeOf(unsigned char type) {
+  switch (type) {
+    case DT_DIR:
+      return HostEntryType::Directory;
+    case DT_REG:
+      return HostEntryType::Regular;
+    case DT_LNK:
+      return HostEntryType::Link;
+    case DT_FIFO:
+    case DT_SOCK:
+    case DT_CHR:
+    case DT_BLK:
+      return HostEntryType::Special;
+    default:
+      return HostEntryType::Unknown;
+  }
+}
+
+// The record getdents64 fills, as the kernel lays it out.
+struct KernelDirent {
+  uint64_t inode;
+  int64_t offset;
+  unsigned short length;
+  unsigned char type;
+  char name[1];
+};
+
+constexpr size_t BufferSize = size_t{64} * 1024;
+
+// The entries of one stretch of a directory, read from where the descriptor stands: all of them to
+// the end, or (end < UINT64_MAX) up to the first whose successor lies at `end` or past it. The
+// count of records read and the first of them (dot entries included) tell whether that first one
+// is the stretch's own (readInParts).
+struct Stretch {
+  HostDirectoryListing listing;
+  size_t records = 0;
+  std::string firstName;
+  uint64_t firstSuccessor = 0;  // where the record after the first one lies
+};
+
+void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
+  HostDirectoryListing& listing = stretch.listing;
+  while (true) {
+    const ssize_t got = ::getdents64(directory, buffer, BufferSize);
+    if (got <= 0) {
+      if (got < 0) listing.error = errno;
+      return;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const KernelDirent*>(buffer + at);
+      at += entry->length;
+      const char* name = buffer + at - entry->length + offsetof(KernelDirent, name);
+      if (stretch.records++ == 0) {
+        stretch.firstName = name;
+        stretch.firstSuccessor = static_cast<uint64_t>(entry->offset);
+      }
+      const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+      if (!dot) {
+        listing.names.add(std::string_view(name));
+        listing.types.push_back(typeOf(entry->type));
+      }
+      if (static_cast<uint64_t>(entry->offset) >= end) return;
+    }
+  }
+}
+
+// The directory's size (for most file systems the bytes of its records) sizes the buffers once, so
+// that a large directory is not copied as it grows; room reserved but never written costs no memory.
+void reserveFor(size_t directoryBytes, HostDirectoryListing& listing) {
+  // A file system may report any size; past 256 MiB the buffers grow as they fill.
+  const size_t bytes = std::min<size_t>(directoryBytes, size_t{256} << 20);
+  listing.names.reserve(bytes / 16, bytes);
+  listing.types.reserve(bytes / 16);
+}
+
+size_t sizeOf(int directory) {
+  struct stat info {};
+  return ::fstat(directory, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+}
+
+// Reads an open directory to its end with getdents64 straight into the packed names: no copy
+// through a directory stream.
+HostDirectoryListing readWhole(int directory, size_t directoryBytes) {
+  Stretch stretch;
+  reserveFor(directoryBytes, stretch.listing);
+  const std::unique_ptr<char[]> buffer(new char[BufferSize]);
+  readStretch(directory, UINT64_MAX, buffer.get(), stretch);
+  return std::move(stretch.listing);
+}
+
+// Where stretch `part` of `parts` begins in a hash-indexed ext4 directory, whose positions are the
+// 31 significant bits of an entry's hash above 32 bits of its minor hash.
+uint64_t stretchStart(size_t part, size_t parts) {
+  if (part >= parts) return UINT64_MAX;
+  return (static_cast<uint64_t>(part) * (uint64_t{1} << 31) / parts) << 32;
+}
+
+// Whether a stretch after `part`, up to the one holding position `last`, lists `name`.
+bool listedLater(const std::vector<Stretch>& stretches, size_t part, uint64_t last, std::string_view name) {
+  const size_t parts = stretches.size();
+  for (size_t later = part + 1; later < parts && stretchStart(later, parts) <= last; ++later) {
+    const PackedNames& names = stretches[later].listing.names;
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == name) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the one record a stretch read lies in a later stretch (see readInParts).
+bool belongsLater(const std::vector<Stretch>& stretches, size_t part) {
+  const Stretch& stretch = stretches[part];
+  return stretch.records == 1 && part + 1 < stretches.size() && stretch.listing.size() == 1 &&
+         listedLater(stretches, part, stretch.firstSuccessor, stretch.firstName);
+}
+
+// The stretch at `part` into `stretch`, through a descriptor of its own placed at its start; a
+// failure leaves its errno in the stretch's listing.
+void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, Stretch& stretch) {
+  const int own = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (own < 0) {
+    stretch.listing.error = errno;
+    return;
+  }
+  const auto start = static_cast<off_t>(stretchStart(part, parts));
+  if (::lseek(own, start, SEEK_SET) != start) {
+    stretch.listing.error = errno;
+  } else {
+    reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
+    const std::unique_ptr<char[]> buffer(new char[BufferSize]);
+    readStretch(own, stretchStart(part + 1, parts), buffer.get(), stretch);
+  }
+  ::close(own);
+}
+
+// The stretches are put together in order, which is the order of reading the whole directory: a
+// hash-indexed directory gives its entries in the order of their positions, and an entry's position
+// is the hash of its name, so a name that stays in the directory keeps its position.
+//
+// Why an entry left alone during the read comes exactly once. A stretch's reading starts at its
+// start s and gives entries in the order of their positions, each record telling where the next
+// one lies (d_off); it stops after the first record whose successor lies at its end e or past it.
+// - Every record but the first lies where its predecessor's d_off said, which was below e, and at
+//   s or past it: it is the stretch's own. The first record F lies at s or past it, and at its own
+//   d_off or before it; when the stretch read two records or more, that d_off was below e, so F is
+//   the stretch's own too.
+// - A stretch that read exactly one record F (and is not the last, which reads to the end) may
+//   hold F or hold nothing and have met the first entry of a later stretch. If F was left alone it
+//   lies in [e, d_off(F)] or below e. In the first case the stretch owning it read it (a stretch
+//   reads every entry left alone in its range), so F's name is listed by a stretch between this
+//   one and the one holding d_off(F); in the second case no later stretch lists its name, since
+//   they list only entries past e and a name has one position. So F is dropped exactly when a
+//   stretch in that range lists its name, and comes once, from its own stretch.
+// Entries made or removed during the read come at most once, or not at all, as with one pass.
+std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts, size_t threads) {
+  std::vector<Stretch> stretches(parts);
+  const size_t directoryBytes = sizeOf(directory);
+  runTasks(parts, threads,
+           [&](size_t part) { readPart(directory, part, parts, directoryBytes, stretches[part]); });
+  if (std::any_of(stretches.begin(), stretches.end(),
+                  [](const Stretch& stretch) { return stretch.listing.error != 0; })) {
+    return std::nullopt;
+  }
+  std::vector<bool> dropped(parts);
+  size_t names = 0;
+  size_t nameBytes = 0;
+  for (size_t part = 0; part < parts; ++part) {
+    dropped[part] = belongsLater(stretches, part);
+    names += stretches[part].listing.size();
+    nameBytes += stretches[part].listing.names.bytes();
+  }
+  HostDirectoryListing listing;
+  listing.names.reserve(names, nameBytes);
+  listing.types.reserve(names);
+  for (size_t part = 0; part < parts; ++part) {
+    HostDirectoryListing& own = stretches[part].listing;
+    if (!dropped[part]) {
+      listing.names.append(own.names);
+      listing.types.insert(listing.types.end(), own.types.begin(), own.types.end());
+    }
+    // Given back at once, so that the copy does not double the memory the names take.
+    own = {};
+  }
+  return listing;
+}
+
+}  // namespace
+
+bool readableInParts(int directory) {
+  constexpr long Ext4Magic = 0xEF53;
+  struct statfs system {};
+  int flags = 0;
+  return ::fstatfs(directory, &system) == 0 && system.f_type == Ext4Magic &&
+         ::ioctl(directory, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
+}
+
+std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {
+  // The stretches and their copy take more memory at once than one pass does: short of it, the
+  // memory is given back and the one pass may still fit.
+  try {
+    return joinedStretches(directory, parts, threads);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+namespace {
+
+// A large hash-indexed directory is read in stretches by as many threads as there are processors
+// (up to 8), four stretches each, so that one slow stretch does not hold the rest up.
+HostDirectoryListing readOpen(int directory) {
+  const size_t directoryBytes = sizeOf(directory);
+  constexpr size_t LargeDirectory = size_t{128} * 1024;
+  if (directoryBytes >= LargeDirectory) {
+    const size_t threads = threadsForWork();
+    if (threads > 1 && readableInParts(directory)) {
+      std::optional<HostDirectoryListing> listing = readInParts(directory, 4 * threads, threads);
+      if (listing) return std::move(*listing);
+    }
+  }
+  return readWhole(directory, directoryBytes);
+}
+
+HostDirectoryListing failed() {
+  HostDirectoryListing listing;
+  listing.error = errno;
+  return listing;
+}
+
+// Reads the directory the descriptor names and closes the descriptor.
+HostDirectoryListing readAndClose(int directory) {
+  if (directory < 0) return failed();
+  HostDirectoryListing listing = readOpen(directory);
+  ::close(directory);
+  return listing;
+}
+
+}  // namespace
+
+HostDirectoryListing readHostDirectory(const std::string& hostDirectory) {
+  return readAndClose(openHostPath(rootIfEmpty(hostDirectory), O_RDONLY | O_DIRECTORY));
+}
+
+HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name) {
+  return readAndClose(::openat(parentDescriptor, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
+  // Read through the caller's descriptor, which stays open for asking after the entries (those
+  // calls name entries and do not depend on where reading stopped).
+  HostDirectoryListing listing = readOpen(directoryDescriptor);
+  listing.aliases.resize(listing.size());
+  makeShortNames(listing.names, listing.aliases);
+  return listing;
+}
+
+DosError readFailureOf(int error) {
+  switch (error) {
+    case EMFILE:
+    case ENFILE:
+      return DosError::TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+      return DosError::AccessDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return DosError::PathNotFound;
+    default:
+      return DosError::DiskReadError;
+  }
+}
+
+std::string joinHostPath(const std::string& hostDirectory, const std::string& name) {
+  if (hostDirectory.empty() || hostDirectory == "/") return "/" + name;
+  return hostDirectory + "/" + name;
+}
+
+}  // namespace dirka

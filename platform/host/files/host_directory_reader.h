@@ -1,0 +1,58 @@
+#pragma once
+// One pass over a Linux directory: its names, what the directory says of their types, and their DOS
+// aliases. Shared by the path resolution of the drives and by the directory search.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+#include "platform/host/files/short_names.h"
+
+namespace dirka {
+
+/// What readdir tells of an entry's type without a stat.
+enum class HostEntryType : uint8_t { Unknown, Directory, Regular, Link, Special };
+
+/// The names of one directory, packed, with the type and (from readHostDirectoryAt) the alias of
+/// each, one column per field.
+struct HostDirectoryListing {
+  int error = 0;      // 0, or the errno of opening or reading the directory
+  PackedNames names;  // never "." or ".."
+  std::vector<HostEntryType> types;
+  std::vector<ShortName> aliases;  // empty from readHostDirectory
+
+  size_t size() const { return names.size(); }
+  std::string_view name(size_t i) const { return names[i]; }
+  /// The name as a C string, for the calls that take a path relative to the directory.
+  const char* cName(size_t i) const { return names.cName(i); }
+};
+
+/// The names and types of a directory, without aliases (resolving a path needs them only now and then).
+HostDirectoryListing readHostDirectory(const std::string& hostDirectory);
+/// The same, relative to an open directory (which stays open).
+HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name);
+/// The names, types and the alias of every name, read through a descriptor of the open directory,
+/// which stays open, read to its end.
+HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
+
+/// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
+bool readableInParts(int directoryDescriptor);
+/// The names and types of such a directory, read in `parts` stretches by up to `threads` threads,
+/// in the order reading it whole gives; nothing when a stretch cannot be read or memory runs out.
+std::optional<HostDirectoryListing> readInParts(int directoryDescriptor, size_t parts, size_t threads);
+
+/// The DOS error for a failure (an errno) to open or read a directory or one of its entries: 4 for
+/// too many open files, 5 for a refusal, 3 for a directory that is gone, else 100 (disk read error).
+DosError readFailureOf(int error);
+
+/// The host path of a name inside a host directory ("" and "/" both stand for the root).
+std::string joinHostPath(const std::string& hostDirectory, const std::string& name);
+
+/// A host path for the system calls: "" (a drive mapped onto the host root) becomes "/".
+inline std::string rootIfEmpty(const std::string& hostPath) { return hostPath.empty() ? "/" : hostPath; }
+
+}  // namespace dirka

@@ -1,0 +1,154 @@
+#include "platform/host/files/host_directory_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "platform/dos_attributes.h"
+#include "platform/dos_match.h"
+#include "platform/host/files/dos_time.h"
+#include "platform/host/files/host_directory_reader.h"
+#include "platform/host/files/long_paths.h"
+
+namespace dirka {
+
+namespace {
+
+// The directory stays open for the search, so that every detail is asked relative to it.
+struct SearchState {
+  ~SearchState() {
+    if (directory >= 0) ::close(directory);
+  }
+  int directory = -1;
+  std::string spec;
+  bool specMatchesAll = false;  // then no name needs the test
+  uint8_t searchAttribute = 0;
+  size_t dots = 0;  // 2 when "." and ".." come before the names
+  HostDirectoryListing listing;
+  size_t next = 0;
+  int failure = 0;  // the DOS error that ended the search early; every later call returns it
+};
+
+uint8_t typeAttribute(HostEntryType type) {
+  switch (type) {
+    case HostEntryType::Directory:
+      return DirectoryBit;
+    case HostEntryType::Special:
+      return SystemBit;
+    default:
+      return ArchiveBit;
+  }
+}
+
+bool isHiddenName(std::string_view hostName) {
+  return hostName[0] == '.' && hostName != "." && hostName != "..";
+}
+
+// Whether a failure to read an entry's details (an errno) says that the entry is gone.
+bool vanished(int error) { return error == ENOENT || error == ESTALE; }
+
+// The attribute, size and date-time of an entry from the file system; symbolic links are followed,
+// and a link whose target is gone is a file of size 0. Returns 0, or the errno of the failure.
+int readDetails(int directory, const char* hostName, SearchRecord& record) {
+  struct stat info {};
+  if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
+    // "." and ".." stand for the listed directory; once it has been removed they are gone too.
+    if (::fstat(directory, &info) != 0) return errno;
+    if (info.st_nlink == 0) return ENOENT;
+  } else if (::fstatat(directory, hostName, &info, 0) != 0) {
+    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    info.st_mode = S_IFREG | (info.st_mode & 0777);
+    info.st_size = 0;
+  }
+  HostEntryType type = HostEntryType::Special;
+  if (S_ISDIR(info.st_mode)) type = HostEntryType::Directory;
+  if (S_ISREG(info.st_mode)) type = HostEntryType::Regular;
+  uint8_t attribute = typeAttribute(type);
+  if ((info.st_mode & S_IWUSR) == 0) attribute |= ReadOnlyBit;
+  if (isHiddenName(hostName)) attribute |= HiddenBit;
+  record.attribute = attribute;
+  record.size = type == HostEntryType::Regular ? static_cast<int64_t>(info.st_size) : 0;
+  record.dateTime = dosDateTimeFromUnix(static_cast<long long>(info.st_mtime));
+  return 0;
+}
+
+}  // namespace
+
+int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
+  auto state = std::make_shared<SearchState>();
+  state->spec = spec;
+  state->specMatchesAll = dosSpecMatchesAll(spec);
+  state->searchAttribute = searchAttribute;
+  record.state = state;
+  // A directory that cannot be opened or read to its end is an error: a part of it would be a
+  // listing of fewer entries than it holds.
+  state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
+  if (state->directory < 0) return errorNumber(readFailureOf(errno));
+  state->listing = readHostDirectoryAt(state->directory);
+  if (state->listing.error != 0) return errorNumber(readFailureOf(state->listing.error));
+  if (!drives_.atDriveRoot()) state->dots = 2;
+  const int result = findNext(record);
+  return result == 18 ? 2 : result;
+}
+
+int HostDirectorySearch::findNext(SearchRecord& record) {
+  std::string_view dosName;
+  return nextEntry(record, true, dosName);
+}
+
+// Counting needs neither the details nor a copy of each name.
+DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, uint8_t mask) {
+  RestCount rest;
+  record.detailsWanted = false;
+  std::string_view dosName;
+  while ((rest.end = nextEntry(record, false, dosName)) == 0) {
+    if (countsAsListed(record.attribute, dosName, mask)) ++rest.count;
+  }
+  return rest;
+}
+
+int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
+  auto* state = static_cast<SearchState*>(record.state.get());
+  if (state == nullptr) return 18;
+  if (state->failure != 0) return state->failure;
+  static constexpr const char* Dots[] = {".", ".."};
+  while (state->next < state->dots + state->listing.size()) {
+    const size_t position = state->next++;
+    const bool dot = position < state->dots;
+    const size_t index = position - state->dots;
+    const char* hostName = dot ? Dots[position] : state->listing.cName(index);
+    dosName = dot ? std::string_view(hostName) : state->listing.aliases[index].view();
+    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.types[index];
+    if (!state->specMatchesAll && !dosNameMatches(dosName, state->spec)) continue;
+    // What readdir told is enough to skip an entry, or to count one when no details are wanted;
+    // a link or an unknown type needs the file system to say what it is.
+    const bool typeKnown = type != HostEntryType::Link && type != HostEntryType::Unknown;
+    uint8_t attribute = typeAttribute(type);
+    if (isHiddenName(hostName)) attribute |= HiddenBit;
+    if (typeKnown && !dosAttributeEligible(attribute, state->searchAttribute)) continue;
+    if (typeKnown && !record.detailsWanted) {
+      record.attribute = attribute;
+      record.size = 0;
+      record.dateTime = 0;
+      if (named) record.name = dosName;
+      return 0;
+    }
+    ++detailQueries_;
+    const int error = readDetails(state->directory, hostName, record);
+    if (vanished(error)) continue;
+    if (error != 0) {
+      state->failure = errorNumber(readFailureOf(error));
+      return state->failure;
+    }
+    if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
+    if (named) record.name = dosName;
+    return 0;
+  }
+  return 18;
+}
+
+}  // namespace dirka

@@ -1,0 +1,19 @@
+#include "platform/host/files/write_all.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace dirka {
+
+int writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put == 0 ? ENOSPC : errno;
+    bytes.remove_prefix(static_cast<size_t>(put));
+  }
+  return 0;
+}
+
+}  // namespace dirka
