@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/host/terminal_colours.h"
-#include "platform/host/terminal_renderer.h"
+#include "platform/host/terminal/terminal_colours.h"
+#include "platform/host/terminal/terminal_renderer.h"
 #include "support/readable_escapes.h"
 #include "support/terminal_model.h"
 
