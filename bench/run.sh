@@ -124,9 +124,9 @@ compare_reports() {  # $1 = directory, $2 = the programs, $3.. = options before 
   for program in $programs; do
     (cd "$dir" && "$build/$program" "$@" . /1 "}$work/new.txt" >/dev/null 2>&1 &&
       "$base/$program" "$@" . /1 "}$work/old.txt" >/dev/null 2>&1) ||
-      { echo "bench: $program $* failed in $dir" >&2; exit 1; }
+      { echo "bench: $program${*:+ $*} failed in $dir" >&2; exit 1; }
     cmp -s "$work/new.txt" "$work/old.txt" ||
-      { echo "bench: $program $* report differs from the base build's in $dir" >&2; exit 1; }
+      { echo "bench: $program${*:+ $*} report differs from the base build's in $dir" >&2; exit 1; }
   done
 }
 compared() {  # $1 = directory: both programs' reports, and the whole report where both builds have it
