@@ -27,7 +27,7 @@ int16_t autoLayoutScore(int fileCount, int pageLength) {
   return static_cast<int16_t>(truncatedScale(fileCount, pageLength, 20));
 }
 
-int16_t automaticLayout(int score) {
+DisplayFormat automaticLayout(int score) {
   if (score <= 18) return DisplayFormat::OnePerLine;
   if (score <= 40) return DisplayFormat::TwoColumns;
   if (score <= 60) return DisplayFormat::ThreeColumns;
@@ -168,7 +168,7 @@ void restoreDirectories(Run& run) {
 void mainFlow(Run& run) {
   applyCommandLine(run, readCommandLine(process().arguments()));
   enterTargetDirectory(run);
-  if (run.settings.sortKey == 0) reportError(run, DosError::InvalidSortOption);
+  if (run.settings.sortKey == SortKey::Invalid) reportError(run, DosError::InvalidSortOption);
   collectEntries(run);
   WorkingSettingsRecord& w = run.settings;
   const int16_t score = autoLayoutScore(run.scan.fileCount, run.screen.pageLength);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/settings.h"
 #include "listing/listing.h"
 #include "output/screen_output.h"
 
@@ -36,7 +37,7 @@ ScreenListingFacts screenFactsOf(const Run& run);
 /// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic.
 int16_t autoLayoutScore(int fileCount, int pageLength);
 /// The display format the automatic choice gives for a score (4 stays for a score above 10000).
-int16_t automaticLayout(int score);
+DisplayFormat automaticLayout(int score);
 
 /// Runs the program on the installed platform and returns its exit code.
 int runProgram(Run& run);

@@ -4,9 +4,9 @@ namespace dirka {
 
 WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block) {
   WorkingSettingsRecord w;
-  w.sortKey = block.sortKey;
+  w.sortKey = SortKey{block.sortKey};
   w.forwardOrder = block.forwardOrder != 0;
-  w.displayFormat = block.displayFormat;
+  w.displayFormat = DisplayFormat{block.displayFormat};
   w.pauseEachScreen = block.pauseEachScreen != 0;
   w.clearScreenFirst = block.clearScreenFirst != 0;
   w.showNotice = block.showNotice != 0;

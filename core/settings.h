@@ -9,24 +9,45 @@
 
 namespace dirka {
 
-namespace SortKey {
-constexpr int16_t Name = 1, Size = 2, Date = 3, Extension = 4, None = 5, Attribute = 6, Time = 7;
-}
+/// The sort keys by the codes the block stores. The block may hold any other code: such a key sorts
+/// nothing and shows no label; 0, which the setup menu accepts, makes the run fail.
+enum class SortKey : int16_t {
+  Invalid = 0,
+  Name = 1,
+  Size = 2,
+  Date = 3,
+  Extension = 4,
+  None = 5,
+  Attribute = 6,
+  Time = 7
+};
 
-namespace DisplayFormat {
-constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 4, FiveColumns = 5,
-                  SummaryStored = 6, SummaryOnly = 10;
-}
+/// The display formats by their codes: the option letter 6 sets 10, the block stores 6 for the
+/// same. The block may hold any other code: below 6 it is a layout that lists nothing, from 7 on
+/// the summary only.
+enum class DisplayFormat : int16_t {
+  OnePerLine = 1,
+  TwoColumns = 2,
+  ThreeColumns = 3,
+  Automatic = 4,
+  FiveColumns = 5,
+  SummaryStored = 6,
+  SummaryOnly = 10
+};
+
+/// The code the block stores for a sort key or display format.
+constexpr int16_t codeOf(SortKey key) { return static_cast<int16_t>(key); }
+constexpr int16_t codeOf(DisplayFormat format) { return static_cast<int16_t>(format); }
 
 /// The three- and five-column layouts start their lines one column further in.
-inline bool indentedLayout(int16_t format) {
+inline bool indentedLayout(DisplayFormat format) {
   return format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
 }
 /// The left margin of the report's lines in a display format: the indented layouts start two
 /// columns in, the others one.
-inline std::string_view reportMargin(int16_t format) { return indentedLayout(format) ? "  " : " "; }
+inline std::string_view reportMargin(DisplayFormat format) { return indentedLayout(format) ? "  " : " "; }
 /// Every format below the stored summary-only value lists the entries before the summary.
-inline bool listsEntries(int16_t format) { return format < DisplayFormat::SummaryStored; }
+inline bool listsEntries(DisplayFormat format) { return format < DisplayFormat::SummaryStored; }
 
 // The block as stored: little-endian, no gaps, booleans one byte (0 false, other values true).
 #pragma pack(push, 1)
@@ -88,8 +109,8 @@ constexpr size_t SortKey = offsetof(SettingsRecord, sortKey),
 }
 
 struct WorkingSettingsRecord {
-  int16_t sortKey = 0;
-  int16_t displayFormat = 0;
+  SortKey sortKey{};
+  DisplayFormat displayFormat{};
   bool pauseEachScreen = false;
   bool showNotice = false;
   bool clearScreenFirst = false;

@@ -14,12 +14,15 @@ namespace {
 
 // The report's margin, except that a listing left on automatic (too many entries for any layout)
 // keeps its banner two columns in.
-std::string headerMargin(int16_t format) {
+std::string headerMargin(DisplayFormat format) {
   return std::string(format == DisplayFormat::Automatic ? reportMargin(DisplayFormat::ThreeColumns)
                                                         : reportMargin(format));
 }
 
-bool layoutFollows(int16_t format) { return format == 1 || format == 2 || format == 3 || format == 5; }
+bool layoutFollows(DisplayFormat format) {
+  return format == DisplayFormat::OnePerLine || format == DisplayFormat::TwoColumns ||
+         format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
+}
 
 }  // namespace
 

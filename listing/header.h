@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace dirka {
 
 class Output;
@@ -13,7 +15,7 @@ inline constexpr std::string_view BannerNotice = "one directory, listed, sorted 
 
 struct HeaderFacts {
   bool showNotice = false;
-  int16_t displayFormat = 0;
+  DisplayFormat displayFormat{};
   /// The notice of the title bar.
   std::string_view noticeText;
   std::string_view displayPath;

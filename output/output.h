@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace dirka {
 
 /// The vertical line (code page 437) between the cells of a line while dividers are drawn.
@@ -41,7 +43,7 @@ public:
 
   /// The closing rule of a listing in a display format; on the screen with dividers, joins at the
   /// columns given.
-  virtual void writeClosing(int displayFormat, std::initializer_list<int> joinColumns) = 0;
+  virtual void writeClosing(DisplayFormat displayFormat, std::initializer_list<int> joinColumns) = 0;
 };
 
 }  // namespace dirka

@@ -12,8 +12,8 @@ void ReportOutput::endFiveColumnCell(bool lineDone) {
   }
 }
 
-void ReportOutput::writeClosing(int displayFormat, std::initializer_list<int>) {
-  writePrintedRule(*this, static_cast<int16_t>(displayFormat));
+void ReportOutput::writeClosing(DisplayFormat displayFormat, std::initializer_list<int>) {
+  writePrintedRule(*this, displayFormat);
 }
 
 }  // namespace dirka

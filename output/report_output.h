@@ -18,7 +18,7 @@ public:
   void skipEmptyCell(int) override {}
   int pageLength() const override { return 0; }
   bool pauseForKey() override { return false; }
-  void writeClosing(int displayFormat, std::initializer_list<int>) override;
+  void writeClosing(DisplayFormat displayFormat, std::initializer_list<int>) override;
 
 private:
   ReportChannel& channel_;

@@ -50,7 +50,7 @@ void ScreenOutput::skipEmptyCell(int width) {
 
 bool ScreenOutput::pauseForKey() { return dirka::pauseForKey(facts_.colours); }
 
-void ScreenOutput::writeClosing(int, std::initializer_list<int> joinColumns) {
+void ScreenOutput::writeClosing(DisplayFormat, std::initializer_list<int> joinColumns) {
   writeScreenRule();
   if (dividers()) {
     for (const int column : joinColumns) {

@@ -28,7 +28,7 @@ public:
   void skipEmptyCell(int width) override;
   int pageLength() const override { return facts_.pauseEachScreen ? facts_.pageLength : 0; }
   bool pauseForKey() override;
-  void writeClosing(int displayFormat, std::initializer_list<int> joinColumns) override;
+  void writeClosing(DisplayFormat displayFormat, std::initializer_list<int> joinColumns) override;
 
 private:
   ScreenListingFacts facts_;

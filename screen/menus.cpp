@@ -81,7 +81,8 @@ void askSetupQuestions() {
          " Sort Type .......... (1-name 2-size 3-date 4-extn 5-none 6-attr 7-time)\r\n"
          " Your choice ?  ",
          1, 17, 7);
-  if (block.sortKey != SortKey::None) yesNo(Offset::ForwardOrder, " Forward Sort Order      [Y/N]  ?   ");
+  if (block.sortKey != codeOf(SortKey::None))
+    yesNo(Offset::ForwardOrder, " Forward Sort Order      [Y/N]  ?   ");
   yesNo(Offset::PauseEachScreen, " Pause Automatically     [Y/N]  ?   ");
   yesNo(Offset::ShowNotice, " Show Copyright Notice   [Y/N]  ?   ");
   yesNo(Offset::ClearScreenFirst, " Clear Screen First      [Y/N]  ?   ");

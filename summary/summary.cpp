@@ -57,12 +57,13 @@ constexpr SortLabels SortLabelTable[] = {
     {"tm", "Time"},       // 7
 };
 
-const SortLabels& sortLabels(int16_t sortKey) {
-  return SortLabelTable[(sortKey >= 1 && sortKey <= 7) ? sortKey : 0];
+const SortLabels& sortLabels(SortKey sortKey) {
+  const int16_t code = codeOf(sortKey);
+  return SortLabelTable[(code >= 1 && code <= 7) ? code : 0];
 }
 }  // namespace
 
-std::string shortSortLabel(int16_t sortKey) { return sortLabels(sortKey).shortLabel; }
-std::string longSortLabel(int16_t sortKey) { return sortLabels(sortKey).longLabel; }
+std::string shortSortLabel(SortKey sortKey) { return sortLabels(sortKey).shortLabel; }
+std::string longSortLabel(SortKey sortKey) { return sortLabels(sortKey).longLabel; }
 
 }  // namespace dirka

@@ -36,7 +36,7 @@ void soundAlarm(bool alarmSound);
 
 /// The two-letter sort label of the screen ("na") and the word of the report ("Name"); empty for
 /// a key outside 1 to 7.
-std::string shortSortLabel(int16_t sortKey);
-std::string longSortLabel(int16_t sortKey);
+std::string shortSortLabel(SortKey sortKey);
+std::string longSortLabel(SortKey sortKey);
 
 }  // namespace dirka

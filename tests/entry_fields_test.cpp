@@ -91,7 +91,7 @@ TEST_F(EntryFieldsTest, TimePieces) {
   struct Case {
     const char* name;
     uint32_t dateTime;
-    int16_t sortKey;
+    SortKey sortKey;
     const char* longTime;
     const char* shortTime;
   };

@@ -31,7 +31,7 @@ protected:
   std::string headerOnReport(int16_t format, bool notice, std::string_view displayPath = "C:\\WORK\\*.TXT") {
     run.report.open("R.TXT");
     ReportOutput out(run.report);
-    writeReportHeader(out, HeaderFacts{notice, format, BuiltInNotice, displayPath});
+    writeReportHeader(out, HeaderFacts{notice, DisplayFormat{format}, BuiltInNotice, displayPath});
     return pc.reports["R.TXT"];
   }
 };
@@ -64,7 +64,7 @@ TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
 TEST_F(HeaderTest, TitleStandsOnTheCursorRowAndTheCursorGoesBelowIt) {
   pc.console.writeText("one\r\ntwo\r\nthree");
   ScreenOutput out(ScreenListingFacts{});
-  writeScreenHeader(out, HeaderFacts{false, 1, BuiltInNotice, "C:\\WORK\\*.*"});
+  writeScreenHeader(out, HeaderFacts{false, DisplayFormat::OnePerLine, BuiltInNotice, "C:\\WORK\\*.*"});
   EXPECT_EQ(row(3).substr(0, 5), "three");
   EXPECT_EQ(row(3).substr(13, 53), Title);
   EXPECT_EQ(pc.console.cursorRow(), 4);

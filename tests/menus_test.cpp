@@ -165,7 +165,7 @@ TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {
   Block second = defaults();
   second[SettingsOffset::DisplayFormat] = 1;
   EXPECT_EQ(pc.writtenBlocks[1], second);
-  EXPECT_EQ(run.settings.displayFormat, 1);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::OnePerLine);
   EXPECT_EQ(pc.console.keyReads, 32);
 }
 
@@ -186,14 +186,14 @@ TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
     pc.console.clearScreen();
     pc.console.sounds.clear();
     pc.writeBlockError = 5;
-    run.settings.sortKey = 99;
+    run.settings.sortKey = SortKey{99};
     EXPECT_EQ(runStep([&] { menu(run); }), 1);
     const int y = rowWith("Error writing to Executable File!");
     ASSERT_NE(y, 0);
     EXPECT_EQ(row(y).substr(0, 34), "Error writing to Executable File! ");
     EXPECT_TRUE(pc.console.sounds.empty());
     EXPECT_EQ(rowWith("Review your choices"), 0);
-    EXPECT_EQ(run.settings.sortKey, 99);  // the settings were not reloaded
+    EXPECT_EQ(run.settings.sortKey, SortKey{99});  // the settings were not reloaded
   }
 }
 
@@ -225,14 +225,14 @@ TEST_F(MenusTest, OptionKRunsTheSetupAfterTheArguments) {
   ASSERT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_EQ(pc.writtenBlocks[0][SettingsOffset::DisplayFormat], 6);
   // The reload after the menu replaces the 1 given on the command line.
-  EXPECT_EQ(run.settings.displayFormat, 6);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::SummaryStored);
 }
 
 TEST_F(MenusTest, OptionXRunsTheAlarmMenuAtOnce) {
   struct Case {
     const char* name;
     const char* options;
-    int16_t sortKey;
+    SortKey sortKey;
   } cases[] = {{"letters before X no longer count", "/SX", SortKey::Extension},
                {"letters after X count", "/XS", SortKey::Size}};
   for (const Case& c : cases) {

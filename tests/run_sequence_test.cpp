@@ -87,10 +87,10 @@ TEST(AutoLayoutScoreTest, EntryCountsPerLayoutForCommonScreens) {
     const int lastRow = c.screenRows - 1 - 4;
     for (int count = 0; count <= 520; ++count) {
       auto within = [count](Range r) { return count >= r.first && count <= r.last; };
-      const int16_t expected = within(c.one)     ? DisplayFormat::OnePerLine
-                               : within(c.two)   ? DisplayFormat::TwoColumns
-                               : within(c.three) ? DisplayFormat::ThreeColumns
-                                                 : DisplayFormat::FiveColumns;
+      const DisplayFormat expected = within(c.one)     ? DisplayFormat::OnePerLine
+                                     : within(c.two)   ? DisplayFormat::TwoColumns
+                                     : within(c.three) ? DisplayFormat::ThreeColumns
+                                                       : DisplayFormat::FiveColumns;
       ASSERT_EQ(automaticLayout(autoLayoutScore(count, lastRow)), expected)
           << count << " entries on a " << c.screenRows << "-row screen";
     }
@@ -106,7 +106,7 @@ TEST(AutomaticLayoutTest, ScoreBoundaries) {
                         {60, 3}, {61, 5}, {10000, 5}, {10001, 4}, {32767, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE("score " + std::to_string(c.score));
-    EXPECT_EQ(automaticLayout(c.score), c.format);
+    EXPECT_EQ(automaticLayout(c.score), DisplayFormat{c.format});
   }
 }
 
@@ -332,7 +332,7 @@ TEST_F(RunSequenceTest, TheAutomaticLayoutFollowsTheEntryCountOnA25RowScreen) {
     addFiles("C:", c.entries);
     EXPECT_EQ(runWith({}), 0);
     EXPECT_EQ(run.scan.fileCount, c.entries);
-    EXPECT_EQ(run.settings.displayFormat, c.format);
+    EXPECT_EQ(run.settings.displayFormat, DisplayFormat{c.format});
   }
 }
 

@@ -502,7 +502,7 @@ TEST_F(SummaryTest, MonochromeBarIsReverseVideo) {
 struct SortLabelRow {
   const char* name;
   int16_t format;
-  int16_t sortKey;
+  SortKey sortKey;
   int labelColumn;  // 0 when no label is shown
 };
 
@@ -517,7 +517,7 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
     SCOPED_TRACE(r.name);
     freshRun();
     run.settings.showSortType = true;
-    run.settings.displayFormat = r.format;
+    run.settings.displayFormat = DisplayFormat{r.format};
     run.settings.sortKey = r.sortKey;
     setEntries(3, 0);
     if (r.format > 5) {
@@ -530,7 +530,7 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
       EXPECT_EQ(row(9), Rule + " ");
       continue;
     }
-    const std::string label = std::string(" ") + shortLabels[r.sortKey] + " ";
+    const std::string label = std::string(" ") + shortLabels[codeOf(r.sortKey)] + " ";
     EXPECT_EQ(textAt(r.labelColumn, 9, 4), label);
     for (int x = r.labelColumn; x < r.labelColumn + 4; ++x) EXPECT_EQ(attributeAt(x, 9), 0x70);
   }
@@ -592,7 +592,7 @@ TEST_F(SummaryTest, ReportFormLines) {
   for (const ReportRow& r : rows) {
     SCOPED_TRACE(r.name);
     freshRun();
-    run.settings.displayFormat = r.format;
+    run.settings.displayFormat = DisplayFormat{r.format};
     run.settings.forwardOrder = r.forward;
     run.settings.wasteThreshold = 0;
     run.settings.freeThreshold = 100;
@@ -610,7 +610,7 @@ TEST_F(SummaryTest, ReportNamesEverySortOrder) {
   for (int16_t key = 1; key <= 7; ++key) {
     SCOPED_TRACE(labels[key]);
     freshRun();
-    run.settings.sortKey = key;
+    run.settings.sortKey = SortKey{key};
     const std::string report = printReport();
     EXPECT_NE(report.find(std::string(" Files sorted by ") + labels[key] + "\r\n"), std::string::npos);
   }

@@ -32,10 +32,10 @@ protected:
 TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
   pc.putUserFile("dirka", "sortKey = 2\nforwardOrder = no\ninitialCapital = no\n");
   startUp(run);
-  EXPECT_EQ(run.settings.sortKey, 2);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Size);
   EXPECT_FALSE(run.settings.forwardOrder);
   EXPECT_EQ(settingsBlock().initialCapital, 0);  // read from the block itself by the entry fields
-  EXPECT_EQ(run.settings.displayFormat, 4);      // not in the file: the executable's value
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::Automatic);  // not in the file: the executable's value
   EXPECT_TRUE(pc.warnings.empty());
 }
 
@@ -53,7 +53,7 @@ TEST_F(UserSettingsTest, EachBadLineIsToldWithTheFileAndItsLine) {
                 "dirka: " + DirkaFile + ":2: unknown setting \"colour\"; line ignored",
                 "dirka: " + DirkaFile + ":3: wasteThreshold must be from 0 to 99, not 100; line ignored",
             }));
-  EXPECT_EQ(run.settings.sortKey, 2);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Size);
   EXPECT_EQ(run.settings.wasteThreshold, 50);
 }
 
@@ -80,7 +80,7 @@ TEST_F(UserSettingsTest, EachProgramReadsItsOwnFile) {
   pc.putUserFile("dirka", "sortKey = 2\n");
   pc.putUserFile("dirka-across", "sortKey = 3\n");
   startUp(run);
-  EXPECT_EQ(run.settings.sortKey, 3);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Date);
 }
 
 TEST_F(UserSettingsTest, AnExecutableThatIsNotTheUsersSavesIntoANewUserFile) {
