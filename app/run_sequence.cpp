@@ -40,7 +40,7 @@ void loadWorkingSettings(Run& run) {
   run.directories.targetDriveDirectory.clear();
   run.directories.targetDrive.clear();
   run.scan = Scan{};
-  run.settings = workingSettingsFrom(settingsBlock());
+  run.settings = workingSettingsFrom(run.settingsBlock);
   run.colours = takeScreenColours(run.screen.colourAdapter, run.settings.directoryColourOffset);
   run.setupRequested = false;
 }
@@ -50,7 +50,7 @@ void startUp(Run& run) {
   c.setAttribute(c.attributeAtCursor());
   run.screen = detectVideo();
   run.noticeText = BuiltInNotice;
-  loadUserSettings(run.variant->programName);
+  run.settingsBlock = loadUserSettings(run.variant->programName, run.settingsBlock);
   run.startRow = c.cursorRow();
   loadWorkingSettings(run);
 }
@@ -127,7 +127,7 @@ void changeDirectoryOrKeepError(Run& run, std::string_view path) {
 
 Listing listingOf(const Run& run) {
   const WorkingSettingsRecord& w = run.settings;
-  return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
+  return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, run.settingsBlock),
                  run.variant};
 }
 

@@ -16,9 +16,10 @@ struct Run;
 inline constexpr std::string_view BuiltInNotice = "lists one directory, sorted and summed up";
 static_assert(BuiltInNotice.size() == 41);
 
-/// Finds the screen, takes the settings from the block and the colours from the screen.
+/// Finds the screen, lays the user's settings file over the run's block, takes the settings from
+/// the block and the colours from the screen.
 void startUp(Run& run);
-/// Takes the working settings from the settings block and the colours from the screen again (at
+/// Takes the working settings from the run's settings block and the colours from the screen again (at
 /// start-up and after each menu); the expanded path and the run's totals start empty.
 void loadWorkingSettings(Run& run);
 /// Reads and acts on the command line, lists the directory and the summary and restores the

@@ -24,4 +24,8 @@ WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block) {
   return w;
 }
 
+std::array<uint8_t, SettingsBlockSize> settingsBytes(const SettingsRecord& block) {
+  return std::bit_cast<std::array<uint8_t, SettingsBlockSize>>(block);
+}
+
 }  // namespace dirka

@@ -2,6 +2,7 @@
 // The persistent settings block (25 bytes inside the executable) and the working settings a run
 // takes from it.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -82,10 +83,12 @@ inline constexpr uint8_t DefaultSettingsBytes[SettingsBlockSize] = {
     0x04, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x00,
     0x01, 0x01, 0x01, 0x01, 0x08, 0x00, 0x32, 0x00, 0x0A, 0x00, 0x01, 0x01};
 
-/// The block in the running image. The menus edit it in place and write it back to the file.
-SettingsRecord& settingsBlock();
-uint8_t* settingsBlockBytes();
-/// Byte offsets of every field, for the prompts that edit the block through its raw bytes.
+/// The block as the executable file holds it: the bytes it was built with, or those a save has
+/// written into the file since. A run starts from it; nothing changes it while a run lasts.
+SettingsRecord executableSettingsBlock();
+/// The block's bytes as they are stored.
+std::array<uint8_t, SettingsBlockSize> settingsBytes(const SettingsRecord& block);
+/// Byte offsets of every field, where the block's stored bytes are read or written field by field.
 namespace SettingsOffset {
 constexpr size_t SortKey = offsetof(SettingsRecord, sortKey),
                  DisplayFormat = offsetof(SettingsRecord, displayFormat),
@@ -133,8 +136,5 @@ struct WorkingSettingsRecord {
 /// The working settings of a block: its booleans as true or false, the directory colour offset's
 /// low byte. initialCapital and snowCheck have no working copy.
 WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block);
-
-/// Restores the block in memory to the bytes the executable was built with (tests only).
-void restoreDefaultSettingsBlock();
 
 }  // namespace dirka

@@ -37,10 +37,10 @@ TEST_F(EntryFieldsTest, NameAndExtensionInTheCaseTheSettingsAsk) {
 }
 
 TEST_F(EntryFieldsTest, InitialCapitalComesFromTheSettingsBlockOnly) {
-  settingsBlock().initialCapital = 0;
+  run.settingsBlock.initialCapital = 0;
   run.settings = WorkingSettingsRecord{};
   DisplayPieces pieces = splitDisplayName(fileEntry("MIXED", 0));
-  applyNameCase(pieces, nameCaseOf(run.settings, settingsBlock()));
+  applyNameCase(pieces, nameCaseOf(run.settings, run.settingsBlock));
   EXPECT_EQ(pieces.displayName, "mixed");
 }
 

@@ -15,7 +15,6 @@ namespace {
 using Block = std::vector<uint8_t>;
 
 Block defaults() { return Block(DefaultSettingsBytes, DefaultSettingsBytes + SettingsBlockSize); }
-Block currentBlock() { return Block(settingsBlockBytes(), settingsBlockBytes() + SettingsBlockSize); }
 
 // A screen tall enough that a whole setup pass stays on it.
 class MenusTest : public PcTest {
@@ -28,6 +27,11 @@ protected:
                                           {SoundEvent::Delay, 600},
                                           {SoundEvent::ToneOff, 0}};
     return pc.console.sounds == tone;
+  }
+  /// The run's block as stored.
+  Block currentBlock() const {
+    const auto bytes = settingsBytes(run.settingsBlock);
+    return Block(bytes.begin(), bytes.end());
   }
 };
 
@@ -155,6 +159,27 @@ TEST_F(MenusTest, AnswersAndConditionalQuestions) {
       EXPECT_EQ(rowWith(c.skipped), 0);
     }
   }
+}
+
+// Each run holds its own block: a menu edits and saves the block of its run, while the
+// executable's image, another run's block and the block of a run made afterwards stay as built.
+TEST_F(MenusTest, AMenuEditsOnlyTheBlockOfItsRun) {
+  const dirka::Run other(DownVariant);
+  const auto bytesOf = [](const SettingsRecord& block) {
+    const auto bytes = settingsBytes(block);
+    return Block(bytes.begin(), bytes.end());
+  };
+  pc.console.pushKeys("2");
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
+  Block expected = defaults();
+  expected[SettingsOffset::DisplayFormat] = 2;
+  ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+  EXPECT_EQ(pc.writtenBlocks[0], expected);
+  EXPECT_EQ(currentBlock(), expected);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::TwoColumns);
+  EXPECT_EQ(bytesOf(other.settingsBlock), defaults());
+  EXPECT_EQ(bytesOf(executableSettingsBlock()), defaults());
+  EXPECT_EQ(bytesOf(dirka::Run(DownVariant).settingsBlock), defaults());
 }
 
 TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {

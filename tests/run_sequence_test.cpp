@@ -310,7 +310,7 @@ TEST_F(RunSequenceTest, TheScreenIsClearedOnlyWhenAskedAndNotRedirected) {
 TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) {
   pc.addDrive('D');
   pc.addDirectory("D:\\DATA");
-  settingsBlock().sortKey = 0;
+  run.settingsBlock.sortKey = 0;
   EXPECT_EQ(runWith({"D:\\DATA"}), ErrorReportExitCode);
   EXPECT_EQ(errorNumber(run.errorCode), 200);
   EXPECT_EQ(run.directories.targetDriveDirectory, "D:\\");

@@ -26,7 +26,7 @@ class UserSettingsTest : public PcTest {
 protected:
   UserSettingsTest() : PcTest(50) {}
 
-  int16_t blockSortKey() const { return settingsBlock().sortKey; }
+  int16_t blockSortKey() const { return run.settingsBlock.sortKey; }
 };
 
 TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
@@ -34,9 +34,23 @@ TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
   startUp(run);
   EXPECT_EQ(run.settings.sortKey, SortKey::Size);
   EXPECT_FALSE(run.settings.forwardOrder);
-  EXPECT_EQ(settingsBlock().initialCapital, 0);  // read from the block itself by the entry fields
+  EXPECT_EQ(run.settingsBlock.initialCapital, 0);  // read from the block itself by the entry fields
   EXPECT_EQ(run.settings.displayFormat, DisplayFormat::Automatic);  // not in the file: the executable's value
   EXPECT_TRUE(pc.warnings.empty());
+}
+
+// The file is laid over the block of the run that starts up: a run made afterwards in the same
+// process starts from the executable's block again, and reads the file itself when it starts up.
+TEST_F(UserSettingsTest, StartUpLaysTheFileOverItsOwnRunsBlockOnly) {
+  pc.putUserFile("dirka", "sortKey = 2\n");
+  startUp(run);
+  EXPECT_EQ(blockSortKey(), 2);
+  dirka::Run next(DownVariant);
+  EXPECT_EQ(+next.settingsBlock.sortKey, 4);
+  pc.userFiles.clear();
+  startUp(next);
+  EXPECT_EQ(next.settings.sortKey, SortKey::Extension);
+  EXPECT_EQ(blockSortKey(), 2);
 }
 
 TEST_F(UserSettingsTest, NoFileLeavesTheBlockAsBuilt) {
@@ -257,7 +271,7 @@ TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
     pc.userFiles.clear();
     pc.failureReports.clear();
     if (c.file != nullptr) pc.putUserFile("dirka", c.file);
-    settingsBlock().sortKey = c.blockSortKey;
+    run.settingsBlock.sortKey = c.blockSortKey;
     EXPECT_EQ(runWith({}), ErrorReportExitCode);
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
   }
