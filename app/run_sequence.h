@@ -32,8 +32,15 @@ void collectEntries(Run& run);
 void restoreDirectories(Run& run);
 /// The scan's entries as the layouts list them: with the working settings and the run's variant.
 Listing listingOf(const Run& run);
-/// What the screen's output takes from the run: dividers, pauses, page length and colours.
+/// Writes the listing to the run's one output, chosen here: the screen is cleared when asked, the
+/// automatic layout is chosen, the printer is checked, then the header, the sorted entries in the
+/// layout and the summary follow.
+void writeListing(Run& run);
+/// What the screen's output takes from the run: dividers, pauses, page length, colours, the clear
+/// before the header and the kind of adapter.
 ScreenListingFacts screenFactsOf(const Run& run);
+/// What the summary shows besides its figures.
+SummaryFacts summaryFactsOf(const Run& run);
 
 /// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic.
 int16_t autoLayoutScore(int fileCount, int pageLength);

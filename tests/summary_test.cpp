@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_sequence.h"
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "output/report_output.h"
+#include "output/screen_output.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"
-#include "summary/summary_forms.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -68,8 +69,8 @@ protected:
   /// The screen form of the run's summary; `shown` keeps the figures it showed.
   void showScreenSummary() {
     shown = figures();
-    printScreenSummary(
-        shown, ScreenSummaryFacts{run.settings, run.path.displayPath, run.colours, run.screen.colourAdapter});
+    ScreenOutput out(screenFactsOf(run));
+    out.summary(shown, summaryFactsOf(run));
   }
   SummaryFigures shown;
 
@@ -109,7 +110,7 @@ protected:
   std::string printReport(const std::string& name = "R.TXT") {
     run.report.open(name);
     ReportOutput out(run.report);
-    printReportSummary(out, figures(), run.settings, run.path.targetDirectory, run.path.fileSpec);
+    out.summary(figures(), summaryFactsOf(run));
     run.report.close(false);
     return pc.reports[name];
   }
