@@ -318,6 +318,47 @@ TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) 
   EXPECT_EQ(currentDirectoryOf('D'), "");
 }
 
+// The block may hold codes that no option letter or question gives, and they run as they always
+// have: a sort key outside 1 to 7 sorts nothing and names no order, a display format below 6 that
+// is no layout lists no entries but names the order, one above 6 shows the summary only.
+TEST_F(RunSequenceTest, CodesOutsideTheKnownOnesRunAsBefore) {
+  struct Case {
+    const char* name;
+    int16_t sortKey;
+    int16_t displayFormat;
+    bool listed;
+    const char* sortedBy;  // the "Files sorted by" line, or nullptr for none
+  };
+  const Case cases[] = {
+      {"sort key 9", 9, 1, true, " Files sorted by \r\n"},
+      {"sort key -1", -1, 1, true, " Files sorted by \r\n"},
+      {"display format 0", 1, 0, false, " Files sorted by Name\r\n"},
+      {"display format 7", 1, 7, false, nullptr},
+      {"display format 9", 1, 9, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    pc = MemoryPc();
+    pc.install();
+    pc.addFile("C:\\BBB.TXT", 10);
+    pc.addFile("C:\\AAA.TXT", 10);
+    run.settingsBlock.sortKey = c.sortKey;
+    run.settingsBlock.displayFormat = c.displayFormat;
+    EXPECT_EQ(runWith({"}R.TXT"}), 0);
+    EXPECT_EQ(codeOf(run.settings.sortKey), c.sortKey);
+    const std::string report = upperCased(pc.reports["R.TXT"]);
+    const size_t b = report.find("BBB ");
+    const size_t a = report.find("AAA ");
+    EXPECT_EQ(b != std::string::npos && a != std::string::npos, c.listed) << report;
+    if (c.listed) {
+      EXPECT_LT(b, a) << "the find order is kept";
+    }
+    const std::string sorted = c.sortedBy != nullptr ? upperCased(c.sortedBy) : "FILES SORTED BY";
+    EXPECT_EQ(report.find(sorted) != std::string::npos, c.sortedBy != nullptr) << report;
+  }
+}
+
 TEST_F(RunSequenceTest, TheAutomaticLayoutFollowsTheEntryCountOnA25RowScreen) {
   struct Case {
     int entries;
