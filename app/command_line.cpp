@@ -141,13 +141,15 @@ void endUnlessSaved(MenuOutcome outcome, std::string_view menu) {
 }  // namespace
 
 void setupMenu(Run& run) {
-  endUnlessSaved(runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName}), "setup");
+  endUnlessSaved(
+      runSetupMenu(MenuFacts{run.colours, run.screen, run.variant->programName}, run.settingsBlock), "setup");
   run.startRow = 0;
   loadWorkingSettings(run);
 }
 
 void alarmMenu(Run& run) {
-  endUnlessSaved(runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName}), "alarm");
+  endUnlessSaved(
+      runAlarmMenu(MenuFacts{run.colours, run.screen, run.variant->programName}, run.settingsBlock), "alarm");
   run.startRow = 0;
   loadWorkingSettings(run);
 }
@@ -186,7 +188,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
       case Argument::Kind::ShowSettings:
         // They are no listing: they begin where the run did, unless a menu has drawn since.
         if (run.startRow > 0) console().moveCursor(1, run.startRow);
-        showEffectiveSettings(run.variant->programName);
+        showEffectiveSettings(run.variant->programName, run.settingsBlock);
       case Argument::Kind::Device:
         run.commandLine.lastDeviceName = argument.text;
         break;

@@ -56,8 +56,8 @@ bool isHostPathArgument(std::string_view argument);
 /// empties the expanded path), a path is analysed. Then the report is opened, the current
 /// directory is analysed when no path was given, and the setup menu runs when K asked for it.
 void applyCommandLine(Run& run, const std::vector<Argument>& arguments);
-/// The setup menu (K) and the alarm menu (X), each followed by the working settings taken from the
-/// block again.
+/// The setup menu (K) and the alarm menu (X) on the run's block, each followed by the working
+/// settings taken from the block again.
 void setupMenu(Run& run);
 void alarmMenu(Run& run);
 /// Applies the letters of one option group in order.

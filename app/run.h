@@ -45,6 +45,9 @@ struct Run {
   /// there on row 1); 0 once a menu has drawn on the screen.
   int startRow = 0;
   Colours colours;
+  /// The settings block of this run: the executable's, with the user's settings file laid over it
+  /// at start-up. The menus edit and save it; the working settings are taken from it.
+  SettingsRecord settingsBlock = executableSettingsBlock();
   WorkingSettingsRecord settings;
   /// The setup menu was asked for with K; it runs once the command line is read.
   bool setupRequested = false;

@@ -1,10 +1,12 @@
 #include "app/run_sequence.h"
 
+#include <memory>
 #include <span>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/error_report.h"
+#include "app/printer_check.h"
 #include "app/run.h"
 #include "app/user_settings.h"
 #include "core/directories.h"
@@ -14,12 +16,11 @@
 #include "core/truncated_arith.h"
 #include "dirdata/entries.h"
 #include "dirdata/sorting.h"
-#include "listing/header.h"
 #include "listing/listing.h"
 #include "output/report_output.h"
 #include "output/screen_output.h"
 #include "platform/platform.h"
-#include "summary/summary_forms.h"
+#include "summary/summary.h"
 
 namespace dirka {
 
@@ -27,7 +28,7 @@ int16_t autoLayoutScore(int fileCount, int pageLength) {
   return static_cast<int16_t>(truncatedScale(fileCount, pageLength, 20));
 }
 
-int16_t automaticLayout(int score) {
+DisplayFormat automaticLayout(int score) {
   if (score <= 18) return DisplayFormat::OnePerLine;
   if (score <= 40) return DisplayFormat::TwoColumns;
   if (score <= 60) return DisplayFormat::ThreeColumns;
@@ -40,7 +41,7 @@ void loadWorkingSettings(Run& run) {
   run.directories.targetDriveDirectory.clear();
   run.directories.targetDrive.clear();
   run.scan = Scan{};
-  run.settings = workingSettingsFrom(settingsBlock());
+  run.settings = workingSettingsFrom(run.settingsBlock);
   run.colours = takeScreenColours(run.screen.colourAdapter, run.settings.directoryColourOffset);
   run.setupRequested = false;
 }
@@ -50,7 +51,7 @@ void startUp(Run& run) {
   c.setAttribute(c.attributeAtCursor());
   run.screen = detectVideo();
   run.noticeText = BuiltInNotice;
-  loadUserSettings(run.variant->programName);
+  run.settingsBlock = loadUserSettings(run.variant->programName, run.settingsBlock);
   run.startRow = c.cursorRow();
   loadWorkingSettings(run);
 }
@@ -69,23 +70,23 @@ void warnOfUnlistedEntries(int unlisted) {
                                : name + count + " more matching entries were not listed" + rest);
 }
 
-void writeHeader(Run& run, Output& out) {
-  // The printer is asked for the last device argument, even when a later argument put the
-  // listing back on the screen.
+// The one place where the destination is chosen: the report when a device argument redirected
+// the listing, else the screen.
+std::unique_ptr<Output> outputFor(Run& run) {
+  if (run.commandLine.device) return std::make_unique<ReportOutput>(run.report);
+  return std::make_unique<ScreenOutput>(screenFactsOf(run));
+}
+
+// The printer is asked for the last device argument, even when a later argument put the listing
+// back on the screen.
+void checkPrinter(Run& run) {
   if (isPrinterDevice(run.commandLine.lastDeviceName) && !printerReady())
     reportError(run, DosError::PrinterFault);
+}
+
+HeaderFacts headerFactsOf(const Run& run) {
   const WorkingSettingsRecord& w = run.settings;
-  const HeaderFacts facts{w.showNotice,
-                          w.displayFormat,
-                          run.noticeText,
-                          run.path.displayPath,
-                          run.colours.directoryColour,
-                          run.colours.background};
-  if (run.commandLine.device) {
-    writeReportHeader(out, facts);
-  } else {
-    writeScreenHeader(out, facts);
-  }
+  return HeaderFacts{w.showNotice, w.displayFormat, run.noticeText, run.path.displayPath};
 }
 
 void listEntries(const Run& run, Output& out) {
@@ -108,16 +109,6 @@ void listEntries(const Run& run, Output& out) {
   }
 }
 
-void printSummary(Run& run, Output& out) {
-  const SummaryFigures figures = summaryFigures(run.scan, run.disk, run.path.fileSpec, run.settings);
-  if (run.commandLine.device) {
-    printReportSummary(out, figures, run.settings, run.path.targetDirectory, run.path.fileSpec);
-  } else {
-    printScreenSummary(figures, ScreenSummaryFacts{run.settings, run.path.displayPath, run.colours,
-                                                   run.screen.colourAdapter});
-  }
-}
-
 void changeDirectoryOrKeepError(Run& run, std::string_view path) {
   const DosError error = changeDirectory(path);
   if (error != DosError::None) run.pendingIoError = error;
@@ -127,13 +118,18 @@ void changeDirectoryOrKeepError(Run& run, std::string_view path) {
 
 Listing listingOf(const Run& run) {
   const WorkingSettingsRecord& w = run.settings;
-  return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, settingsBlock()),
+  return Listing{run.scan.entryTable, w.displayFormat, w.sortKey, nameCaseOf(w, run.settingsBlock),
                  run.variant};
 }
 
 ScreenListingFacts screenFactsOf(const Run& run) {
   const WorkingSettingsRecord& w = run.settings;
-  return ScreenListingFacts{w.dividerLines, w.pauseEachScreen, run.screen.pageLength, run.colours};
+  return ScreenListingFacts{w.dividerLines, w.pauseEachScreen,  run.screen.pageLength,
+                            run.colours,    w.clearScreenFirst, run.screen.colourAdapter};
+}
+
+SummaryFacts summaryFactsOf(const Run& run) {
+  return SummaryFacts{run.settings, run.path.displayPath, run.path.targetDirectory, run.path.fileSpec};
 }
 
 void collectEntries(Run& run) {
@@ -165,22 +161,25 @@ void restoreDirectories(Run& run) {
   run.report.close(run.errorCode != DosError::None);
 }
 
+void writeListing(Run& run) {
+  const std::unique_ptr<Output> out = outputFor(run);
+  out->begin();
+  WorkingSettingsRecord& w = run.settings;
+  if (w.displayFormat == DisplayFormat::Automatic)
+    w.displayFormat = automaticLayout(autoLayoutScore(run.scan.fileCount, run.screen.pageLength));
+  checkPrinter(run);
+  out->header(headerFactsOf(run));
+  orderEntries(run.scan.entryTable, w.sortKey, w.forwardOrder, w.displayFormat);
+  listEntries(run, *out);
+  out->summary(summaryFigures(run.scan, run.disk, run.path.fileSpec, w), summaryFactsOf(run));
+}
+
 void mainFlow(Run& run) {
   applyCommandLine(run, readCommandLine(process().arguments()));
   enterTargetDirectory(run);
-  if (run.settings.sortKey == 0) reportError(run, DosError::InvalidSortOption);
+  if (run.settings.sortKey == SortKey::Invalid) reportError(run, DosError::InvalidSortOption);
   collectEntries(run);
-  WorkingSettingsRecord& w = run.settings;
-  const int16_t score = autoLayoutScore(run.scan.fileCount, run.screen.pageLength);
-  if (!run.commandLine.device && w.clearScreenFirst) console().clearScreen();
-  if (w.displayFormat == DisplayFormat::Automatic) w.displayFormat = automaticLayout(score);
-  ScreenOutput screen(screenFactsOf(run));
-  ReportOutput report(run.report);
-  Output& out = run.commandLine.device ? static_cast<Output&>(report) : screen;
-  writeHeader(run, out);
-  orderEntries(run.scan.entryTable, w.sortKey, w.forwardOrder, w.displayFormat);
-  listEntries(run, out);
-  printSummary(run, out);
+  writeListing(run);
   restoreDirectories(run);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/settings.h"
 #include "listing/listing.h"
 #include "output/screen_output.h"
 
@@ -15,9 +16,10 @@ struct Run;
 inline constexpr std::string_view BuiltInNotice = "lists one directory, sorted and summed up";
 static_assert(BuiltInNotice.size() == 41);
 
-/// Finds the screen, takes the settings from the block and the colours from the screen.
+/// Finds the screen, lays the user's settings file over the run's block, takes the settings from
+/// the block and the colours from the screen.
 void startUp(Run& run);
-/// Takes the working settings from the settings block and the colours from the screen again (at
+/// Takes the working settings from the run's settings block and the colours from the screen again (at
 /// start-up and after each menu); the expanded path and the run's totals start empty.
 void loadWorkingSettings(Run& run);
 /// Reads and acts on the command line, lists the directory and the summary and restores the
@@ -30,13 +32,20 @@ void collectEntries(Run& run);
 void restoreDirectories(Run& run);
 /// The scan's entries as the layouts list them: with the working settings and the run's variant.
 Listing listingOf(const Run& run);
-/// What the screen's output takes from the run: dividers, pauses, page length and colours.
+/// Writes the listing to the run's one output, chosen here: the screen is cleared when asked, the
+/// automatic layout is chosen, the printer is checked, then the header, the sorted entries in the
+/// layout and the summary follow.
+void writeListing(Run& run);
+/// What the screen's output takes from the run: dividers, pauses, page length, colours, the clear
+/// before the header and the kind of adapter.
 ScreenListingFacts screenFactsOf(const Run& run);
+/// What the summary shows besides its figures.
+SummaryFacts summaryFactsOf(const Run& run);
 
 /// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic.
 int16_t autoLayoutScore(int fileCount, int pageLength);
 /// The display format the automatic choice gives for a score (4 stays for a score above 10000).
-int16_t automaticLayout(int score);
+DisplayFormat automaticLayout(int score);
 
 /// Runs the program on the installed platform and returns its exit code.
 int runProgram(Run& run);

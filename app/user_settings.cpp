@@ -34,18 +34,17 @@ std::string pathForRow(std::string path) {
 
 }  // namespace
 
-void loadUserSettings(std::string_view programName) {
+SettingsRecord loadUserSettings(std::string_view programName, const SettingsRecord& block) {
   const std::string name(programName);
   SettingsStore& store = settingsStore();
   const std::string path = store.userFilePath(name);
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
-  if (file.state == UserFileText::State::Missing) return;
+  if (file.state == UserFileText::State::Missing) return block;
   if (file.state != UserFileText::State::Read) {
     process().warn(name + ": " + path + ": " + file.why + "; the program's own settings are used");
-    return;
+    return block;
   }
-  const ParsedSettings parsed = parseSettingsFile(file.text, settingsBlock());
-  settingsBlock() = parsed.block;
+  const ParsedSettings parsed = parseSettingsFile(file.text, block);
   const size_t shown =
       parsed.problems.size() > ProblemLinesShown ? ProblemLinesShown - 1 : parsed.problems.size();
   for (size_t i = 0; i < shown; ++i) process().warn(problemLine(name, path, parsed.problems[i]));
@@ -53,6 +52,7 @@ void loadUserSettings(std::string_view programName) {
     process().warn(name + ": " + path + ": " + std::to_string(parsed.problems.size() - shown) +
                    " more lines ignored");
   }
+  return parsed.block;
 }
 
 std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command) {
@@ -65,7 +65,9 @@ std::string zeroSortKeyOrigin(std::string_view programName, std::string_view com
       std::find_if(fields.begin(), fields.end(), [](const SettingsField& f) { return f.name == "sortKey"; });
   int line = 0;
   if (file.state == UserFileText::State::Read) {
-    line = parseSettingsFile(file.text, settingsBlock()).lines[static_cast<size_t>(sortKey - fields.begin())];
+    // The lines that set each field are the same over any block.
+    line =
+        parseSettingsFile(file.text, SettingsRecord{}).lines[static_cast<size_t>(sortKey - fields.begin())];
   }
   const std::string run = std::string(command) + " /K";
   const std::string shownFile = visibleText(store.shownPath(path));
@@ -79,16 +81,16 @@ std::string zeroSortKeyOrigin(std::string_view programName, std::string_view com
   return origin;
 }
 
-void showEffectiveSettings(std::string_view programName) {
+void showEffectiveSettings(std::string_view programName, const SettingsRecord& block) {
   const std::string name(programName);
   SettingsStore& store = settingsStore();
   const std::string path = store.userFilePath(name);
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
-  // The block in memory already holds the file's values; parsing again tells which they are.
-  ParsedSettings effective{settingsBlock(), {}, {}, {}};
+  // The run's block already holds the file's values; parsing again tells which they are.
+  ParsedSettings effective{block, {}, {}, {}};
   std::string fileText = path.empty() ? "none (no home directory)" : store.shownPath(path);
   if (file.state == UserFileText::State::Read) {
-    effective.fromFile = parseSettingsFile(file.text, settingsBlock()).fromFile;
+    effective.fromFile = parseSettingsFile(file.text, block).fromFile;
   } else {
     fileText += file.state == UserFileText::State::Missing ? " (none)" : " (not read)";
   }

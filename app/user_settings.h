@@ -5,20 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
+
 namespace dirka {
 
-/// Lays the settings file of the program with this name, when there is one, over the block in
-/// memory. Every problem in it is told in one line naming the file and the line; its fields keep the
-/// block's values.
-void loadUserSettings(std::string_view programName);
+/// The block with the settings file of the program with this name, when there is one, laid over
+/// it. Every problem in the file is told in one line naming the file and the line; its fields keep
+/// the block's values.
+SettingsRecord loadUserSettings(std::string_view programName, const SettingsRecord& block);
 
 /// Where the sort key of 0 that makes every run fail came from (the line of the user's settings
 /// file, or the executable) and how to change it, for the failure line on standard error;
 /// `command` is the program as the user runs it.
 std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command);
 
-/// Writes the effective settings in the file's format, each with where it came from, and ends the
-/// run with exit code 0.
-[[noreturn]] void showEffectiveSettings(std::string_view programName);
+/// Writes the effective settings (the run's block) in the file's format, each with where it came
+/// from, and ends the run with exit code 0.
+[[noreturn]] void showEffectiveSettings(std::string_view programName, const SettingsRecord& block);
 
 }  // namespace dirka

@@ -199,7 +199,7 @@ private:
   std::vector<const FileEntry*> table_;
 };
 
-void sortBenchmark(benchmark::State& state, int16_t key, bool equalSizes) {
+void sortBenchmark(benchmark::State& state, SortKey key, bool equalSizes) {
   SortFixture fixture(equalSizes);
   for (auto _ : state) {
     fixture.restore();

@@ -51,7 +51,7 @@ OptionAction applyOptionLetter(char letter, WorkingSettingsRecord& w) {
     case '3':
     case '4':
     case '5':
-      w.displayFormat = static_cast<int16_t>(letter - '0');
+      w.displayFormat = DisplayFormat{static_cast<int16_t>(letter - '0')};
       break;
     case '6':
       w.displayFormat = DisplayFormat::SummaryOnly;

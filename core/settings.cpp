@@ -4,9 +4,9 @@ namespace dirka {
 
 WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block) {
   WorkingSettingsRecord w;
-  w.sortKey = block.sortKey;
+  w.sortKey = SortKey{block.sortKey};
   w.forwardOrder = block.forwardOrder != 0;
-  w.displayFormat = block.displayFormat;
+  w.displayFormat = DisplayFormat{block.displayFormat};
   w.pauseEachScreen = block.pauseEachScreen != 0;
   w.clearScreenFirst = block.clearScreenFirst != 0;
   w.showNotice = block.showNotice != 0;
@@ -22,6 +22,10 @@ WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block) {
   w.summaryColourOffset = block.summaryColourOffset;
   w.showSortType = block.showSortType != 0;
   return w;
+}
+
+std::array<uint8_t, SettingsBlockSize> settingsBytes(const SettingsRecord& block) {
+  return std::bit_cast<std::array<uint8_t, SettingsBlockSize>>(block);
 }
 
 }  // namespace dirka

@@ -2,6 +2,7 @@
 // The persistent settings block (25 bytes inside the executable) and the working settings a run
 // takes from it.
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -9,24 +10,45 @@
 
 namespace dirka {
 
-namespace SortKey {
-constexpr int16_t Name = 1, Size = 2, Date = 3, Extension = 4, None = 5, Attribute = 6, Time = 7;
-}
+/// The sort keys by the codes the block stores. The block may hold any other code: such a key sorts
+/// nothing and shows no label; 0, which the setup menu accepts, makes the run fail.
+enum class SortKey : int16_t {
+  Invalid = 0,
+  Name = 1,
+  Size = 2,
+  Date = 3,
+  Extension = 4,
+  None = 5,
+  Attribute = 6,
+  Time = 7
+};
 
-namespace DisplayFormat {
-constexpr int16_t OnePerLine = 1, TwoColumns = 2, ThreeColumns = 3, Automatic = 4, FiveColumns = 5,
-                  SummaryStored = 6, SummaryOnly = 10;
-}
+/// The display formats by their codes: the option letter 6 sets 10, the block stores 6 for the
+/// same. The block may hold any other code: below 6 it is a layout that lists nothing, from 7 on
+/// the summary only.
+enum class DisplayFormat : int16_t {
+  OnePerLine = 1,
+  TwoColumns = 2,
+  ThreeColumns = 3,
+  Automatic = 4,
+  FiveColumns = 5,
+  SummaryStored = 6,
+  SummaryOnly = 10
+};
+
+/// The code the block stores for a sort key or display format.
+constexpr int16_t codeOf(SortKey key) { return static_cast<int16_t>(key); }
+constexpr int16_t codeOf(DisplayFormat format) { return static_cast<int16_t>(format); }
 
 /// The three- and five-column layouts start their lines one column further in.
-inline bool indentedLayout(int16_t format) {
+inline bool indentedLayout(DisplayFormat format) {
   return format == DisplayFormat::ThreeColumns || format == DisplayFormat::FiveColumns;
 }
 /// The left margin of the report's lines in a display format: the indented layouts start two
 /// columns in, the others one.
-inline std::string_view reportMargin(int16_t format) { return indentedLayout(format) ? "  " : " "; }
+inline std::string_view reportMargin(DisplayFormat format) { return indentedLayout(format) ? "  " : " "; }
 /// Every format below the stored summary-only value lists the entries before the summary.
-inline bool listsEntries(int16_t format) { return format < DisplayFormat::SummaryStored; }
+inline bool listsEntries(DisplayFormat format) { return format < DisplayFormat::SummaryStored; }
 
 // The block as stored: little-endian, no gaps, booleans one byte (0 false, other values true).
 #pragma pack(push, 1)
@@ -61,10 +83,12 @@ inline constexpr uint8_t DefaultSettingsBytes[SettingsBlockSize] = {
     0x04, 0x00, 0x04, 0x00, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x03, 0x00, 0x00,
     0x01, 0x01, 0x01, 0x01, 0x08, 0x00, 0x32, 0x00, 0x0A, 0x00, 0x01, 0x01};
 
-/// The block in the running image. The menus edit it in place and write it back to the file.
-SettingsRecord& settingsBlock();
-uint8_t* settingsBlockBytes();
-/// Byte offsets of every field, for the prompts that edit the block through its raw bytes.
+/// The block as the executable file holds it: the bytes it was built with, or those a save has
+/// written into the file since. A run starts from it; nothing changes it while a run lasts.
+SettingsRecord executableSettingsBlock();
+/// The block's bytes as they are stored.
+std::array<uint8_t, SettingsBlockSize> settingsBytes(const SettingsRecord& block);
+/// Byte offsets of every field, where the block's stored bytes are read or written field by field.
 namespace SettingsOffset {
 constexpr size_t SortKey = offsetof(SettingsRecord, sortKey),
                  DisplayFormat = offsetof(SettingsRecord, displayFormat),
@@ -88,8 +112,8 @@ constexpr size_t SortKey = offsetof(SettingsRecord, sortKey),
 }
 
 struct WorkingSettingsRecord {
-  int16_t sortKey = 0;
-  int16_t displayFormat = 0;
+  SortKey sortKey{};
+  DisplayFormat displayFormat{};
   bool pauseEachScreen = false;
   bool showNotice = false;
   bool clearScreenFirst = false;
@@ -112,8 +136,5 @@ struct WorkingSettingsRecord {
 /// The working settings of a block: its booleans as true or false, the directory colour offset's
 /// low byte. initialCapital and snowCheck have no working copy.
 WorkingSettingsRecord workingSettingsFrom(const SettingsRecord& block);
-
-/// Restores the block in memory to the bytes the executable was built with (tests only).
-void restoreDefaultSettingsBlock();
 
 }  // namespace dirka

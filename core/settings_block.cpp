@@ -1,8 +1,10 @@
-// The settings block lives in the program's initialised data, right after a marker that appears
-// once in the executable file, so that the block can be found and rewritten there.
+// The settings block lives in the program's data, right after a marker that appears once in the
+// executable file, so that a save can find the block there and rewrite it in the file. The running
+// program only reads it: each run copies it into its own state at start-up.
 
+#include <array>
 #include <bit>
-#include <cstring>
+#include <cstddef>
 #include <string>
 
 #include "core/settings.h"
@@ -17,8 +19,10 @@ struct SettingsImage {
   SettingsRecord block;
 };
 
-// Written out byte by byte so that the marker text exists nowhere else in the file.
-[[gnu::used]] SettingsImage DirkaSettingsImage = {
+// Written out byte by byte so that the marker text exists nowhere else in the file. Volatile, so
+// that every read takes the bytes the file holds now (a save may have rewritten them since the
+// build) rather than the initial values the compiler knows.
+[[gnu::used]] const volatile SettingsImage DirkaSettingsImage = {
     {'{', '{', 'd', 'i', 'r', 'k', 'a', '-', 's', 'e', 't', 't',
      'i', 'n', 'g', 's', '-', 'b', 'l', 'o', 'c', 'k', '}', '}'},
     std::bit_cast<SettingsRecord>(DefaultSettingsBytes),
@@ -26,14 +30,17 @@ struct SettingsImage {
 
 }  // namespace
 
-SettingsRecord& settingsBlock() { return DirkaSettingsImage.block; }
+SettingsRecord executableSettingsBlock() {
+  const auto* image = reinterpret_cast<const volatile uint8_t*>(&DirkaSettingsImage.block);
+  std::array<uint8_t, SettingsBlockSize> bytes{};
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = image[i];
+  return std::bit_cast<SettingsRecord>(bytes);
+}
 
-uint8_t* settingsBlockBytes() { return reinterpret_cast<uint8_t*>(&DirkaSettingsImage.block); }
-
-std::string settingsMarker() { return std::string(DirkaSettingsImage.marker, SettingsMarkerLength); }
-
-void restoreDefaultSettingsBlock() {
-  std::memcpy(settingsBlockBytes(), DefaultSettingsBytes, SettingsBlockSize);
+std::string settingsMarker() {
+  std::string marker(SettingsMarkerLength, ' ');
+  for (size_t i = 0; i < marker.size(); ++i) marker[i] = DirkaSettingsImage.marker[i];
+  return marker;
 }
 
 }  // namespace dirka

@@ -16,11 +16,12 @@ constexpr int SaveRefused = 5;
 
 std::string findOwnExePath() { return process().ownExePath(); }
 
-int writeSettingsBlock(const uint8_t* block, size_t size) {
-  return executableFile().writeSettingsBlock(settingsMarker(), block, size);
+int writeSettingsBlock(const SettingsRecord& block) {
+  const auto bytes = settingsBytes(block);
+  return executableFile().writeSettingsBlock(settingsMarker(), bytes.data(), bytes.size());
 }
 
-SettingsSaved saveSettings(std::string_view programName) {
+SettingsSaved saveSettings(std::string_view programName, const SettingsRecord& block) {
   SettingsStore& store = settingsStore();
   const std::string program(programName);
   const std::string path = store.userFilePath(program);
@@ -28,14 +29,12 @@ SettingsSaved saveSettings(std::string_view programName) {
   // a rewritten executable in every later run.
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
   const bool settingsFromFile = file.state == UserFileText::State::Read && !wholeFileProblem(file.text);
-  if (!settingsFromFile && store.executableRewritable())
-    return {writeSettingsBlock(settingsBlockBytes(), SettingsBlockSize), {}};
+  if (!settingsFromFile && store.executableRewritable()) return {writeSettingsBlock(block), {}};
   // A file that is there but was not read as settings (unreadable, binary, too large, not a file)
   // is the user's: it is not replaced.
   if (!settingsFromFile && file.state != UserFileText::State::Missing)
     return {SaveRefused, store.shownPath(path)};
-  return {store.writeUserFile(path, updatedSettingsFile(file.text, settingsBlock(), program)),
-          store.shownPath(path)};
+  return {store.writeUserFile(path, updatedSettingsFile(file.text, block, program)), store.shownPath(path)};
 }
 
 }  // namespace dirka

@@ -2,28 +2,29 @@
 // Finding the program's own executable, rewriting the settings block inside it, and choosing
 // between it and the user's settings file when the menus save.
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/settings.h"
 
 namespace dirka {
 
 std::string findOwnExePath();
-/// 0 on success, otherwise a non-zero error code; the file is then unchanged.
-int writeSettingsBlock(const uint8_t* block, size_t size);
+/// Writes the block into the executable file after its marker: 0 on success, otherwise a non-zero
+/// error code; the file is then unchanged.
+int writeSettingsBlock(const SettingsRecord& block);
 
 struct SettingsSaved {
   int error;              // 0 on success; the place saved to is then unchanged on failure
   std::string shownPath;  // the user's settings file as shown to the user; empty for the executable
 };
 
-/// Saves the block in memory where this run's settings come from: into the user's settings file
+/// Saves the block where this run's settings come from: into the user's settings file
 /// when one was read (changing only the values of its lines, see updatedSettingsFile); else into
 /// the executable when this user may rewrite it; else into a new user's settings file (named after
 /// the program). A file the package manager owns is thus never changed, and neither is a file in
 /// the settings file's place that was not read as one (unreadable, binary, too large): that save
 /// fails.
-SettingsSaved saveSettings(std::string_view programName);
+SettingsSaved saveSettings(std::string_view programName, const SettingsRecord& block);
 
 }  // namespace dirka

@@ -39,7 +39,7 @@ bool sameAttribute(const FileEntry& a, const FileEntry& b, uint32_t) { return a.
 
 EntryTest nameTest(bool forward) { return forward ? nameBefore : reversed<nameBefore>; }
 
-EntryTest beforeTestFor(int16_t key, bool forward) {
+EntryTest beforeTestFor(SortKey key, bool forward) {
   switch (key) {
     case SortKey::Name:
       return nameTest(forward);
@@ -57,7 +57,7 @@ EntryTest beforeTestFor(int16_t key, bool forward) {
   }
 }
 
-EntryTest sameKeyTestFor(int16_t key) {
+EntryTest sameKeyTestFor(SortKey key) {
   switch (key) {
     case SortKey::Size:
       return sameSize;
@@ -71,7 +71,7 @@ EntryTest sameKeyTestFor(int16_t key) {
   }
 }
 
-uint32_t dateTimeMaskFor(int16_t key, int16_t displayFormat) {
+uint32_t dateTimeMaskFor(SortKey key, DisplayFormat displayFormat) {
   uint32_t mask = 0;
   if (key == SortKey::Time) mask = 0x0000FFE0;
   if (key == SortKey::Date) mask = 0xFFFFFFFF;
@@ -102,13 +102,13 @@ void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, 
 
 }  // namespace
 
-SortOrder sortOrderFor(int16_t sortKey, bool forwardOrder, int16_t displayFormat) {
+SortOrder sortOrderFor(SortKey sortKey, bool forwardOrder, DisplayFormat displayFormat) {
   return SortOrder{beforeTestFor(sortKey, forwardOrder), sameKeyTestFor(sortKey),
                    dateTimeMaskFor(sortKey, displayFormat)};
 }
 
-void orderEntries(std::span<const FileEntry*> table, int16_t sortKey, bool forwardOrder,
-                  int16_t displayFormat) {
+void orderEntries(std::span<const FileEntry*> table, SortKey sortKey, bool forwardOrder,
+                  DisplayFormat displayFormat) {
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
   const int n = static_cast<int>(table.size());

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/settings.h"
 #include "dirdata/entries.h"
 
 namespace dirka {
@@ -25,10 +26,10 @@ struct SortOrder {
 constexpr int SortLimit = 512;
 
 /// The order for a sort key, direction and display format.
-SortOrder sortOrderFor(int16_t sortKey, bool forwardOrder, int16_t displayFormat);
+SortOrder sortOrderFor(SortKey sortKey, bool forwardOrder, DisplayFormat displayFormat);
 /// Sorts the entries for a listing in that display format (none for the summary-only formats).
-void orderEntries(std::span<const FileEntry*> table, int16_t sortKey, bool forwardOrder,
-                  int16_t displayFormat);
+void orderEntries(std::span<const FileEntry*> table, SortKey sortKey, bool forwardOrder,
+                  DisplayFormat displayFormat);
 /// Quicksort of the table positions lo to hi (inclusive, counted from 1) with the test.
 void sortEntries(std::span<const FileEntry*> table, int lo, int hi, EntryTest before, uint32_t dateTimeMask);
 

@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The help screen or an error report ended the run while the words were read.
       }
     }
-    restoreDefaultSettingsBlock();
   }
   return 0;
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The small fixed in-memory PC every fuzz target runs on: drive C with the current directory \WORK
-// holding a few files, a subdirectory and a hidden file, and the settings block as built. Each
-// input then runs with a fresh Run.
+// holding a few files, a subdirectory and a hidden file. Each input then runs with a fresh Run,
+// which holds the settings block as built.
 
-#include "core/settings.h"
 #include "fuzz_check.h"
 #include "platform/pc/memory_pc.h"
 
@@ -11,7 +10,6 @@ namespace dirka {
 
 inline void prepareFuzzPc(MemoryPc& pc) {
   pc.install();
-  restoreDefaultSettingsBlock();
   pc.addDirectory("C:\\WORK", dosDateTime(1990, 1, 2, 3, 4, 6));
   pc.addDirectory("C:\\WORK\\SUB", dosDateTime(1991, 5, 6, 7, 8, 10));
   pc.addFile("C:\\WORK\\ABC.TXT", 1234, dosDateTime(1992, 12, 31, 23, 59, 58));

@@ -22,10 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Variant& variant = (choice & 1) != 0 ? AcrossVariant : DownVariant;
   if ((choice & 2) != 0) pc.args = {"}R.TXT"};
   if ((choice & 4) != 0) pc.mode = 7;
-  std::memcpy(settingsBlockBytes(), data, SettingsBlockSize);
   Run run(variant);
+  std::memcpy(&run.settingsBlock, data, SettingsBlockSize);
   const int exitCode = runProgram(run);
   if (exitCode < 0 || exitCode > 3) invariantBroken("the exit code is one of 0, 1, 2 and 3");
-  restoreDefaultSettingsBlock();
   return 0;
 }

@@ -119,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int exitCode = runProgram(run);
     check(exitCode == 0, "a listing of files ends with exit code 0");
     if (toReport) checkReport(pc.reports["R.TXT"], used, allocated);
-    restoreDefaultSettingsBlock();
   }
   return 0;
 }

@@ -98,7 +98,7 @@ std::string numericDate(uint32_t dateTime) {
   return rightAligned(decimal(monthOf(dateTime)), 2) + "-" + dayPiece(dateTime) + "-" + yearPiece(dateTime);
 }
 
-std::string longTime(uint32_t dateTime, int16_t sortKey) {
+std::string longTime(uint32_t dateTime, SortKey sortKey) {
   std::string text = hourPiece(dateTime) + ":" + twoDigits(minuteOf(dateTime));
   if (sortKey == SortKey::Date || sortKey == SortKey::Time) text += ":" + twoDigits(secondOf(dateTime));
   return text + (afterNoon(dateTime) ? " pm" : " am");

@@ -40,7 +40,7 @@ std::string dayPiece(uint32_t dateTime);
 std::string monthNameDate(uint32_t dateTime);
 std::string numericDate(uint32_t dateTime);
 /// With seconds when the listing is sorted by date or time, where they decide the order.
-std::string longTime(uint32_t dateTime, int16_t sortKey);
+std::string longTime(uint32_t dateTime, SortKey sortKey);
 std::string shortTime(uint32_t dateTime);
 
 inline bool isDirectory(const FileEntry& entry) { return (entry.attribute & DirectoryBit) != 0; }

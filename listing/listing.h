@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/settings.h"
 #include "dirdata/entries.h"
 #include "listing/entry_fields.h"
 
@@ -16,8 +17,8 @@ struct Variant;
 struct Listing {
   /// The entries in listing order.
   std::span<const FileEntry* const> entries;
-  int16_t displayFormat = 0;
-  int16_t sortKey = 0;
+  DisplayFormat displayFormat{};
+  SortKey sortKey{};
   NameCase nameCase;
   const Variant* variant = nullptr;
 

@@ -37,7 +37,7 @@ void ReportChannel::screenWrite(std::string_view text) {
 }
 
 // The rule ends in column 79 whatever the margin.
-void writePrintedRule(Output& out, int16_t displayFormat) {
+void writePrintedRule(Output& out, DisplayFormat displayFormat) {
   const std::string_view margin = reportMargin(displayFormat);
   out.write(std::string(margin) + std::string(80 - 2 * margin.size(), '-'));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings.h"
 #include "platform/dos_error.h"
 
 namespace dirka {
@@ -36,6 +37,6 @@ private:
 };
 
 /// The closing rule of a report listing, shorter for the indented layouts.
-void writePrintedRule(Output& out, int16_t displayFormat);
+void writePrintedRule(Output& out, DisplayFormat displayFormat);
 
 }  // namespace dirka

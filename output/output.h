@@ -1,19 +1,50 @@
 #pragma once
-// Where a listing goes: the screen, or a report on a device or file. The header, the layouts and
-// the summary write through this seam; what differs between the two (dividers, page prompts,
-// directory highlights, the closing rule) is decided by the implementation, not by the layouts.
+// Where a run's listing goes: the screen, or a report on a device or file, chosen once per run. The
+// run writes its header, entries and summary through this seam: each implementation has its own
+// header and summary forms, and decides what differs in the entry lines (dividers, page prompts,
+// directory highlights, the closing rule), so that the layouts need not.
 
 #include <initializer_list>
 #include <string_view>
+
+#include "core/settings.h"
+#include "output/summary_figures.h"
 
 namespace dirka {
 
 /// The vertical line (code page 437) between the cells of a line while dividers are drawn.
 inline constexpr char Divider = static_cast<char>(179);
 
+/// What the header of a listing shows.
+struct HeaderFacts {
+  bool showNotice = false;
+  DisplayFormat displayFormat{};
+  /// The notice of the title bar.
+  std::string_view noticeText;
+  std::string_view displayPath;
+};
+
+/// What the summary shows besides its figures.
+struct SummaryFacts {
+  const WorkingSettingsRecord& settings;
+  /// The path the screen summary shows.
+  std::string_view displayPath;
+  /// The directory and spec the report's summary names.
+  std::string_view targetDirectory;
+  std::string_view fileSpec;
+};
+
 class Output {
 public:
   virtual ~Output() = default;
+
+  /// Readies the destination before the header: the screen is cleared when the settings ask for it.
+  virtual void begin() = 0;
+  /// The title bar (screen), or the banner and directory line (report), that opens the listing.
+  virtual void header(const HeaderFacts& facts) = 0;
+  /// The summary that closes the run: two rows of figures with their alarms and bar on the screen,
+  /// plain lines on a report.
+  virtual void summary(const SummaryFigures& figures, const SummaryFacts& facts) = 0;
 
   /// Listing text.
   virtual void write(std::string_view text) = 0;
@@ -41,7 +72,7 @@ public:
 
   /// The closing rule of a listing in a display format; on the screen with dividers, joins at the
   /// columns given.
-  virtual void writeClosing(int displayFormat, std::initializer_list<int> joinColumns) = 0;
+  virtual void writeClosing(DisplayFormat displayFormat, std::initializer_list<int> joinColumns) = 0;
 };
 
 }  // namespace dirka

@@ -12,6 +12,19 @@ namespace {
 constexpr char Join = static_cast<char>(193);
 }  // namespace
 
+void ScreenOutput::begin() {
+  if (facts_.clearScreenFirst) console().clearScreen();
+}
+
+// With the notice off the title is still written, in the background colour, so it does not show.
+void ScreenOutput::header(const HeaderFacts& facts) {
+  const Colours& colours = facts_.colours;
+  const uint8_t titleColour = facts.showNotice ? colours.directoryColour ^ 1 : colours.background;
+  centreText(console().cursorRow(), " DIRKA-QX  -" + std::string(facts.noticeText), titleColour,
+             colours.background);
+  endLine();
+}
+
 void ScreenOutput::write(std::string_view text) { console().writeText(text); }
 
 void ScreenOutput::writeNamePiece(std::string_view text, bool directory) {
@@ -50,7 +63,7 @@ void ScreenOutput::skipEmptyCell(int width) {
 
 bool ScreenOutput::pauseForKey() { return dirka::pauseForKey(facts_.colours); }
 
-void ScreenOutput::writeClosing(int, std::initializer_list<int> joinColumns) {
+void ScreenOutput::writeClosing(DisplayFormat, std::initializer_list<int> joinColumns) {
   writeScreenRule();
   if (dividers()) {
     for (const int column : joinColumns) {

@@ -19,8 +19,6 @@ namespace {
 // Row 3 holds at most one screen row; a longer path keeps its end, where the program's name is.
 constexpr size_t PathRowWidth = 80;
 
-namespace Offset = SettingsOffset;
-
 // A script's keys answer the first questions and the end of its input answers Enter to the rest.
 // An input that ended before it gave a single key is no script: nobody answers, so no question
 // after the first is asked and nothing is saved.
@@ -29,12 +27,13 @@ bool nobodyAnswers() {
   return c.inputEnded() && !c.inputGaveKeys();
 }
 
-void yesNo(size_t offset, std::string_view text) {
-  if (!nobodyAnswers()) promptYesNo(offset, text);
+// The field's new value, or its value as it was when nobody answers.
+uint8_t yesNo(uint8_t value, std::string_view text) {
+  return nobodyAnswers() ? value : promptYesNo(value, text);
 }
 
-void number(size_t offset, std::string_view text, int digits, int column, int bound) {
-  if (!nobodyAnswers()) promptNumber(offset, text, digits, column, bound);
+int16_t number(int16_t value, std::string_view text, int digits, int column, int bound) {
+  return nobodyAnswers() ? value : promptNumber(value, text, digits, column, bound);
 }
 
 std::string pathForRow(const std::string& path) {
@@ -42,9 +41,9 @@ std::string pathForRow(const std::string& path) {
 }
 
 // A save into the user's settings file says where it went, on the line where a failure is told.
-MenuOutcome saveSettingsBlock(std::string_view programName) {
+MenuOutcome saveSettingsBlock(std::string_view programName, const SettingsRecord& block) {
   if (nobodyAnswers()) return MenuOutcome::InputEnded;
-  const SettingsSaved saved = saveSettings(programName);
+  const SettingsSaved saved = saveSettings(programName, block);
   if (saved.error != 0) {
     writeScreenLine("Error writing to Executable File!");
     return MenuOutcome::SaveFailed;
@@ -71,31 +70,34 @@ void showSetupHeading(const Colours& colours) {
 }
 
 // Each conditional question reads the value the question before it has just stored.
-void askSetupQuestions() {
-  const SettingsRecord& block = settingsBlock();
-  number(Offset::DisplayFormat,
-         " Display   .......... (1  2  3  or  5)   (4 = AUTO)   (6 = Summary only)\r\n"
-         " Your choice ?  ",
-         1, 17, 6);
-  number(Offset::SortKey,
-         " Sort Type .......... (1-name 2-size 3-date 4-extn 5-none 6-attr 7-time)\r\n"
-         " Your choice ?  ",
-         1, 17, 7);
-  if (block.sortKey != SortKey::None) yesNo(Offset::ForwardOrder, " Forward Sort Order      [Y/N]  ?   ");
-  yesNo(Offset::PauseEachScreen, " Pause Automatically     [Y/N]  ?   ");
-  yesNo(Offset::ShowNotice, " Show Copyright Notice   [Y/N]  ?   ");
-  yesNo(Offset::ClearScreenFirst, " Clear Screen First      [Y/N]  ?   ");
-  yesNo(Offset::IncludeHidden, " Include Hidden Files    [Y/N]  ?   ");
-  yesNo(Offset::IncludeDirectories, " Include Directories     [Y/N]  ?   ");
+void askSetupQuestions(SettingsRecord& block) {
+  block.displayFormat = number(block.displayFormat,
+                               " Display   .......... (1  2  3  or  5)   (4 = AUTO)   (6 = Summary only)\r\n"
+                               " Your choice ?  ",
+                               1, 17, 6);
+  block.sortKey = number(block.sortKey,
+                         " Sort Type .......... (1-name 2-size 3-date 4-extn 5-none 6-attr 7-time)\r\n"
+                         " Your choice ?  ",
+                         1, 17, 7);
+  if (block.sortKey != codeOf(SortKey::None))
+    block.forwardOrder = yesNo(block.forwardOrder, " Forward Sort Order      [Y/N]  ?   ");
+  block.pauseEachScreen = yesNo(block.pauseEachScreen, " Pause Automatically     [Y/N]  ?   ");
+  block.showNotice = yesNo(block.showNotice, " Show Copyright Notice   [Y/N]  ?   ");
+  block.clearScreenFirst = yesNo(block.clearScreenFirst, " Clear Screen First      [Y/N]  ?   ");
+  block.includeHidden = yesNo(block.includeHidden, " Include Hidden Files    [Y/N]  ?   ");
+  block.includeDirectories = yesNo(block.includeDirectories, " Include Directories     [Y/N]  ?   ");
   if (block.includeDirectories != 0) {
-    number(Offset::DirectoryColourOffset, " Directory Color Offset  [0..8] ?   ", 1, 37, 8);
+    block.directoryColourOffset =
+        number(block.directoryColourOffset, " Directory Color Offset  [0..8] ?   ", 1, 37, 8);
   }
-  number(Offset::SummaryColourOffset, " Summary Color Offset    [0..7] ?   ", 1, 37, 7);
-  yesNo(Offset::UpperCaseNames, " UPPER Case File NAMES   [Y/N]  ?   ");
-  if (block.upperCaseNames == 0) yesNo(Offset::InitialCapital, " Initial Letter UPCASE   [Y/N]  ?   ");
-  yesNo(Offset::UpperCaseExtensions, " UPPER Case  EXTENSIONS  [Y/N]  ?   ");
-  yesNo(Offset::DividerLines, " Visible Divider Lines   [Y/N]  ?   ");
-  yesNo(Offset::ShowSortType, " Show SORT Type          [Y/N]  ?   ");
+  block.summaryColourOffset =
+      number(block.summaryColourOffset, " Summary Color Offset    [0..7] ?   ", 1, 37, 7);
+  block.upperCaseNames = yesNo(block.upperCaseNames, " UPPER Case File NAMES   [Y/N]  ?   ");
+  if (block.upperCaseNames == 0)
+    block.initialCapital = yesNo(block.initialCapital, " Initial Letter UPCASE   [Y/N]  ?   ");
+  block.upperCaseExtensions = yesNo(block.upperCaseExtensions, " UPPER Case  EXTENSIONS  [Y/N]  ?   ");
+  block.dividerLines = yesNo(block.dividerLines, " Visible Divider Lines   [Y/N]  ?   ");
+  block.showSortType = yesNo(block.showSortType, " Show SORT Type          [Y/N]  ?   ");
 }
 
 // Drawn over whatever the screen shows there: only the frame and its three texts are written.
@@ -108,11 +110,11 @@ void showReviewBox(const ScreenFacts& screen) {
 
 }  // namespace
 
-MenuOutcome runSetupMenu(const MenuFacts& facts) {
+MenuOutcome runSetupMenu(const MenuFacts& facts, SettingsRecord& block) {
   for (;;) {
     showSetupHeading(facts.colours);
-    askSetupQuestions();
-    const MenuOutcome outcome = saveSettingsBlock(facts.programName);
+    askSetupQuestions(block);
+    const MenuOutcome outcome = saveSettingsBlock(facts.programName, block);
     if (outcome != MenuOutcome::Saved) return outcome;
     tone(300, 600);  // the block is saved
     showReviewBox(facts.screen);
@@ -121,16 +123,16 @@ MenuOutcome runSetupMenu(const MenuFacts& facts) {
   }
 }
 
-MenuOutcome runAlarmMenu(const MenuFacts& facts) {
+MenuOutcome runAlarmMenu(const MenuFacts& facts, SettingsRecord& block) {
   console().clearScreen();
   centreTitle(1, " ALARM Setup Options ", facts.colours);
   newLine();
   newLine();
-  number(Offset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
-  number(Offset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
-  yesNo(Offset::AlarmSound, " Alarm SOUND ON            Y/N ?    ");
-  yesNo(Offset::SnowCheck, " SNOW CHECKING for Video   Y/N ?    ");
-  return saveSettingsBlock(facts.programName);
+  block.wasteThreshold = number(block.wasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
+  block.freeThreshold = number(block.freeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
+  block.alarmSound = yesNo(block.alarmSound, " Alarm SOUND ON            Y/N ?    ");
+  block.snowCheck = yesNo(block.snowCheck, " SNOW CHECKING for Video   Y/N ?    ");
+  return saveSettingsBlock(facts.programName, block);
 }
 
 }  // namespace dirka

@@ -1,10 +1,11 @@
 #pragma once
-// The setup and alarm menus that edit the settings block and write it back into the executable.
-// The run takes its working settings from the block again afterwards; a menu that saved nothing
-// says why, and the run ends there.
+// The setup and alarm menus that edit a run's settings block and save it (into the executable or the
+// user's settings file). The run takes its working settings from the block again afterwards; a menu
+// that saved nothing says why, and the run ends there.
 
 #include <string_view>
 
+#include "core/settings.h"
 #include "screen/colours.h"
 #include "screen/text_screen.h"
 
@@ -21,8 +22,10 @@ struct MenuFacts {
 /// single key (a menu nobody answered), or a failed save (shown on the screen).
 enum class MenuOutcome { Saved, InputEnded, SaveFailed };
 
-/// Asks the setup questions, saves and shows the review box, again while the review gets N.
-MenuOutcome runSetupMenu(const MenuFacts& facts);
-MenuOutcome runAlarmMenu(const MenuFacts& facts);
+/// Asks the setup questions into the block, saves it and shows the review box, again while the
+/// review gets N.
+MenuOutcome runSetupMenu(const MenuFacts& facts, SettingsRecord& block);
+/// Asks the alarm questions into the block and saves it.
+MenuOutcome runAlarmMenu(const MenuFacts& facts, SettingsRecord& block);
 
 }  // namespace dirka

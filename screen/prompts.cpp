@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/settings.h"
 #include "core/text.h"
 #include "platform/platform.h"
 #include "screen/text_screen.h"
@@ -14,17 +13,6 @@ namespace {
 
 constexpr uint8_t ShownForeground = 12;
 constexpr uint8_t ShownBackground = 0;
-
-int16_t numberValue(size_t numberTarget) {
-  const uint8_t* bytes = settingsBlockBytes() + numberTarget;
-  return static_cast<int16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-void setNumberValue(size_t numberTarget, int value) {
-  uint8_t* bytes = settingsBlockBytes() + numberTarget;
-  bytes[0] = static_cast<uint8_t>(value & 0xFF);
-  bytes[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
 
 // The value of a two-digit field. A blank second column (a one-digit value whose second column
 // the user has not typed into yet) leaves the first digit standing alone, so the stored value is
@@ -37,14 +25,14 @@ int twoDigitValue(char first, char second) {
 // Digits alternate between the field's two columns until a refused key ends the entry. The
 // columns start as the field shows the current value: its two digits, or a one-digit value and a
 // blank, so ending after a single typed digit stores what is then on screen.
-void readTwoDigits(size_t numberTarget, int bound, int16_t value, const std::string& shown) {
+int16_t readTwoDigits(int bound, int16_t value, const std::string& shown) {
   Console& c = console();
   char first = shown[0];
   char second = value > 9 ? shown[1] : ' ';
   bool toSecond = false;
   for (;;) {
     const char answer = readAnswer(bound);
-    if (answer == NoChange) break;
+    if (answer == NoChange) return value;
     c.writeText(std::string(1, answer));
     if (toSecond) {
       c.writeText("\b\b");
@@ -53,7 +41,7 @@ void readTwoDigits(size_t numberTarget, int bound, int16_t value, const std::str
       first = answer;
     }
     toSecond = !toSecond;
-    setNumberValue(numberTarget, twoDigitValue(first, second));
+    value = static_cast<int16_t>(twoDigitValue(first, second));
   }
 }
 
@@ -70,40 +58,40 @@ char readAnswer(int bound) {
   return key;
 }
 
-void promptYesNo(size_t yesNoTarget, std::string_view text) {
+uint8_t promptYesNo(uint8_t value, std::string_view text) {
   Console& c = console();
-  uint8_t& yesNoByte = settingsBlockBytes()[yesNoTarget];
   newLine();
   c.writeText(text);
-  c.writeText(yesNoByte != 0 ? "Y\b" : "N\b");
+  c.writeText(value != 0 ? "Y\b" : "N\b");
   invertField(1);
   const char answer = readAnswer(AnswerYesNo);
-  if (answer == 'Y') yesNoByte = 1;
-  if (answer == 'N') yesNoByte = 0;
-  writeAt(c.cursorColumn() - 1, c.cursorRow(), yesNoByte != 0 ? " Y " : " N ", ShownForeground,
-          ShownBackground);
+  if (answer == 'Y') value = 1;
+  if (answer == 'N') value = 0;
+  writeAt(c.cursorColumn() - 1, c.cursorRow(), value != 0 ? " Y " : " N ", ShownForeground, ShownBackground);
   newLine();
+  return value;
 }
 
-void promptNumber(size_t numberTarget, std::string_view text, int digits, int column, int bound) {
+int16_t promptNumber(int16_t value, std::string_view text, int digits, int column, int bound) {
   Console& c = console();
   newLine();
   c.writeText(text);
-  const int16_t value = numberValue(numberTarget);
   const std::string shown = std::to_string(value);
   c.writeText(shown);
   c.writeText(value > 9 ? "\b\b" : "\b");
   invertField(digits);
+  int16_t answered = value;
   if (digits == 1) {
     const char answer = readAnswer(bound);
-    if (answer != NoChange) setNumberValue(numberTarget, answer - '0');
+    if (answer != NoChange) answered = static_cast<int16_t>(answer - '0');
   } else {
-    readTwoDigits(numberTarget, bound, value, shown);
+    answered = readTwoDigits(bound, value, shown);
   }
-  std::string result = std::to_string(numberValue(numberTarget));
+  std::string result = std::to_string(answered);
   if (result.size() < 2) result.insert(0, 1, ' ');
   writeAt(column - 1, c.cursorRow(), " " + result + " ", ShownForeground, ShownBackground);
   newLine();
+  return answered;
 }
 
 }  // namespace dirka

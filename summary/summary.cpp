@@ -1,7 +1,6 @@
 #include "summary/summary.h"
 
 #include "core/truncated_arith.h"
-#include "summary/summary_forms.h"
 
 namespace dirka {
 
@@ -30,6 +29,8 @@ SummaryFigures summaryFigures(const Scan& scan, const DiskFigures& disk, const s
   f.totalBytes = disk.totalBytes;
   f.usedPercent = usedPercent(scan.totalFileBytes, scan.allocatedBytes);
   f.freePercent = freePercent(disk.freeBytes, disk.totalBytes);
+  if (scan.allocatedBytes > 0 && scan.totalFileBytes > 0)
+    f.efficiency = storageEfficiency(scan.totalFileBytes, scan.allocatedBytes);
   f.directoriesOnly =
       f.files == 0 && settings.includeDirectories && f.directories > 0 && fileSpec.ends_with("*.");
   f.fileSpec = f.directoriesOnly ? "*." : fileSpec;
@@ -38,31 +39,5 @@ SummaryFigures summaryFigures(const Scan& scan, const DiskFigures& disk, const s
   f.freePastThreshold = settings.freeThreshold > f.freePercent;
   return f;
 }
-
-namespace {
-struct SortLabels {
-  const char* shortLabel;
-  const char* longLabel;
-};
-
-// Indexed by the sort key.
-constexpr SortLabels SortLabelTable[] = {
-    {"", ""},             // outside 1 to 7
-    {"na", "Name"},       // 1
-    {"sz", "Size"},       // 2
-    {"dt", "Date/time"},  // 3
-    {"ex", "Extension"},  // 4
-    {"no", "Physical"},   // 5
-    {"at", "Attribute"},  // 6
-    {"tm", "Time"},       // 7
-};
-
-const SortLabels& sortLabels(int16_t sortKey) {
-  return SortLabelTable[(sortKey >= 1 && sortKey <= 7) ? sortKey : 0];
-}
-}  // namespace
-
-std::string shortSortLabel(int16_t sortKey) { return sortLabels(sortKey).shortLabel; }
-std::string longSortLabel(int16_t sortKey) { return sortLabels(sortKey).longLabel; }
 
 }  // namespace dirka

@@ -31,8 +31,7 @@ TEST_F(AutoLayoutTest, EntryCountPicksTheLayoutOnA25RowScreen) {
   for (const Variant* program : {&DownVariant, &AcrossVariant}) {
     for (const Case& c : cases) {
       SCOPED_TRACE((program == &DownVariant ? "down, " : "across, ") + std::to_string(c.count));
-      TearDown();
-      SetUp();
+      freshRun();
       run.variant = program;
       pc = MemoryPc(25);
       pc.install();

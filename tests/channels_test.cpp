@@ -38,7 +38,7 @@ TEST_F(ChannelsTest, PrintedRuleIsShorterForThreeAndFiveColumns) {
                         {5, "  " + std::string(76, '-')}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    EXPECT_EQ(reportOf([&](Output& out) { writePrintedRule(out, c.format); }), c.expected);
+    EXPECT_EQ(reportOf([&](Output& out) { writePrintedRule(out, DisplayFormat{c.format}); }), c.expected);
   }
 }
 

@@ -13,14 +13,14 @@ using Layout = void (*)(Output&, const Listing&);
 struct OrderCase {
   const char* name;
   const Variant* variant;
-  int16_t format;
+  DisplayFormat format;
   int count;
   std::vector<int> keys;
   std::string order;
   int prompts;
 };
 
-Layout layoutOf(int16_t format) {
+Layout layoutOf(DisplayFormat format) {
   switch (format) {
     case DisplayFormat::TwoColumns:
       return listTwoColumns;
@@ -39,8 +39,8 @@ std::string pages(std::initializer_list<std::string> list) {
 
 const Variant* const Down = &DownVariant;
 const Variant* const Across = &AcrossVariant;
-constexpr int16_t Two = DisplayFormat::TwoColumns, Three = DisplayFormat::ThreeColumns,
-                  Five = DisplayFormat::FiveColumns;
+constexpr DisplayFormat Two = DisplayFormat::TwoColumns, Three = DisplayFormat::ThreeColumns,
+                        Five = DisplayFormat::FiveColumns;
 const std::vector<int> Esc = {27};
 
 // Screen, page length 20, prompts on, dividers on. Pages are separated by "|" (the blank row the
@@ -172,7 +172,7 @@ TEST_F(ColumnLayoutsTest, NoEntries) {
   struct Case {
     const char* name;
     const Variant* variant;
-    int16_t format;
+    DisplayFormat format;
     const char* report;
   };
   const Case cases[] = {

@@ -74,30 +74,31 @@ TEST_F(CommandLineTest, DeviceArguments) {
 TEST_F(CommandLineTest, OptionLetters) {
   struct Row {
     std::vector<std::string> args;
-    int16_t sortKey;
+    SortKey sortKey;
     bool reversed;  // forwardOrder differs from the saved setting
     bool pauseFlipped;
-    int16_t displayFormat;  // 0: as saved
+    DisplayFormat displayFormat;  // 0: as saved
   };
   const Row rows[] = {
-      {{"/nr"}, SortKey::Name, true, false, 0},
-      {{"/N}prn"}, SortKey::Name, true, true, 0},
-      {{"/6"}, 0, false, false, DisplayFormat::SummaryOnly},
+      {{"/nr"}, SortKey::Name, true, false, {}},
+      {{"/N}prn"}, SortKey::Name, true, true, {}},
+      {{"/6"}, {}, false, false, DisplayFormat::SummaryOnly},
       {{"/S", "-R3"}, SortKey::Size, true, false, DisplayFormat::ThreeColumns},
-      {{"/PP"}, 0, false, false, 0},
-      {{"/RR/R"}, 0, true, false, 0},
-      {{"/dq7z"}, SortKey::Date, false, false, 0},
-      {{"-t", "/A", "-o"}, SortKey::None, false, false, 0},
+      {{"/PP"}, {}, false, false, {}},
+      {{"/RR/R"}, {}, true, false, {}},
+      {{"/dq7z"}, SortKey::Date, false, false, {}},
+      {{"-t", "/A", "-o"}, SortKey::None, false, false, {}},
       {{"/E12345"}, SortKey::Extension, false, false, DisplayFormat::FiveColumns},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.front());
     freshRun();
     parse(row.args);
-    EXPECT_EQ(run.settings.sortKey, row.sortKey == 0 ? saved.sortKey : row.sortKey);
+    EXPECT_EQ(run.settings.sortKey, row.sortKey == SortKey{} ? saved.sortKey : row.sortKey);
     EXPECT_EQ(run.settings.forwardOrder, saved.forwardOrder != row.reversed);
     EXPECT_EQ(run.settings.pauseEachScreen, saved.pauseEachScreen != row.pauseFlipped);
-    EXPECT_EQ(run.settings.displayFormat, row.displayFormat == 0 ? saved.displayFormat : row.displayFormat);
+    EXPECT_EQ(run.settings.displayFormat,
+              row.displayFormat == DisplayFormat{} ? saved.displayFormat : row.displayFormat);
     EXPECT_EQ(run.path.expandedPath, "C:\\WORK\\") << "an option argument is no path";
   }
 }

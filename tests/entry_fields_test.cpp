@@ -37,10 +37,10 @@ TEST_F(EntryFieldsTest, NameAndExtensionInTheCaseTheSettingsAsk) {
 }
 
 TEST_F(EntryFieldsTest, InitialCapitalComesFromTheSettingsBlockOnly) {
-  settingsBlock().initialCapital = 0;
+  run.settingsBlock.initialCapital = 0;
   run.settings = WorkingSettingsRecord{};
   DisplayPieces pieces = splitDisplayName(fileEntry("MIXED", 0));
-  applyNameCase(pieces, nameCaseOf(run.settings, settingsBlock()));
+  applyNameCase(pieces, nameCaseOf(run.settings, run.settingsBlock));
   EXPECT_EQ(pieces.displayName, "mixed");
 }
 
@@ -91,7 +91,7 @@ TEST_F(EntryFieldsTest, TimePieces) {
   struct Case {
     const char* name;
     uint32_t dateTime;
-    int16_t sortKey;
+    SortKey sortKey;
     const char* longTime;
     const char* shortTime;
   };

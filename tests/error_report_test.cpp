@@ -95,7 +95,7 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
 }
 
 TEST_F(ErrorReportTest, SortKeyZeroIsFollowedDirectlyByThePath) {
-  settingsBlock().sortKey = 0;
+  run.settingsBlock.sortKey = 0;
 
   EXPECT_EQ(runWith({}), ErrorReportExitCode);
 
@@ -207,7 +207,7 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
     EXPECT_TRUE(pc.warnings.empty());
   }
   freshPc();
-  settingsBlock().sortKey = 0;
+  run.settingsBlock.sortKey = 0;
   EXPECT_EQ(runWith({}), ErrorReportExitCode);
   EXPECT_EQ(pc.failureReports,
             std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option: the sort key saved in "

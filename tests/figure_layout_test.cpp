@@ -1,4 +1,4 @@
-#include "summary/figure_layout.h"
+#include "output/figure_layout.h"
 
 #include <gtest/gtest.h>
 

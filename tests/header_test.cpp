@@ -1,7 +1,5 @@
-// The listing header: the title bar on the screen, the banner and directory line on a report, and
-// the printer check before either.
-
-#include "listing/header.h"
+// The listing header: the title bar of the screen's output, the banner and directory line of the
+// report's, and the printer check before either.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +29,7 @@ protected:
   std::string headerOnReport(int16_t format, bool notice, std::string_view displayPath = "C:\\WORK\\*.TXT") {
     run.report.open("R.TXT");
     ReportOutput out(run.report);
-    writeReportHeader(out, HeaderFacts{notice, format, BuiltInNotice, displayPath});
+    out.header(HeaderFacts{notice, DisplayFormat{format}, BuiltInNotice, displayPath});
     return pc.reports["R.TXT"];
   }
 };
@@ -64,7 +62,7 @@ TEST_F(HeaderTest, TitleOnTheScreenIsDrawnInColumnsFourteenToSixtySix) {
 TEST_F(HeaderTest, TitleStandsOnTheCursorRowAndTheCursorGoesBelowIt) {
   pc.console.writeText("one\r\ntwo\r\nthree");
   ScreenOutput out(ScreenListingFacts{});
-  writeScreenHeader(out, HeaderFacts{false, 1, BuiltInNotice, "C:\\WORK\\*.*"});
+  out.header(HeaderFacts{false, DisplayFormat::OnePerLine, BuiltInNotice, "C:\\WORK\\*.*"});
   EXPECT_EQ(row(3).substr(0, 5), "three");
   EXPECT_EQ(row(3).substr(13, 53), Title);
   EXPECT_EQ(pc.console.cursorRow(), 4);
@@ -170,6 +168,17 @@ TEST_F(HeaderTest, APrinterNamedBeforeALaterArgumentIsStillChecked) {
   EXPECT_EQ(errorNumber(run.errorCode), 300);
   EXPECT_FALSE(run.commandLine.device.has_value());
   EXPECT_TRUE(pc.reports.empty());
+}
+
+// The screen is cleared before the printer is asked: the error report of a printer that is not
+// ready then stands at the top of the cleared screen.
+TEST_F(HeaderTest, TheScreenIsClearedBeforeThePrinterCheck) {
+  pc.printer = 0x10;
+  pc.console.grid().set(70, 3, TextCell{'@', 0x07});
+  pc.console.moveCursor(1, 10);
+  EXPECT_EQ(runWith({"}PRN", "/1"}), ErrorReportExitCode);
+  EXPECT_EQ(characterAt(70, 3), ' ');
+  EXPECT_EQ(row(4).substr(0, 12), " Error # 300");
 }
 
 }  // namespace

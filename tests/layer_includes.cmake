@@ -31,7 +31,7 @@ set(cases
   "listing listing/listing.h sees"
   "listing summary/summary.h blind"
   "listing app/run.h blind"
-  "summary summary/summary_forms.h sees"
+  "summary summary/summary.h sees"
   "summary listing/listing.h blind"
   "summary app/run.h blind"
   "app app/run_sequence.h sees"

@@ -15,7 +15,6 @@ namespace {
 using Block = std::vector<uint8_t>;
 
 Block defaults() { return Block(DefaultSettingsBytes, DefaultSettingsBytes + SettingsBlockSize); }
-Block currentBlock() { return Block(settingsBlockBytes(), settingsBlockBytes() + SettingsBlockSize); }
 
 // A screen tall enough that a whole setup pass stays on it.
 class MenusTest : public PcTest {
@@ -28,6 +27,11 @@ protected:
                                           {SoundEvent::Delay, 600},
                                           {SoundEvent::ToneOff, 0}};
     return pc.console.sounds == tone;
+  }
+  /// The run's block as stored.
+  Block currentBlock() const {
+    const auto bytes = settingsBytes(run.settingsBlock);
+    return Block(bytes.begin(), bytes.end());
   }
 };
 
@@ -157,6 +161,27 @@ TEST_F(MenusTest, AnswersAndConditionalQuestions) {
   }
 }
 
+// Each run holds its own block: a menu edits and saves the block of its run, while the
+// executable's image, another run's block and the block of a run made afterwards stay as built.
+TEST_F(MenusTest, AMenuEditsOnlyTheBlockOfItsRun) {
+  const dirka::Run other(DownVariant);
+  const auto bytesOf = [](const SettingsRecord& block) {
+    const auto bytes = settingsBytes(block);
+    return Block(bytes.begin(), bytes.end());
+  };
+  pc.console.pushKeys("2");
+  EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
+  Block expected = defaults();
+  expected[SettingsOffset::DisplayFormat] = 2;
+  ASSERT_EQ(pc.writtenBlocks.size(), 1u);
+  EXPECT_EQ(pc.writtenBlocks[0], expected);
+  EXPECT_EQ(currentBlock(), expected);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::TwoColumns);
+  EXPECT_EQ(bytesOf(other.settingsBlock), defaults());
+  EXPECT_EQ(bytesOf(executableSettingsBlock()), defaults());
+  EXPECT_EQ(bytesOf(dirka::Run(DownVariant).settingsBlock), defaults());
+}
+
 TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {
   pc.console.pushKeys(std::string(15, '\r') + "n" + "1");
   EXPECT_EQ(runStep([this] { setupMenu(run); }), 0);
@@ -165,7 +190,7 @@ TEST_F(MenusTest, AnsweringNInTheReviewRunsTheMenuAgainAndWritesTwice) {
   Block second = defaults();
   second[SettingsOffset::DisplayFormat] = 1;
   EXPECT_EQ(pc.writtenBlocks[1], second);
-  EXPECT_EQ(run.settings.displayFormat, 1);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::OnePerLine);
   EXPECT_EQ(pc.console.keyReads, 32);
 }
 
@@ -186,14 +211,14 @@ TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
     pc.console.clearScreen();
     pc.console.sounds.clear();
     pc.writeBlockError = 5;
-    run.settings.sortKey = 99;
+    run.settings.sortKey = SortKey{99};
     EXPECT_EQ(runStep([&] { menu(run); }), 1);
     const int y = rowWith("Error writing to Executable File!");
     ASSERT_NE(y, 0);
     EXPECT_EQ(row(y).substr(0, 34), "Error writing to Executable File! ");
     EXPECT_TRUE(pc.console.sounds.empty());
     EXPECT_EQ(rowWith("Review your choices"), 0);
-    EXPECT_EQ(run.settings.sortKey, 99);  // the settings were not reloaded
+    EXPECT_EQ(run.settings.sortKey, SortKey{99});  // the settings were not reloaded
   }
 }
 
@@ -225,14 +250,14 @@ TEST_F(MenusTest, OptionKRunsTheSetupAfterTheArguments) {
   ASSERT_EQ(pc.writtenBlocks.size(), 1u);
   EXPECT_EQ(pc.writtenBlocks[0][SettingsOffset::DisplayFormat], 6);
   // The reload after the menu replaces the 1 given on the command line.
-  EXPECT_EQ(run.settings.displayFormat, 6);
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::SummaryStored);
 }
 
 TEST_F(MenusTest, OptionXRunsTheAlarmMenuAtOnce) {
   struct Case {
     const char* name;
     const char* options;
-    int16_t sortKey;
+    SortKey sortKey;
   } cases[] = {{"letters before X no longer count", "/SX", SortKey::Extension},
                {"letters after X count", "/XS", SortKey::Size}};
   for (const Case& c : cases) {

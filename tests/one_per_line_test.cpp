@@ -16,7 +16,7 @@ TEST_F(OnePerLineTest, LinesOfEachBuild) {
     const char* name;
     const Variant* variant;
     FileEntry entry;
-    int16_t sortKey;
+    SortKey sortKey;
     bool upperCaseNames;
     std::string line;
   };

@@ -25,12 +25,7 @@ protected:
     keys.installWith(pc);
   }
 
-  uint8_t byteAt(size_t offset) const { return settingsBlockBytes()[offset]; }
-  void setNumber(size_t offset, int value) {
-    settingsBlockBytes()[offset] = static_cast<uint8_t>(value & 0xFF);
-    settingsBlockBytes()[offset + 1] = static_cast<uint8_t>(value >> 8);
-  }
-  int number(size_t offset) const { return static_cast<int16_t>(byteAt(offset) | (byteAt(offset + 1) << 8)); }
+  uint8_t byteAt(size_t offset) const { return settingsBytes(run.settingsBlock)[offset]; }
   std::string cells(int fromColumn, int count, int y) const {
     std::string text;
     for (int x = fromColumn; x < fromColumn + count; ++x) {
@@ -107,9 +102,8 @@ TEST_F(PromptsTest, YesNoStoresTheAnswerAndShowsTheStoredValue) {
     SCOPED_TRACE(c.name);
     keys.clearScreen();
     keys.seen.clear();
-    settingsBlockBytes()[SettingsOffset::UpperCaseNames] = c.before;
     keys.pushKeys(c.key);
-    promptYesNo(SettingsOffset::UpperCaseNames, OneLineQuestion);
+    const uint8_t after = promptYesNo(c.before, OneLineQuestion);
 
     ASSERT_EQ(keys.seen.size(), 1u);
     const ScreenAtKey& waiting = keys.seen[0];
@@ -119,7 +113,7 @@ TEST_F(PromptsTest, YesNoStoresTheAnswerAndShowsTheStoredValue) {
     EXPECT_EQ(waiting.grid.cell(37, 2).attribute, Blinking);
     EXPECT_EQ(waiting.grid.cell(36, 2).attribute, Plain);
 
-    EXPECT_EQ(byteAt(SettingsOffset::UpperCaseNames), c.after);
+    EXPECT_EQ(after, c.after);
     EXPECT_EQ(cells(1, 36, 2), OneLineQuestion);
     EXPECT_EQ(cells(36, 3, 2), c.shown);
     expectAttributes(36, 3, 2, LightRed);
@@ -130,10 +124,11 @@ TEST_F(PromptsTest, YesNoStoresTheAnswerAndShowsTheStoredValue) {
 
 TEST_F(PromptsTest, YesNoEditsOnlyItsTarget) {
   keys.pushKeys("n");
-  promptYesNo(SettingsOffset::IncludeHidden, OneLineQuestion);
+  run.settingsBlock.includeHidden = promptYesNo(run.settingsBlock.includeHidden, OneLineQuestion);
   std::vector<uint8_t> expected(DefaultSettingsBytes, DefaultSettingsBytes + SettingsBlockSize);
   expected[SettingsOffset::IncludeHidden] = 0;
-  EXPECT_EQ(std::vector<uint8_t>(settingsBlockBytes(), settingsBlockBytes() + SettingsBlockSize), expected);
+  const auto bytes = settingsBytes(run.settingsBlock);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), expected);
 }
 
 struct NumberCase {
@@ -167,11 +162,10 @@ TEST_F(PromptsTest, NumberStoresTheDigitsTyped) {
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.name);
     keys.clearScreen();
-    setNumber(SettingsOffset::WasteThreshold, c.before);
     keys.pushKeys(c.keys);
-    promptNumber(SettingsOffset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", c.digits, 37,
-                 c.bound);
-    EXPECT_EQ(number(SettingsOffset::WasteThreshold), c.after);
+    const int16_t after = promptNumber(static_cast<int16_t>(c.before), " Input  WASTE  Warning Threshold %  ",
+                                       c.digits, 37, c.bound);
+    EXPECT_EQ(after, c.after);
     EXPECT_EQ(cells(36, 4, 2), c.shown);
     expectAttributes(36, 4, 2, LightRed);
     EXPECT_EQ(keys.cursorRow(), 3);
@@ -189,8 +183,7 @@ TEST_F(PromptsTest, NumberBlinksTheFieldFromTheFirstDigit) {
     SCOPED_TRACE(c.name);
     keys.clearScreen();
     keys.seen.clear();
-    setNumber(SettingsOffset::FreeThreshold, c.value);
-    promptNumber(SettingsOffset::FreeThreshold, " Input  FREE   Warning Threshold %  ", 2, 37, 9);
+    promptNumber(static_cast<int16_t>(c.value), " Input  FREE   Warning Threshold %  ", 2, 37, 9);
     ASSERT_EQ(keys.seen.size(), 1u);
     const ScreenAtKey& waiting = keys.seen[0];
     EXPECT_EQ(waiting.cursorColumn, 37);
@@ -207,7 +200,7 @@ TEST_F(PromptsTest, NumberBlinksTheFieldFromTheFirstDigit) {
 
 TEST_F(PromptsTest, TypedDigitsAlternateBetweenTheTwoColumns) {
   keys.pushKeys("37\r");
-  promptNumber(SettingsOffset::WasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
+  promptNumber(run.settingsBlock.wasteThreshold, " Input  WASTE  Warning Threshold %  ", 2, 37, 9);
   ASSERT_EQ(keys.seen.size(), 3u);
   // After the 3: written in the console's colour over the first column, cursor on the second.
   EXPECT_EQ(keys.seen[1].grid.cell(37, 2).character, '3');
@@ -223,14 +216,14 @@ TEST_F(PromptsTest, TypedDigitsAlternateBetweenTheTwoColumns) {
 
 TEST_F(PromptsTest, TwoLineQuestionHasItsFieldInColumn17OfTheSecondLine) {
   keys.pushKeys("2");
-  promptNumber(SettingsOffset::DisplayFormat, TwoLineQuestion, 1, 17, 6);
+  const int16_t after = promptNumber(run.settingsBlock.displayFormat, TwoLineQuestion, 1, 17, 6);
   ASSERT_EQ(keys.seen.size(), 1u);
   EXPECT_EQ(keys.seen[0].cursorColumn, 17);
   EXPECT_EQ(keys.seen[0].cursorRow, 3);
   EXPECT_EQ(keys.seen[0].grid.cell(17, 3).character, '4');
   EXPECT_EQ(keys.seen[0].grid.cell(17, 3).attribute, Blinking);
   EXPECT_EQ(keys.seen[0].grid.cell(18, 3).attribute, Plain);
-  EXPECT_EQ(number(SettingsOffset::DisplayFormat), 2);
+  EXPECT_EQ(after, 2);
   EXPECT_EQ(cells(16, 4, 3), "  2 ");
   expectAttributes(16, 4, 3, LightRed);
   EXPECT_EQ(keys.cursorRow(), 4);
@@ -238,7 +231,8 @@ TEST_F(PromptsTest, TwoLineQuestionHasItsFieldInColumn17OfTheSecondLine) {
 
 TEST_F(PromptsTest, SixteenBitFieldIsWrittenLittleEndianWithAZeroHighByte) {
   keys.pushKeys("3");
-  promptNumber(SettingsOffset::DirectoryColourOffset, " Directory Color Offset  [0..8] ?   ", 1, 37, 8);
+  run.settingsBlock.directoryColourOffset =
+      promptNumber(run.settingsBlock.directoryColourOffset, " Directory Color Offset  [0..8] ?   ", 1, 37, 8);
   EXPECT_EQ(byteAt(17), 3);
   EXPECT_EQ(byteAt(18), 0);
   EXPECT_EQ(byteAt(16), DefaultSettingsBytes[16]);

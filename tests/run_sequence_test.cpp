@@ -87,10 +87,10 @@ TEST(AutoLayoutScoreTest, EntryCountsPerLayoutForCommonScreens) {
     const int lastRow = c.screenRows - 1 - 4;
     for (int count = 0; count <= 520; ++count) {
       auto within = [count](Range r) { return count >= r.first && count <= r.last; };
-      const int16_t expected = within(c.one)     ? DisplayFormat::OnePerLine
-                               : within(c.two)   ? DisplayFormat::TwoColumns
-                               : within(c.three) ? DisplayFormat::ThreeColumns
-                                                 : DisplayFormat::FiveColumns;
+      const DisplayFormat expected = within(c.one)     ? DisplayFormat::OnePerLine
+                                     : within(c.two)   ? DisplayFormat::TwoColumns
+                                     : within(c.three) ? DisplayFormat::ThreeColumns
+                                                       : DisplayFormat::FiveColumns;
       ASSERT_EQ(automaticLayout(autoLayoutScore(count, lastRow)), expected)
           << count << " entries on a " << c.screenRows << "-row screen";
     }
@@ -106,7 +106,7 @@ TEST(AutomaticLayoutTest, ScoreBoundaries) {
                         {60, 3}, {61, 5}, {10000, 5}, {10001, 4}, {32767, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE("score " + std::to_string(c.score));
-    EXPECT_EQ(automaticLayout(c.score), c.format);
+    EXPECT_EQ(automaticLayout(c.score), DisplayFormat{c.format});
   }
 }
 
@@ -310,12 +310,53 @@ TEST_F(RunSequenceTest, TheScreenIsClearedOnlyWhenAskedAndNotRedirected) {
 TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) {
   pc.addDrive('D');
   pc.addDirectory("D:\\DATA");
-  settingsBlock().sortKey = 0;
+  run.settingsBlock.sortKey = 0;
   EXPECT_EQ(runWith({"D:\\DATA"}), ErrorReportExitCode);
   EXPECT_EQ(errorNumber(run.errorCode), 200);
   EXPECT_EQ(run.directories.targetDriveDirectory, "D:\\");
   expectCurrent('C', "");
   EXPECT_EQ(currentDirectoryOf('D'), "");
+}
+
+// The block may hold codes that no option letter or question gives, and they run as they always
+// have: a sort key outside 1 to 7 sorts nothing and names no order, a display format below 6 that
+// is no layout lists no entries but names the order, one above 6 shows the summary only.
+TEST_F(RunSequenceTest, CodesOutsideTheKnownOnesRunAsBefore) {
+  struct Case {
+    const char* name;
+    int16_t sortKey;
+    int16_t displayFormat;
+    bool listed;
+    const char* sortedBy;  // the "Files sorted by" line, or nullptr for none
+  };
+  const Case cases[] = {
+      {"sort key 9", 9, 1, true, " Files sorted by \r\n"},
+      {"sort key -1", -1, 1, true, " Files sorted by \r\n"},
+      {"display format 0", 1, 0, false, " Files sorted by Name\r\n"},
+      {"display format 7", 1, 7, false, nullptr},
+      {"display format 9", 1, 9, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    freshRun();
+    pc = MemoryPc();
+    pc.install();
+    pc.addFile("C:\\BBB.TXT", 10);
+    pc.addFile("C:\\AAA.TXT", 10);
+    run.settingsBlock.sortKey = c.sortKey;
+    run.settingsBlock.displayFormat = c.displayFormat;
+    EXPECT_EQ(runWith({"}R.TXT"}), 0);
+    EXPECT_EQ(codeOf(run.settings.sortKey), c.sortKey);
+    const std::string report = upperCased(pc.reports["R.TXT"]);
+    const size_t b = report.find("BBB ");
+    const size_t a = report.find("AAA ");
+    EXPECT_EQ(b != std::string::npos && a != std::string::npos, c.listed) << report;
+    if (c.listed) {
+      EXPECT_LT(b, a) << "the find order is kept";
+    }
+    const std::string sorted = c.sortedBy != nullptr ? upperCased(c.sortedBy) : "FILES SORTED BY";
+    EXPECT_EQ(report.find(sorted) != std::string::npos, c.sortedBy != nullptr) << report;
+  }
 }
 
 TEST_F(RunSequenceTest, TheAutomaticLayoutFollowsTheEntryCountOnA25RowScreen) {
@@ -332,7 +373,7 @@ TEST_F(RunSequenceTest, TheAutomaticLayoutFollowsTheEntryCountOnA25RowScreen) {
     addFiles("C:", c.entries);
     EXPECT_EQ(runWith({}), 0);
     EXPECT_EQ(run.scan.fileCount, c.entries);
-    EXPECT_EQ(run.settings.displayFormat, c.format);
+    EXPECT_EQ(run.settings.displayFormat, DisplayFormat{c.format});
   }
 }
 

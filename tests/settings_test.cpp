@@ -22,11 +22,15 @@ const std::vector<uint8_t> FreshBlock = {0x04, 0x00, 0x04, 0x00, 0x00, 0x01, 0x0
                                          0x00, 0x03, 0x00, 0x00, 0x01, 0x01, 0x01, 0x01, 0x08,
                                          0x00, 0x32, 0x00, 0x0A, 0x00, 0x01, 0x01};
 
+std::vector<uint8_t> bytesOf(const SettingsRecord& block) {
+  const auto bytes = settingsBytes(block);
+  return {bytes.begin(), bytes.end()};
+}
+
 TEST(SettingsBlockTest, DefaultsAreTheFreshBytes) {
-  restoreDefaultSettingsBlock();
   EXPECT_EQ(std::vector<uint8_t>(DefaultSettingsBytes, DefaultSettingsBytes + SettingsBlockSize), FreshBlock);
-  EXPECT_EQ(std::vector<uint8_t>(settingsBlockBytes(), settingsBlockBytes() + SettingsBlockSize), FreshBlock);
-  EXPECT_EQ(reinterpret_cast<uint8_t*>(&settingsBlock()), settingsBlockBytes());
+  EXPECT_EQ(bytesOf(executableSettingsBlock()), FreshBlock);
+  EXPECT_EQ(bytesOf(dirka::Run(DownVariant).settingsBlock), FreshBlock);
 }
 
 TEST(SettingsBlockTest, SixteenBitFieldsReadLittleEndian) {
@@ -114,7 +118,7 @@ TEST_F(LoadWorkingSettingsTest, ScreenColoursFromTheCellAboveTheCursor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     run.screen.colourAdapter = c.colourAdapter;
-    settingsBlockBytes()[SettingsOffset::DirectoryColourOffset] = c.directoryOffset;
+    run.settingsBlock.directoryColourOffset = c.directoryOffset;
     showPromptColour(c.cell);
     loadWorkingSettings(run);
     EXPECT_EQ(pc.console.attribute(), c.consoleAttribute);
@@ -137,8 +141,7 @@ TEST_F(LoadWorkingSettingsTest, OnTheTopRowTheCellUnderTheCursorGivesTheColours)
 }
 
 TEST_F(LoadWorkingSettingsTest, OnlyTheLowByteOfTheDirectoryOffsetCounts) {
-  settingsBlockBytes()[SettingsOffset::DirectoryColourOffset] = 2;
-  settingsBlockBytes()[SettingsOffset::DirectoryColourOffset + 1] = 1;
+  run.settingsBlock.directoryColourOffset = 0x0102;  // the low byte 2, the high byte 1
   showPromptColour(0x17);
   loadWorkingSettings(run);
   EXPECT_EQ(run.settings.directoryColourOffset, 2);
@@ -175,7 +178,7 @@ TEST_F(LoadWorkingSettingsTest, AFreshCopysWorkingSettings) {
   EXPECT_FALSE(w.showSortType);
   EXPECT_EQ(w.summaryColourOffset, 3);
   EXPECT_FALSE(w.upperCaseNames);
-  EXPECT_EQ(settingsBlock().initialCapital, 1);
+  EXPECT_EQ(run.settingsBlock.initialCapital, 1);
   EXPECT_TRUE(w.upperCaseExtensions);
   EXPECT_TRUE(w.includeHidden);
   EXPECT_TRUE(w.includeDirectories);
@@ -187,8 +190,8 @@ TEST_F(LoadWorkingSettingsTest, AFreshCopysWorkingSettings) {
 }
 
 TEST_F(LoadWorkingSettingsTest, AnyNonZeroByteIsTrue) {
-  settingsBlock().pauseEachScreen = 0x80;
-  settingsBlock().showNotice = 2;
+  run.settingsBlock.pauseEachScreen = 0x80;
+  run.settingsBlock.showNotice = 2;
   loadWorkingSettings(run);
   EXPECT_TRUE(run.settings.pauseEachScreen);
   EXPECT_TRUE(run.settings.showNotice);

@@ -34,7 +34,7 @@ protected:
       table_.push_back(&records_.back());
     }
   }
-  void sortBy(int16_t key, bool forward, int16_t format = DisplayFormat::ThreeColumns) {
+  void sortBy(SortKey key, bool forward, DisplayFormat format = DisplayFormat::ThreeColumns) {
     orderEntries(table_, key, forward, format);
   }
   Names names() const {
@@ -67,7 +67,7 @@ TEST_F(SortingTest, QuicksortLeavesEqualKeysInItsOwnOrder) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.forward ? "forward" : "reverse");
     fill(SizeItems);
-    const SortOrder order = sortOrderFor(SortKey::Size, row.forward, 0);
+    const SortOrder order = sortOrderFor(SortKey::Size, row.forward, DisplayFormat{0});
     sortEntries(table_, 1, static_cast<int>(table_.size()), order.beforeTest, order.dateTimeMask);
     EXPECT_EQ(names(), row.expected);
   }
@@ -96,7 +96,7 @@ TEST_F(SortingTest, EveryKeyForwardAndReverse) {
   };
   struct Row {
     const char* name;
-    int16_t key;
+    SortKey key;
     bool forward;
     Names expected;
   };
@@ -155,7 +155,7 @@ TEST_F(SortingTest, EqualRunsFollowTheDirectionByName) {
 
 TEST_F(SortingTest, DateTimeMaskFollowsTheLayout) {
   struct Row {
-    int16_t key;
+    SortKey key;
     int16_t format;
     uint32_t mask;
   };
@@ -165,8 +165,8 @@ TEST_F(SortingTest, DateTimeMaskFollowsTheLayout) {
       {SortKey::Time, 3, 0x0000FFE0}, {SortKey::Time, 5, 0x0000FFE0},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "key " << row.key << " format " << row.format);
-    EXPECT_EQ(sortOrderFor(row.key, true, row.format).dateTimeMask, row.mask);
+    SCOPED_TRACE(testing::Message() << "key " << codeOf(row.key) << " format " << row.format);
+    EXPECT_EQ(sortOrderFor(row.key, true, DisplayFormat{row.format}).dateTimeMask, row.mask);
   }
 }
 
@@ -189,8 +189,8 @@ TEST_F(SortingTest, DatesFrom2044CountAsEarliest) {
 }
 
 TEST_F(SortingTest, SummaryOnlyLeavesFindOrder) {
-  for (int16_t format : {DisplayFormat::SummaryStored, DisplayFormat::SummaryOnly}) {
-    SCOPED_TRACE(format);
+  for (DisplayFormat format : {DisplayFormat::SummaryStored, DisplayFormat::SummaryOnly}) {
+    SCOPED_TRACE(codeOf(format));
     fill(SizeItems);
     sortBy(SortKey::Size, true, format);
     EXPECT_EQ(names(), (Names{"A", "B", "C", "D", "E", "F", "G", "H"}));
@@ -239,10 +239,10 @@ TEST_F(SortingTest, EmptyAndSingleTablesStayAsTheyAre) {
   for (int16_t key = 1; key <= 7; ++key) {
     SCOPED_TRACE(key);
     fill({});
-    sortBy(key, true);
+    sortBy(SortKey{key}, true);
     EXPECT_TRUE(table_.empty());
     fill({{"ONLY", 5}});
-    sortBy(key, false);
+    sortBy(SortKey{key}, false);
     EXPECT_EQ(names(), Names{"ONLY"});
   }
 }

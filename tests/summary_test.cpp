@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_sequence.h"
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
 #include "output/report_output.h"
+#include "output/screen_output.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"
-#include "summary/summary_forms.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -68,8 +69,8 @@ protected:
   /// The screen form of the run's summary; `shown` keeps the figures it showed.
   void showScreenSummary() {
     shown = figures();
-    printScreenSummary(
-        shown, ScreenSummaryFacts{run.settings, run.path.displayPath, run.colours, run.screen.colourAdapter});
+    ScreenOutput out(screenFactsOf(run));
+    out.summary(shown, summaryFactsOf(run));
   }
   SummaryFigures shown;
 
@@ -109,7 +110,7 @@ protected:
   std::string printReport(const std::string& name = "R.TXT") {
     run.report.open(name);
     ReportOutput out(run.report);
-    printReportSummary(out, figures(), run.settings, run.path.targetDirectory, run.path.fileSpec);
+    out.summary(figures(), summaryFactsOf(run));
     run.report.close(false);
     return pc.reports[name];
   }
@@ -502,7 +503,7 @@ TEST_F(SummaryTest, MonochromeBarIsReverseVideo) {
 struct SortLabelRow {
   const char* name;
   int16_t format;
-  int16_t sortKey;
+  SortKey sortKey;
   int labelColumn;  // 0 when no label is shown
 };
 
@@ -517,7 +518,7 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
     SCOPED_TRACE(r.name);
     freshRun();
     run.settings.showSortType = true;
-    run.settings.displayFormat = r.format;
+    run.settings.displayFormat = DisplayFormat{r.format};
     run.settings.sortKey = r.sortKey;
     setEntries(3, 0);
     if (r.format > 5) {
@@ -530,7 +531,7 @@ TEST_F(SummaryTest, SortLabelOnTheRuleRowInReversedColours) {
       EXPECT_EQ(row(9), Rule + " ");
       continue;
     }
-    const std::string label = std::string(" ") + shortLabels[r.sortKey] + " ";
+    const std::string label = std::string(" ") + shortLabels[codeOf(r.sortKey)] + " ";
     EXPECT_EQ(textAt(r.labelColumn, 9, 4), label);
     for (int x = r.labelColumn; x < r.labelColumn + 4; ++x) EXPECT_EQ(attributeAt(x, 9), 0x70);
   }
@@ -592,7 +593,7 @@ TEST_F(SummaryTest, ReportFormLines) {
   for (const ReportRow& r : rows) {
     SCOPED_TRACE(r.name);
     freshRun();
-    run.settings.displayFormat = r.format;
+    run.settings.displayFormat = DisplayFormat{r.format};
     run.settings.forwardOrder = r.forward;
     run.settings.wasteThreshold = 0;
     run.settings.freeThreshold = 100;
@@ -610,7 +611,7 @@ TEST_F(SummaryTest, ReportNamesEverySortOrder) {
   for (int16_t key = 1; key <= 7; ++key) {
     SCOPED_TRACE(labels[key]);
     freshRun();
-    run.settings.sortKey = key;
+    run.settings.sortKey = SortKey{key};
     const std::string report = printReport();
     EXPECT_NE(report.find(std::string(" Files sorted by ") + labels[key] + "\r\n"), std::string::npos);
   }

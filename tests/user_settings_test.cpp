@@ -26,17 +26,31 @@ class UserSettingsTest : public PcTest {
 protected:
   UserSettingsTest() : PcTest(50) {}
 
-  int16_t blockSortKey() const { return settingsBlock().sortKey; }
+  int16_t blockSortKey() const { return run.settingsBlock.sortKey; }
 };
 
 TEST_F(UserSettingsTest, StartUpLaysTheFileOverTheBlockFieldByField) {
   pc.putUserFile("dirka", "sortKey = 2\nforwardOrder = no\ninitialCapital = no\n");
   startUp(run);
-  EXPECT_EQ(run.settings.sortKey, 2);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Size);
   EXPECT_FALSE(run.settings.forwardOrder);
-  EXPECT_EQ(settingsBlock().initialCapital, 0);  // read from the block itself by the entry fields
-  EXPECT_EQ(run.settings.displayFormat, 4);      // not in the file: the executable's value
+  EXPECT_EQ(run.settingsBlock.initialCapital, 0);  // read from the block itself by the entry fields
+  EXPECT_EQ(run.settings.displayFormat, DisplayFormat::Automatic);  // not in the file: the executable's value
   EXPECT_TRUE(pc.warnings.empty());
+}
+
+// The file is laid over the block of the run that starts up: a run made afterwards in the same
+// process starts from the executable's block again, and reads the file itself when it starts up.
+TEST_F(UserSettingsTest, StartUpLaysTheFileOverItsOwnRunsBlockOnly) {
+  pc.putUserFile("dirka", "sortKey = 2\n");
+  startUp(run);
+  EXPECT_EQ(blockSortKey(), 2);
+  dirka::Run next(DownVariant);
+  EXPECT_EQ(+next.settingsBlock.sortKey, 4);
+  pc.userFiles.clear();
+  startUp(next);
+  EXPECT_EQ(next.settings.sortKey, SortKey::Extension);
+  EXPECT_EQ(blockSortKey(), 2);
 }
 
 TEST_F(UserSettingsTest, NoFileLeavesTheBlockAsBuilt) {
@@ -53,7 +67,7 @@ TEST_F(UserSettingsTest, EachBadLineIsToldWithTheFileAndItsLine) {
                 "dirka: " + DirkaFile + ":2: unknown setting \"colour\"; line ignored",
                 "dirka: " + DirkaFile + ":3: wasteThreshold must be from 0 to 99, not 100; line ignored",
             }));
-  EXPECT_EQ(run.settings.sortKey, 2);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Size);
   EXPECT_EQ(run.settings.wasteThreshold, 50);
 }
 
@@ -80,7 +94,7 @@ TEST_F(UserSettingsTest, EachProgramReadsItsOwnFile) {
   pc.putUserFile("dirka", "sortKey = 2\n");
   pc.putUserFile("dirka-across", "sortKey = 3\n");
   startUp(run);
-  EXPECT_EQ(run.settings.sortKey, 3);
+  EXPECT_EQ(run.settings.sortKey, SortKey::Date);
 }
 
 TEST_F(UserSettingsTest, AnExecutableThatIsNotTheUsersSavesIntoANewUserFile) {
@@ -257,7 +271,7 @@ TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
     pc.userFiles.clear();
     pc.failureReports.clear();
     if (c.file != nullptr) pc.putUserFile("dirka", c.file);
-    settingsBlock().sortKey = c.blockSortKey;
+    run.settingsBlock.sortKey = c.blockSortKey;
     EXPECT_EQ(runWith({}), ErrorReportExitCode);
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
   }

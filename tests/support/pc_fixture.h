@@ -16,17 +16,10 @@ namespace dirka {
 class PcTest : public ::testing::Test {
 protected:
   explicit PcTest(int screenRows = 25) : pc(screenRows) {}
-  void SetUp() override {
-    restoreDefaultSettingsBlock();
-    pc.install();
-  }
-  void TearDown() override { restoreDefaultSettingsBlock(); }
+  void SetUp() override { pc.install(); }
 
   /// A fresh run of the same program, with the settings block as the executable was built.
-  void freshRun() {
-    restoreDefaultSettingsBlock();
-    run = dirka::Run(*run.variant);
-  }
+  void freshRun() { run = dirka::Run(*run.variant); }
 
   /// Runs the whole program with these argument words and returns its exit code.
   int runWith(std::vector<std::string> args);

@@ -1,13 +1,17 @@
+// The screen's summary: two rows of figures under the closing rule, with the path, the sort label,
+// the alarms of the figures past their thresholds and the summary bar.
+
 #include <string>
 
 #include "core/number_text.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "output/figure_layout.h"
+#include "output/screen_output.h"
+#include "output/sort_labels.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"
-#include "summary/figure_layout.h"
-#include "summary/summary_forms.h"
 
 namespace dirka {
 
@@ -40,13 +44,50 @@ std::string makeCountText(const SummaryFigures& f, size_t pathLength) {
 
 int figureEnd(int start, const std::string& text) { return start + static_cast<int>(text.size()) - 1; }
 
+// Recolours the two summary rows above the cursor from column c to 81 - c with the bar colour of
+// the summary colour offset (nothing for offset 0).
+void paintSummaryBar(int c, int16_t summaryColourOffset, const Colours& colours, bool colourAdapter) {
+  if (summaryColourOffset == 0) return;
+  uint8_t barColour = static_cast<uint8_t>((colours.foreground ^ summaryColourOffset) & 7);
+  if (barColour == colours.foreground || barColour == colours.background) {
+    barColour = static_cast<uint8_t>((colours.directoryColour ^ 1) & 7);
+  }
+  // Monochrome shows the bar as reverse video; colour replaces the background, keeping the
+  // foreground and the blink bit.
+  const auto recolour = [barColour, colourAdapter](uint8_t attribute) {
+    if (!colourAdapter) return static_cast<uint8_t>(attribute ^ 0x77);
+    return static_cast<uint8_t>((attribute & 0x8F) ^ (barColour * 16));
+  };
+  Console& con = console();
+  CellGrid& grid = con.grid();
+  for (int y = con.cursorRow() - 2; y < con.cursorRow(); ++y) {
+    for (int x = c; x <= 81 - c; ++x) {
+      TextCell cell = grid.cell(x, y);
+      cell.attribute = recolour(cell.attribute);
+      grid.set(x, y, cell);
+    }
+  }
+}
+
+// The two-tone alarm, when the alarm sound is on.
+void soundAlarm(bool alarmSound) {
+  if (!alarmSound) return;
+  Console& con = console();
+  con.toneOff();
+  con.toneOn(660);
+  con.delay(10);
+  con.toneOn(880);
+  con.delay(15);
+  con.toneOff();
+}
+
 }  // namespace
 
-void printScreenSummary(const SummaryFigures& f, const ScreenSummaryFacts& facts) {
+void ScreenOutput::summary(const SummaryFigures& f, const SummaryFacts& facts) {
   Console& con = console();
   const WorkingSettingsRecord& s = facts.settings;
-  const uint8_t foreground = facts.colours.foreground;
-  const uint8_t background = facts.colours.background;
+  const uint8_t foreground = facts_.colours.foreground;
+  const uint8_t background = facts_.colours.background;
   // Writes a figure, blinking and with the alarm when it is past its threshold.
   const auto writeFigure = [&](int x, int y, const std::string& text, bool pastThreshold) {
     if (pastThreshold) {
@@ -103,7 +144,7 @@ void printScreenSummary(const SummaryFigures& f, const ScreenSummaryFacts& facts
   endScreenLine();
 
   if (f.nothingFound) soundAlarm(s.alarmSound);
-  paintSummaryBar(c, s.summaryColourOffset, facts.colours, facts.colourAdapter);
+  paintSummaryBar(c, s.summaryColourOffset, facts_.colours, facts_.colourAdapter);
 
   // Rows A and B may have scrolled up with the line ends: place the path from the cursor row. It
   // goes on the rule's row when it is long or when wide figures leave no room for it on row A.
@@ -115,40 +156,6 @@ void printScreenSummary(const SummaryFigures& f, const ScreenSummaryFacts& facts
     writeAt(pathColumn, con.cursorRow() - 2, pathText, PathForeground, PathBackground);
   }
   con.moveCursor(1, con.cursorRow());
-}
-
-void paintSummaryBar(int c, int16_t summaryColourOffset, const Colours& colours, bool colourAdapter) {
-  if (summaryColourOffset == 0) return;
-  uint8_t barColour = static_cast<uint8_t>((colours.foreground ^ summaryColourOffset) & 7);
-  if (barColour == colours.foreground || barColour == colours.background) {
-    barColour = static_cast<uint8_t>((colours.directoryColour ^ 1) & 7);
-  }
-  // Monochrome shows the bar as reverse video; colour replaces the background, keeping the
-  // foreground and the blink bit.
-  const auto recolour = [barColour, colourAdapter](uint8_t attribute) {
-    if (!colourAdapter) return static_cast<uint8_t>(attribute ^ 0x77);
-    return static_cast<uint8_t>((attribute & 0x8F) ^ (barColour * 16));
-  };
-  Console& con = console();
-  CellGrid& grid = con.grid();
-  for (int y = con.cursorRow() - 2; y < con.cursorRow(); ++y) {
-    for (int x = c; x <= 81 - c; ++x) {
-      TextCell cell = grid.cell(x, y);
-      cell.attribute = recolour(cell.attribute);
-      grid.set(x, y, cell);
-    }
-  }
-}
-
-void soundAlarm(bool alarmSound) {
-  if (!alarmSound) return;
-  Console& con = console();
-  con.toneOff();
-  con.toneOn(660);
-  con.delay(10);
-  con.toneOn(880);
-  con.delay(15);
-  con.toneOff();
 }
 
 }  // namespace dirka
