@@ -24,6 +24,7 @@ struct HostDirectoryListing {
   PackedNames names;  // never "." or ".."
   std::vector<HostEntryType> types;
   std::vector<ShortName> aliases;  // empty from readHostDirectory
+  size_t threads = 1;              // the threads that read it; making its aliases may use as many
 
   size_t size() const { return names.size(); }
   std::string_view name(size_t i) const { return names[i]; }
@@ -38,6 +39,13 @@ HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name);
 /// The names, types and the alias of every name, read through a descriptor of the open directory,
 /// which stays open, read to its end.
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
+
+/// The directory bytes (st_size: for most file systems the bytes of its records) that keep one
+/// reading thread busy long enough to pay for it: about 11,000 entries of realistic names.
+constexpr size_t BytesPerThread = size_t{512} * 1024;
+/// The threads worth reading a directory of this size with: one per BytesPerThread, 1 below two of
+/// them, and no more than the processors free (freeProcessors).
+size_t threadsFor(size_t directoryBytes, size_t processorsFree);
 
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
 bool readableInParts(int directoryDescriptor);

@@ -610,16 +610,12 @@ void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch>
   }
 }
 
-// Below this many names one thread does all the work; above, a thread costs less than it saves.
-constexpr size_t ParallelNames = 16384;
-
 // The aliases of the names, into aliases. Converting the names and gathering the waiting ones into
-// their groups are spread over the processors; the groups are numbered one after another.
-void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
+// their groups are spread over the threads given; the groups are numbered one after another.
+void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads) {
   const size_t count = names.size();
   if (count >= (size_t{1} << ByteOrder::PositionBits))
     throw std::length_error("too many names in one directory");
-  const size_t threads = count < ParallelNames ? 1 : threadsForWork();
   const size_t parts = threads == 1 ? 1 : 4 * threads;
   const auto partStart = [&](size_t part) { return static_cast<uint32_t>(count * part / parts); };
   std::vector<ConvertedStretch> stretches(parts);
@@ -686,7 +682,9 @@ PackedNames packed(const Names& hostNames) {
 
 }  // namespace
 
-void makeShortNames(const PackedNames& names, std::span<ShortName> aliases) { makeAliases(names, aliases); }
+void makeShortNames(const PackedNames& names, std::span<ShortName> aliases, size_t threads) {
+  makeAliases(names, aliases, threads);
+}
 
 bool isPlainShortName(std::string_view hostName, ShortName& alias) {
   DosText dos;
@@ -732,7 +730,7 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
       related.add(name);
     }
     std::vector<ShortName> aliases(related.size());
-    makeAliases(related, aliases);
+    makeAliases(related, aliases, 1);
     const ShortName alias = aliases[position];
     const size_t tilde = alias.view().rfind('~');
     // A plain alias, or a tail cut no shorter than the prefix the names were chosen by, is final.
@@ -743,13 +741,13 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
 
 std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames) {
   std::vector<ShortName> aliases(hostNames.size());
-  makeAliases(packed(hostNames), aliases);
+  makeAliases(packed(hostNames), aliases, 1);
   return aliases;
 }
 
 std::vector<std::string> makeShortNames(const std::vector<std::string>& hostNames) {
   std::vector<ShortName> aliases(hostNames.size());
-  makeAliases(packed(hostNames), aliases);
+  makeAliases(packed(hostNames), aliases, 1);
   std::vector<std::string> result;
   result.reserve(hostNames.size());
   for (const ShortName& alias : aliases) result.emplace_back(alias.view());

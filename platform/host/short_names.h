@@ -59,8 +59,9 @@ private:
 /// upper-cased keeps that form; every other name, and every name but the byte-smallest among those
 /// equal when upper-cased, gets a basis cut short and a "~N" tail. Tails are numbered in the byte
 /// order of the host names, so an alias depends only on the set of names, and no two aliases in the
-/// directory are equal. Aliases are code page 437 bytes and never hold a control code.
-void makeShortNames(const PackedNames& names, std::span<ShortName> aliases);
+/// directory are equal. Aliases are code page 437 bytes and never hold a control code. The work is
+/// spread over up to `threads` threads.
+void makeShortNames(const PackedNames& names, std::span<ShortName> aliases, size_t threads = 1);
 
 /// The same for names held elsewhere, in the order given.
 std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames);
