@@ -285,10 +285,7 @@ HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name) {
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
   // Read through the caller's descriptor, which stays open for asking after the entries (those
   // calls name entries and do not depend on where reading stopped).
-  HostDirectoryListing listing = readOpen(directoryDescriptor);
-  listing.aliases.resize(listing.size());
-  makeShortNames(listing.names, listing.aliases, listing.threads);
-  return listing;
+  return readOpen(directoryDescriptor);
 }
 
 DosError readFailureOf(int error) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/host/dos_time.h"
 #include "platform/host/host_directory_reader.h"
 #include "platform/host/long_paths.h"
+#include "platform/host/short_names.h"
 
 namespace dirka {
 
@@ -29,6 +31,7 @@ struct SearchState {
   uint8_t searchAttribute = 0;
   size_t dots = 0;  // 2 when "." and ".." come before the names
   HostDirectoryListing listing;
+  std::unique_ptr<ShortNames> aliases;  // of listing.names, made as the entries are asked for
   size_t next = 0;
   int failure = 0;  // the DOS error that ended the search early; every later call returns it
 };
@@ -90,6 +93,7 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   if (state->directory < 0) return errorNumber(readFailureOf(errno));
   state->listing = readHostDirectoryAt(state->directory);
   if (state->listing.error != 0) return errorNumber(readFailureOf(state->listing.error));
+  state->aliases = std::make_unique<ShortNames>(state->listing.names, state->listing.threads);
   if (!drives_.atDriveRoot()) state->dots = 2;
   const int result = findNext(record);
   return result == 18 ? 2 : result;
@@ -121,7 +125,11 @@ int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string
     const bool dot = position < state->dots;
     const size_t index = position - state->dots;
     const char* hostName = dot ? Dots[position] : state->listing.cName(index);
-    dosName = dot ? std::string_view(hostName) : state->listing.aliases[index].view();
+    // An alias is made only where it is looked at: counting with a spec that matches every name
+    // needs none, since no alias is empty or begins with a dot.
+    static constexpr std::string_view AnyAlias = "_";
+    const bool aliasNeeded = named || !state->specMatchesAll;
+    dosName = dot ? std::string_view(hostName) : aliasNeeded ? (*state->aliases)[index].view() : AnyAlias;
     const HostEntryType type = dot ? HostEntryType::Directory : state->listing.types[index];
     if (!state->specMatchesAll && !dosNameMatches(dosName, state->spec)) continue;
     // What readdir told is enough to skip an entry, or to count one when no details are wanted;
