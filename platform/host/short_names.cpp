@@ -97,19 +97,24 @@ Basis basisFrom(std::string_view hostName, const char* in, Basis basis, const Co
   const auto* dotAt = static_cast<const char*>(::memrchr(begin, '.', hostName.size()));
   const bool split = dotAt != nullptr && dotAt >= in;
   const char* const nameEnd = split ? dotAt : end;
-  while (in < nameEnd && basis.nameLength < basis.name.size()) {
+  // The lengths are kept in locals: a store of a character could otherwise change them.
+  size_t nameLength = basis.nameLength;
+  while (in < nameEnd && nameLength < basis.name.size()) {
     const int c = nextCharacter(in, nameEnd, table);
     if (c == '.' || c == ' ') continue;
-    basis.name[basis.nameLength++] = c < 0 ? '_' : static_cast<char>(c);
+    basis.name[nameLength++] = c < 0 ? '_' : static_cast<char>(c);
   }
-  if (basis.nameLength == 0) basis.name[basis.nameLength++] = '_';
+  if (nameLength == 0) basis.name[nameLength++] = '_';
+  basis.nameLength = static_cast<uint8_t>(nameLength);
   if (!split) return basis;
   in = dotAt + 1;
-  while (in < end && basis.extensionLength < basis.extension.size()) {
+  size_t extensionLength = 0;
+  while (in < end && extensionLength < basis.extension.size()) {
     const int c = nextCharacter(in, end, table);
     if (c == ' ') continue;
-    basis.extension[basis.extensionLength++] = c < 0 ? '_' : static_cast<char>(c);
+    basis.extension[extensionLength++] = c < 0 ? '_' : static_cast<char>(c);
   }
+  basis.extensionLength = static_cast<uint8_t>(extensionLength);
   return basis;
 }
 
@@ -344,6 +349,10 @@ public:
     slots_.resize(std::max<size_t>(256, std::bit_ceil(2 * texts + 1)));
   }
 
+  /// Asks the processor for the slot where the text's search begins, ahead of ownerOf.
+  void prefetch(std::string_view text) const {
+    __builtin_prefetch(&slots_[static_cast<uint32_t>(hashOf(textKey(text)) >> 32) & (slots_.size() - 1)]);
+  }
   /// The owner slot of a text; None when the text is new (the caller then fills it).
   uint32_t& ownerOf(std::string_view text) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
@@ -468,9 +477,9 @@ struct TailCounter {
 // A waiting name with 12 bytes of it from some offset (the first 12 to begin with), big-endian and
 // zero past its end, so that most comparisons of byte order read no name.
 struct SortItem {
-  uint64_t first = 0;
-  uint32_t next = 0;
-  uint32_t index = 0;
+  uint64_t first;
+  uint32_t next;
+  uint32_t index;
 };
 
 constexpr size_t SortKeyBytes = 12;
@@ -592,9 +601,25 @@ enum class Numbering : uint8_t { Now, WhenAsked };
 // counter of width w + 1 are those left over by the counters of width w whose keys it begins. So
 // each width is settled before the next, counter by counter, and only the numbered names need
 // their order: a selection splits off the rest. `offset` is the place of `waiting` in the whole.
+// The scratch arrays are kept from one group to the next and never cleared: every item is written
+// before it is read.
+struct GatherScratch {
+  void reserve(size_t count) {
+    if (count <= capacity) return;
+    current = std::make_unique_for_overwrite<SortItem[]>(count);
+    next = std::make_unique_for_overwrite<SortItem[]>(count);
+    groupOf = std::make_unique_for_overwrite<uint32_t[]>(count);
+    capacity = count;
+  }
+  std::unique_ptr<SortItem[]> current;
+  std::unique_ptr<SortItem[]> next;
+  std::unique_ptr<uint32_t[]> groupOf;
+  size_t capacity = 0;
+};
+
 void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> waiting,
                  uint32_t offset, const FlatCounters& plainWithTilde, Numbering numbering,
-                 size_t extensionGroup, std::vector<TailCounter>& counters) {
+                 size_t extensionGroup, GatherScratch& scratch, std::vector<TailCounter>& counters) {
   struct Group {
     Basis key;
     uint32_t begin = 0;
@@ -604,9 +629,10 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
   };
   constexpr uint32_t None = UINT32_MAX;
   const size_t count = waiting.size();
-  std::vector<SortItem> current(count);
-  std::vector<SortItem> next(count);
-  std::vector<uint32_t> groupOf(count);
+  scratch.reserve(count);
+  SortItem* current = scratch.current.get();
+  SortItem* next = scratch.next.get();
+  uint32_t* const groupOf = scratch.groupOf.get();
   std::vector<Group> groups;
   std::vector<Group> parents;
   FlatCounters ids;
@@ -642,8 +668,13 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
     if (width > WidestTail) throw std::length_error("no 8.3 alias left for a host name");
     ids = {};
     parents.clear();
+    // The slots are written counter by counter, all over the array: ask for them a little ahead.
+    const size_t present = groups.back().end;
+    size_t asked = 0;
     for (Group& group : groups) {
-      SortItem* const first = current.data() + group.begin;
+      for (; asked < std::min<size_t>(group.end + 4 * Ahead, present); ++asked)
+        __builtin_prefetch(&aliases[current[asked].index], 1);
+      SortItem* const first = current + group.begin;
       const uint32_t size = group.end - group.begin;
       group.numbered = static_cast<uint32_t>(freeTails(group.key, width, size, plainWithTilde));
       selectByName(names, {first, size}, group.numbered);
@@ -675,7 +706,7 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
       if (group.parent == None) continue;
       Group& parent = parents[group.parent];
       const uint32_t left = group.end - group.begin - group.numbered;
-      std::copy_n(current.data() + group.begin + group.numbered, left, next.data() + parent.end);
+      std::copy_n(current + group.begin + group.numbered, left, next + parent.end);
       parent.end += left;
     }
     std::swap(current, next);
@@ -717,8 +748,11 @@ void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch>
   for (const ConvertedStretch& stretch : stretches) plain += stretch.plain.size();
   PlainOwners owners(aliases, plain);
   const Conversion& table = characterConversion();
+  constexpr size_t Ahead = 8;
   for (const ConvertedStretch& stretch : stretches) {
-    for (const uint32_t index : stretch.plain) {
+    for (size_t i = 0; i < stretch.plain.size(); ++i) {
+      if (i + Ahead < stretch.plain.size()) owners.prefetch(aliases[stretch.plain[i + Ahead]].view());
+      const uint32_t index = stretch.plain[i];
       const std::string_view text = aliases[index].view();
       uint32_t& owner = owners.ownerOf(text);
       if (owner == PlainOwners::None) {
@@ -785,12 +819,27 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
       if (aliases[index].length == WaitingMark) tails.members[next[part][groupIn(aliases[index])]++] = index;
     }
   });
-  runTasks(ExtensionGroups, threads, [&](size_t group) {
-    const std::span<uint32_t> members(tails.members.data() + starts[group],
-                                      starts[group + 1] - starts[group]);
-    if (members.empty()) return;
-    gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, numbering, group,
-                tails.counters[group]);
+  // One task per thread, each with its own scratch, takes the largest groups left to the least
+  // loaded task first.
+  std::array<size_t, ExtensionGroups> bySize{};
+  for (size_t group = 0; group < ExtensionGroups; ++group) bySize[group] = group;
+  const auto size = [&](size_t group) { return starts[group + 1] - starts[group]; };
+  std::sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
+  std::vector<std::vector<size_t>> bundles(threads);
+  std::vector<size_t> load(threads);
+  for (const size_t group : bySize) {
+    if (size(group) == 0) break;
+    const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    bundles[least].push_back(group);
+    load[least] += size(group);
+  }
+  runTasks(threads, threads, [&](size_t task) {
+    GatherScratch scratch;
+    for (const size_t group : bundles[task]) {
+      const std::span<uint32_t> members(tails.members.data() + starts[group], size(group));
+      gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, numbering, group, scratch,
+                  tails.counters[group]);
+    }
   });
 }
 
