@@ -658,10 +658,16 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
     }
   };
   placeGroups(groups);
-  for (size_t i = 0; i < count; ++i) {
-    if (i + 2 * Ahead < count) names.prefetchOffset(waiting[i + 2 * Ahead]);
-    if (i + Ahead < count) __builtin_prefetch(names.cName(waiting[i + Ahead]));
-    current[groups[groupOf[i]].end++] = sortItem(names, waiting[i]);
+  // Numbered at once, every name needs its key; numbered when asked for, only the names of a group
+  // that leaves names over (the selection needs their order): a name is read when it is keyed.
+  const auto keyItems = [&](SortItem* first, size_t size) {
+    for (size_t i = 0; i < size; ++i) names.prefetchOffset(first[i].index);
+    for (size_t i = 0; i < size; ++i) __builtin_prefetch(names.cName(first[i].index));
+    for (size_t i = 0; i < size; ++i) first[i] = sortItem(names, first[i].index);
+  };
+  for (size_t i = 0; i < count; ++i) current[groups[groupOf[i]].end++].index = waiting[i];
+  if (numbering == Numbering::Now) {
+    for (size_t at = 0; at < count; at += Ahead) keyItems(current + at, std::min(Ahead, count - at));
   }
   uint32_t written = 0;
   for (size_t width = 1; !groups.empty(); ++width) {
@@ -677,6 +683,7 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
       SortItem* const first = current + group.begin;
       const uint32_t size = group.end - group.begin;
       group.numbered = static_cast<uint32_t>(freeTails(group.key, width, size, plainWithTilde));
+      if (width == 1 && numbering == Numbering::WhenAsked && group.numbered < size) keyItems(first, size);
       selectByName(names, {first, size}, group.numbered);
       if (numbering == Numbering::Now) {
         numberTails(names, aliases, {first, group.numbered}, group.key, width, plainWithTilde);
