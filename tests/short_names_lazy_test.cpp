@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -16,28 +17,21 @@
 namespace dirka {
 namespace {
 
-// splitmix64: the same names on every compiler and library.
+// The engine's raw output is the same with every library (unlike the standard distributions).
 class Random {
 public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  size_t below(size_t limit) {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<size_t>((z ^ (z >> 31)) % limit);
-  }
+  explicit Random(uint64_t seed) : engine_(seed) {}
+  size_t below(size_t limit) { return static_cast<size_t>(engine_() % limit); }
 
 private:
-  uint64_t state_;
+  std::mt19937_64 engine_;
 };
 
+// The name with the case of some of its ASCII letters turned.
 std::string flipCase(Random& random, std::string name) {
   for (char& c : name) {
-    if (random.below(2) == 0) continue;
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 32);
-    else if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c + 32);
+    const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+    if (letter && random.below(2) == 1) c = static_cast<char>(c ^ 0x20);
   }
   return name;
 }

@@ -165,13 +165,13 @@ ConvertedName convertName(std::string_view hostName, const Conversion& table) {
   while (in != end && plain) {
     stop = in;
     const int c = nextCharacter(in, end, table);
-    if (c < 0 || c == ' ') {
-      plain = false;
-    } else if (c == '.') {
+    if (c == '.') {
       plain = dot == NoDot && count > 0;
       dot = count;
-    } else if (dot == NoDot ? count == 8 : count - dot == 4) {
-      plain = false;
+    } else {
+      // A lost character, a blank, a ninth name character or a fourth extension character.
+      const bool tooLong = dot == NoDot ? count == 8 : count - dot == 4;
+      plain = c >= 0 && c != ' ' && !tooLong;
     }
     if (plain) converted.text.bytes[count++] = static_cast<char>(c);
   }
