@@ -125,7 +125,7 @@ Basis basisOf(std::string_view hostName, const Conversion& table) {
 }
 
 // Whether the raw bytes alone rule out a valid 8.3 name: nine ASCII characters, none a dot, begin
-// the name (past the 8 a name may hold before its dot), or it has more ASCII bytes than 12.
+// the name (past the 8 a name may hold before its dot), or it has more than 12 characters.
 bool cannotBePlain(std::string_view hostName) {
   constexpr uint64_t HighBits = 0x8080808080808080ull;
   constexpr uint64_t Ones = 0x0101010101010101ull;
@@ -139,7 +139,11 @@ bool cannotBePlain(std::string_view hostName) {
   const bool dotInWord = ((dots - Ones) & ~dots & HighBits) != 0;
   if ((word & HighBits) == 0 && ninth < 0x80 && ninth != '.' && !dotInWord) return true;
   if (size <= 12) return false;
-  return std::all_of(hostName.begin(), hostName.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+  // Every character but a lost byte begins with a byte that continues none: more than 12 such
+  // bytes are more than 12 characters.
+  const auto starts = std::count_if(hostName.begin(), hostName.end(),
+                                    [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; });
+  return starts > 12;
 }
 
 // What converting a name found: its plain 8.3 text, or the basis of its tail.
@@ -330,6 +334,14 @@ ShortName waitingSlot(const Basis& basis) {
 }
 
 size_t groupIn(const ShortName& slot) { return static_cast<uint8_t>(slot.bytes.back()); }
+
+// The slot's bytes as a key that tells bases apart (the basis is kept zero past its lengths), for
+// the names of one extension group waiting for a tail of width 1.
+Key16 waitingKey(const ShortName& slot) {
+  char bytes[16] = {};
+  std::memcpy(bytes, slot.bytes.data(), slot.bytes.size());
+  return toKey(bytes);
+}
 
 Basis basisIn(const ShortName& slot) {
   Basis basis;
@@ -640,11 +652,10 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
   constexpr size_t Ahead = 16;
   for (size_t i = 0; i < count; ++i) {
     if (i + Ahead < count) __builtin_prefetch(&aliases[waiting[i + Ahead]]);
-    const Basis basis = basisIn(aliases[waiting[i]]);
-    uint32_t& id = ids.at(tailKey(basis, basis.nameLength, 1), None);
+    uint32_t& id = ids.at(waitingKey(aliases[waiting[i]]), None);
     if (id == None) {
       id = static_cast<uint32_t>(groups.size());
-      groups.push_back({basis});
+      groups.push_back({basisIn(aliases[waiting[i]])});
     }
     groupOf[i] = id;
     ++groups[id].end;
