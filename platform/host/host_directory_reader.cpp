@@ -85,7 +85,7 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
       }
       const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
       if (!dot) {
-        listing.names.add(std::string_view(name));
+        listing.names.addTerminated(name, std::strlen(name));
         listing.types.push_back(typeOf(entry->type));
       }
       if (static_cast<uint64_t>(entry->offset) >= end) return;

@@ -32,6 +32,12 @@ public:
     bytes_ += '\0';
     offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
   }
+  /// The same for a name followed by its NUL where it lies (as the kernel hands names out): one
+  /// copy of both.
+  void addTerminated(const char* name, size_t size) {
+    bytes_.append(name, size + 1);
+    offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
+  }
   /// Appends every name of another set.
   void append(const PackedNames& other) {
     const auto base = static_cast<uint32_t>(bytes_.size());
