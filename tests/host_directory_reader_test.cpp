@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A directory of 800 names of 200 bytes (a few of them directories): long names make it large
-// enough to be hash-indexed on ext4 and to pass the size from which a read is split with few
-// entries, so that a row of more stretches than entries stays quick.
+// enough to be hash-indexed on ext4 with few entries, so that a row of more stretches than entries
+// stays quick.
 class LargeDirectory {
 public:
   static constexpr int Entries = 800;
@@ -194,6 +194,21 @@ TEST(HostDirectoryReader, UntouchedEntriesComeOnceWhileOthersComeAndGo) {
   changer.join();
   ::close(descriptor);
   EXPECT_EQ(faultyReads, 0) << "of 300 reads; " << example;
+}
+
+// A directory of 10,000 realistic names (about 440 KiB of records) is read by one thread however
+// many processors are free; a larger one by one thread per BytesPerThread, within the free ones.
+TEST(HostDirectoryReader, ThreadsFollowTheWorkAndTheFreeProcessors) {
+  struct Row {
+    size_t directoryBytes, processorsFree, threads;
+  };
+  constexpr size_t KiB = 1024;
+  for (const Row row : {Row{0, 8, 1}, Row{440 * KiB, 8, 1}, Row{2 * BytesPerThread - 1, 8, 1},
+                        Row{2 * BytesPerThread, 8, 2}, Row{4432 * KiB, 8, 8}, Row{4432 * KiB, 3, 3},
+                        Row{45 * 1024 * KiB, 1, 1}, Row{45 * 1024 * KiB, 7, 7}}) {
+    EXPECT_EQ(threadsFor(row.directoryBytes, row.processorsFree), row.threads)
+        << row.directoryBytes << " bytes, " << row.processorsFree << " free";
+  }
 }
 
 }  // namespace

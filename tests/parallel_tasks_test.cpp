@@ -52,8 +52,20 @@ TEST(ParallelTasks, OneThreadRunsEverythingOnTheCaller) {
   std::atomic<int> elsewhere{0};
   runTasks(10, 1, [&](size_t) { elsewhere += std::this_thread::get_id() != caller; });
   EXPECT_EQ(elsewhere, 0);
-  EXPECT_GE(threadsForWork(), 1u);
-  EXPECT_LE(threadsForWork(), 8u);
+  EXPECT_GE(freeProcessors(), 1u);
+  EXPECT_LE(freeProcessors(), MostThreads);
+}
+
+// The processors the mask allows, less those the other running tasks take of the ones online.
+TEST(ParallelTasks, FreeProcessorsAreTheAllowedOnesOthersLeaveIdle) {
+  struct Row {
+    size_t allowed, online, runningElsewhere, free;
+  };
+  for (const Row row : {Row{6, 15, 2, 6}, Row{7, 15, 12, 3}, Row{15, 15, 0, MostThreads}, Row{1, 15, 0, 1},
+                        Row{4, 4, 4, 1}, Row{4, 4, 30, 1}, Row{8, 8, 5, 3}}) {
+    EXPECT_EQ(freeProcessors(row.allowed, row.online, row.runningElsewhere), row.free)
+        << row.allowed << " allowed, " << row.online << " online, " << row.runningElsewhere << " running";
+  }
 }
 
 }  // namespace

@@ -233,5 +233,27 @@ TEST(ShortNameIn, EqualsTheAliasAmongAllNames) {
   }
 }
 
+// A name that is no 8.3 name (a control character in it) but whose converted text looks like the
+// tail it gets among the names sharing its whole basis: the tail is still made among the names
+// sharing the shorter prefix it came out with ("ABCD_" here, which the "ABCD_Z" names share).
+TEST(ShortNameIn, ANameSpelledLikeItsTailIsNumberedAmongTheWiderFamily) {
+  std::vector<std::string> names;
+  char buffer[32];
+  for (int i = 0; i <= 10; ++i) {
+    std::snprintf(buffer, sizeof buffer, "ABCD\x01~%02d", i);
+    names.push_back(buffer);
+  }
+  for (int i = 0; i < 10; ++i) {
+    std::snprintf(buffer, sizeof buffer, "ABCD\x01Z%d", i);
+    names.push_back(buffer);
+  }
+  names.push_back("ABCD\x01~12");
+  const std::vector<std::string> aliases = makeShortNames(names);
+  ASSERT_EQ(aliases.back(), "ABCD_~13");
+  PackedNames packed;
+  for (const std::string& name : names) packed.add(name);
+  EXPECT_EQ(shortNameIn(packed, names.size() - 1).view(), aliases.back());
+}
+
 }  // namespace
 }  // namespace dirka

@@ -26,11 +26,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# 20,000 entries: long names that share a few bases (so their aliases are numbered), some 8.3
-# names and some directories.
+# 40,000 entries (some 2.3 MiB of records: four threads' worth): long names that share a few
+# bases (so their aliases are numbered), some 8.3 names and some directories.
 (
   cd "$work/big" || exit 1
-  for ((i = 0; i < 20000; i++)); do
+  for ((i = 0; i < 40000; i++)); do
     case $((i % 50)) in
       0) mkdir "Project folder $i" ;;
       1) : >"F$i.TXT" ;;

@@ -37,14 +37,14 @@ fail() {
 # 1 KiB blocks make a directory of a few hundred names span many blocks; metadata checksums make
 # a block of garbage a read error ("Bad message") rather than names of garbage.
 truncate -s 48M "$image"
-mkfs.ext4 -q -F -b 1024 -O metadata_csum,dir_index "$image" >"$work/mkfs.log" 2>&1 ||
+mkfs.ext4 -q -F -b 1024 -N 32768 -O metadata_csum,dir_index "$image" >"$work/mkfs.log" 2>&1 ||
   skip "mkfs.ext4 failed: $(cat "$work/mkfs.log")"
 mount -o loop,errors=continue "$image" "$mnt" 2>"$work/mount.log" ||
   skip "the image cannot be mounted here: $(cat "$work/mount.log")"
 
-# small: 600 names in one pass; big: 4,000 names, large enough to be read in stretches;
-# inodes: three files; fine: a directory left whole.
-for spec in small:600 big:4000 inodes:3 fine:3; do
+# small: 600 names in one pass; big: 24,000 names, some 1.5 MiB of records, large enough to be
+# read in stretches; inodes: three files; fine: a directory left whole.
+for spec in small:600 big:24000 inodes:3 fine:3; do
   dir=$mnt/${spec%%:*}
   mkdir "$dir"
   for ((i = 0; i < ${spec##*:}; i++)); do : >"$dir/a long name for entry number $i.txt"; done

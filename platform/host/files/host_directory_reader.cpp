@@ -85,7 +85,7 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
       }
       const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
       if (!dot) {
-        listing.names.add(std::string_view(name));
+        listing.names.addTerminated(name, std::strlen(name));
         listing.types.push_back(typeOf(entry->type));
       }
       if (static_cast<uint64_t>(entry->offset) >= end) return;
@@ -223,6 +223,11 @@ bool readableInParts(int directory) {
          ::ioctl(directory, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
 }
 
+size_t threadsFor(size_t directoryBytes, size_t processorsFree) {
+  const size_t threads = directoryBytes / BytesPerThread;
+  return threads < 2 ? 1 : std::min(threads, processorsFree);
+}
+
 std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {
   // The stretches and their copy take more memory at once than one pass does: short of it, the
   // memory is given back and the one pass may still fit.
@@ -235,16 +240,19 @@ std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, siz
 
 namespace {
 
-// A large hash-indexed directory is read in stretches by as many threads as there are processors
-// (up to 8), four stretches each, so that one slow stretch does not hold the rest up.
+// A hash-indexed directory is read in stretches, one per thread, by as many threads as its size
+// keeps busy and as there are processors free: a thread costs processor time of its own (its
+// start, its stretch's ends read twice, the join), which only a large directory pays back.
 HostDirectoryListing readOpen(int directory) {
   const size_t directoryBytes = sizeOf(directory);
-  constexpr size_t LargeDirectory = size_t{128} * 1024;
-  if (directoryBytes >= LargeDirectory) {
-    const size_t threads = threadsForWork();
-    if (threads > 1 && readableInParts(directory)) {
-      std::optional<HostDirectoryListing> listing = readInParts(directory, 4 * threads, threads);
-      if (listing) return std::move(*listing);
+  // The free processors are asked for only where the directory could keep two threads busy.
+  const size_t threads =
+      threadsFor(directoryBytes, directoryBytes < 2 * BytesPerThread ? 1 : freeProcessors());
+  if (threads > 1 && readableInParts(directory)) {
+    std::optional<HostDirectoryListing> listing = readInParts(directory, threads, threads);
+    if (listing) {
+      listing->threads = threads;
+      return std::move(*listing);
     }
   }
   return readWhole(directory, directoryBytes);
@@ -277,10 +285,7 @@ HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name) {
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
   // Read through the caller's descriptor, which stays open for asking after the entries (those
   // calls name entries and do not depend on where reading stopped).
-  HostDirectoryListing listing = readOpen(directoryDescriptor);
-  listing.aliases.resize(listing.size());
-  makeShortNames(listing.names, listing.aliases);
-  return listing;
+  return readOpen(directoryDescriptor);
 }
 
 DosError readFailureOf(int error) {

@@ -17,13 +17,12 @@ namespace dirka {
 /// What readdir tells of an entry's type without a stat.
 enum class HostEntryType : uint8_t { Unknown, Directory, Regular, Link, Special };
 
-/// The names of one directory, packed, with the type and (from readHostDirectoryAt) the alias of
-/// each, one column per field.
+/// The names of one directory, packed, with the type of each, one column per field.
 struct HostDirectoryListing {
   int error = 0;      // 0, or the errno of opening or reading the directory
   PackedNames names;  // never "." or ".."
   std::vector<HostEntryType> types;
-  std::vector<ShortName> aliases;  // empty from readHostDirectory
+  size_t threads = 1;  // the threads that read it; making its aliases may use as many
 
   size_t size() const { return names.size(); }
   std::string_view name(size_t i) const { return names[i]; }
@@ -35,9 +34,16 @@ struct HostDirectoryListing {
 HostDirectoryListing readHostDirectory(const std::string& hostDirectory);
 /// The same, relative to an open directory (which stays open).
 HostDirectoryListing readHostDirectory(int parentDescriptor, const char* name);
-/// The names, types and the alias of every name, read through a descriptor of the open directory,
-/// which stays open, read to its end.
+/// The names and types, read through a descriptor of the open directory, which stays open, read to
+/// its end.
 HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
+
+/// The directory bytes (st_size: for most file systems the bytes of its records) that keep one
+/// reading thread busy long enough to pay for it: about 11,000 entries of realistic names.
+constexpr size_t BytesPerThread = size_t{512} * 1024;
+/// The threads worth reading a directory of this size with: one per BytesPerThread, 1 below two of
+/// them, and no more than the processors free (freeProcessors).
+size_t threadsFor(size_t directoryBytes, size_t processorsFree);
 
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
 bool readableInParts(int directoryDescriptor);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/host/files/dos_time.h"
 #include "platform/host/files/host_directory_reader.h"
 #include "platform/host/files/long_paths.h"
+#include "platform/host/files/short_names.h"
 
 namespace dirka {
 
@@ -29,6 +32,7 @@ struct SearchState {
   uint8_t searchAttribute = 0;
   size_t dots = 0;  // 2 when "." and ".." come before the names
   HostDirectoryListing listing;
+  std::unique_ptr<ShortNames> aliases;  // of listing.names, made as the entries are asked for
   size_t next = 0;
   int failure = 0;  // the DOS error that ended the search early; every later call returns it
 };
@@ -47,6 +51,15 @@ uint8_t typeAttribute(HostEntryType type) {
 bool isHiddenName(std::string_view hostName) {
   return hostName[0] == '.' && hostName != "." && hostName != "..";
 }
+
+// The attribute bits readdir's type and the name tell, without asking the file system.
+uint8_t readdirAttribute(HostEntryType type, std::string_view hostName) {
+  return isHiddenName(hostName) ? typeAttribute(type) | HiddenBit : typeAttribute(type);
+}
+
+// An alias is made only where it is looked at: counting with a spec that matches every name needs
+// none, since no alias is empty or begins with a dot; this stands for any.
+constexpr std::string_view AnyAlias = "_";
 
 // Whether a failure to read an entry's details (an errno) says that the entry is gone.
 bool vanished(int error) { return error == ENOENT || error == ESTALE; }
@@ -90,6 +103,11 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   if (state->directory < 0) return errorNumber(readFailureOf(errno));
   state->listing = readHostDirectoryAt(state->directory);
   if (state->listing.error != 0) return errorNumber(readFailureOf(state->listing.error));
+  // Making the aliases waits on memory more than on the processor: past two threads it costs more
+  // processor time than it saves of the wait.
+  constexpr size_t AliasThreads = 2;
+  state->aliases =
+      std::make_unique<ShortNames>(state->listing.names, std::min(state->listing.threads, AliasThreads));
   if (!drives_.atDriveRoot()) state->dots = 2;
   const int result = findNext(record);
   return result == 18 ? 2 : result;
@@ -100,15 +118,30 @@ int HostDirectorySearch::findNext(SearchRecord& record) {
   return nextEntry(record, true, dosName);
 }
 
-// Counting needs neither the details nor a copy of each name.
+// Counting needs neither the details nor a copy of each name. With a spec that matches every name,
+// a run of entries whose types readdir told is counted from the types and the names' first bytes
+// alone; an entry that needs the file system goes through nextEntry.
 DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, uint8_t mask) {
   RestCount rest;
   record.detailsWanted = false;
+  auto* state = static_cast<SearchState*>(record.state.get());
   std::string_view dosName;
-  while ((rest.end = nextEntry(record, false, dosName)) == 0) {
+  while (true) {
+    if (state != nullptr && state->failure == 0 && state->specMatchesAll) {
+      const HostDirectoryListing& listing = state->listing;
+      for (; state->next >= state->dots && state->next < state->dots + listing.size(); ++state->next) {
+        const size_t index = state->next - state->dots;
+        const HostEntryType type = listing.types[index];
+        if (type == HostEntryType::Link || type == HostEntryType::Unknown) break;
+        const uint8_t attribute = readdirAttribute(type, listing.name(index));
+        if (dosAttributeEligible(attribute, state->searchAttribute) &&
+            countsAsListed(attribute, AnyAlias, mask))
+          ++rest.count;
+      }
+    }
+    if ((rest.end = nextEntry(record, false, dosName)) != 0) return rest;
     if (countsAsListed(record.attribute, dosName, mask)) ++rest.count;
   }
-  return rest;
 }
 
 int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
@@ -121,14 +154,15 @@ int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string
     const bool dot = position < state->dots;
     const size_t index = position - state->dots;
     const char* hostName = dot ? Dots[position] : state->listing.cName(index);
-    dosName = dot ? std::string_view(hostName) : state->listing.aliases[index].view();
+    const std::string_view hostView = dot ? std::string_view(hostName) : state->listing.name(index);
+    const bool aliasNeeded = named || !state->specMatchesAll;
+    dosName = dot ? std::string_view(hostName) : aliasNeeded ? (*state->aliases)[index].view() : AnyAlias;
     const HostEntryType type = dot ? HostEntryType::Directory : state->listing.types[index];
     if (!state->specMatchesAll && !dosNameMatches(dosName, state->spec)) continue;
     // What readdir told is enough to skip an entry, or to count one when no details are wanted;
     // a link or an unknown type needs the file system to say what it is.
     const bool typeKnown = type != HostEntryType::Link && type != HostEntryType::Unknown;
-    uint8_t attribute = typeAttribute(type);
-    if (isHiddenName(hostName)) attribute |= HiddenBit;
+    const uint8_t attribute = readdirAttribute(type, hostView);
     if (typeKnown && !dosAttributeEligible(attribute, state->searchAttribute)) continue;
     if (typeKnown && !record.detailsWanted) {
       record.attribute = attribute;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -51,80 +53,30 @@ const std::array<int16_t, TableEnd>& characterConversion() {
   return table;
 }
 
-// A host name in code page 437, upper case: name characters as they are, dots and blanks kept for
-// the split into name and extension, anything else replaced by "_". The pass that converts the name
-// also notes where its dots and blanks fall, so that telling a plain 8.3 name and cutting a basis
-// read no byte again. The text is reused from name to name, so no name costs an allocation.
-struct DosText {
-  static constexpr size_t None = std::string::npos;
-  std::string text;
-  bool lossless = true;  // nothing was replaced
-  bool blank = false;
-  size_t dots = 0;
-  size_t leadingDots = 0;
-  size_t firstDot = None;
-  size_t lastDot = None;
-};
-
-void toDosText(std::string_view hostName, DosText& dos) {
-  const std::array<int16_t, TableEnd>& table = characterConversion();
-  // No character takes more bytes in the text than in the name.
-  dos.text.resize(hostName.size());
-  char* const begin = dos.text.data();
-  char* out = begin;
-  // Kept in locals: stores through `out` could otherwise change any of them.
-  const char* in = hostName.data();
-  const char* const end = in + hostName.size();
-  bool lossless = true;
-  bool blank = false;
-  size_t dots = 0;
-  size_t leadingDots = 0;
-  size_t firstDot = DosText::None;
-  size_t lastDot = DosText::None;
-  while (in != end) {
-    const auto lead = static_cast<uint8_t>(*in);
-    int converted = 0;
-    if (lead < 0x80) {
-      converted = table[lead];
-      ++in;
-      if (converted == '.') {
-        const auto position = static_cast<size_t>(out - begin);
-        if (position == leadingDots) ++leadingDots;
-        if (dots++ == 0) firstDot = position;
-        lastDot = position;
-      }
-      blank |= converted == ' ';
-    } else if (lead >= 0xC2 && lead <= 0xDF && end - in >= 2 &&
-               (static_cast<uint8_t>(in[1]) & 0xC0) == 0x80) {
-      // Two bytes, U+0080 to U+07FF: no dot or blank among them.
-      converted = table[((lead & 0x1Fu) << 6) | (static_cast<uint8_t>(in[1]) & 0x3Fu)];
-      in += 2;
-    } else {
-      const DecodedUtf8 decoded = decodeUtf8({in, static_cast<size_t>(end - in)});
-      const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
-      in += std::max<size_t>(decoded.length, 1);
-      const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
-      converted = code >= 0 && isNameCharacter(upper) ? upper : -1;
-    }
-    lossless &= converted >= 0;
-    *out++ = converted < 0 ? '_' : static_cast<char>(converted);
+// One character of a host name as it enters a DOS name, from `in` (moved past it): the upper-case
+// code page 437 code, a dot or blank as they are, or -1 for anything else (it becomes "_"). Dots
+// and blanks come only from their own ASCII bytes, and no UTF-8 sequence holds a "." byte, so a
+// name may be read from any dot onwards.
+int nextCharacter(const char*& in, const char* end, const std::array<int16_t, TableEnd>& table) {
+  const auto lead = static_cast<uint8_t>(*in);
+  if (lead < 0x80) {
+    ++in;
+    return table[lead];
   }
-  dos.text.resize(static_cast<size_t>(out - begin));
-  dos.lossless = lossless;
-  dos.blank = blank;
-  dos.dots = dots;
-  dos.leadingDots = leadingDots;
-  dos.firstDot = firstDot;
-  dos.lastDot = lastDot;
+  if (lead >= 0xC2 && lead <= 0xDF && end - in >= 2 && (static_cast<uint8_t>(in[1]) & 0xC0) == 0x80) {
+    // Two bytes, U+0080 to U+07FF.
+    const int converted = table[((lead & 0x1Fu) << 6) | (static_cast<uint8_t>(in[1]) & 0x3Fu)];
+    in += 2;
+    return converted;
+  }
+  const DecodedUtf8 decoded = decodeUtf8({in, static_cast<size_t>(end - in)});
+  const int code = decoded.length == 0 ? -1 : unicodeToCp437(decoded.codePoint);
+  in += std::max<size_t>(decoded.length, 1);
+  const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
+  return code >= 0 && isNameCharacter(upper) ? upper : -1;
 }
 
-bool isPlain83(const DosText& dos) {
-  if (!dos.lossless || dos.blank) return false;
-  const size_t size = dos.text.size();
-  if (dos.dots == 0) return size >= 1 && size <= 8;
-  const size_t extension = size - dos.firstDot - 1;
-  return dos.dots == 1 && dos.firstDot >= 1 && dos.firstDot <= 8 && extension >= 1 && extension <= 3;
-}
+using Conversion = std::array<int16_t, TableEnd>;
 
 // What a tailed alias is built from: the first 6 characters of the name without leading dots,
 // blanks or inner dots ("_" when none is left), and up to 3 characters after the last dot.
@@ -135,26 +87,113 @@ struct Basis {
   uint8_t extensionLength = 0;
 };
 
-Basis basisOf(const DosText& dos) {
-  const std::string_view text = dos.text;
+// The basis of a name whose name characters up to `in` (past any leading dots, before the last dot)
+// are in `basis` already. Only the characters the basis keeps are converted: those up to the
+// sixth, and those after the last dot.
+Basis basisFrom(std::string_view hostName, const char* in, Basis basis, const Conversion& table) {
+  const char* const begin = hostName.data();
+  const char* const end = begin + hostName.size();
   // The last dot splits off the extension unless it is one of the leading dots.
-  const bool split = dos.lastDot != DosText::None && dos.lastDot >= dos.leadingDots;
-  const size_t nameEnd = split ? dos.lastDot : text.size();
-  Basis basis;
-  for (size_t at = dos.leadingDots; at < nameEnd; ++at) {
-    const char c = text[at];
+  const auto* dotAt = static_cast<const char*>(::memrchr(begin, '.', hostName.size()));
+  const bool split = dotAt != nullptr && dotAt >= in;
+  const char* const nameEnd = split ? dotAt : end;
+  // The lengths are kept in locals: a store of a character could otherwise change them.
+  size_t nameLength = basis.nameLength;
+  while (in < nameEnd && nameLength < basis.name.size()) {
+    const int c = nextCharacter(in, nameEnd, table);
     if (c == '.' || c == ' ') continue;
-    basis.name[basis.nameLength++] = c;
-    if (basis.nameLength == basis.name.size()) break;
+    basis.name[nameLength++] = c < 0 ? '_' : static_cast<char>(c);
   }
-  if (basis.nameLength == 0) basis.name[basis.nameLength++] = '_';
+  if (nameLength == 0) basis.name[nameLength++] = '_';
+  basis.nameLength = static_cast<uint8_t>(nameLength);
   if (!split) return basis;
-  for (char c : text.substr(dos.lastDot + 1)) {
+  in = dotAt + 1;
+  size_t extensionLength = 0;
+  while (in < end && extensionLength < basis.extension.size()) {
+    const int c = nextCharacter(in, end, table);
     if (c == ' ') continue;
-    basis.extension[basis.extensionLength++] = c;
-    if (basis.extensionLength == basis.extension.size()) break;
+    basis.extension[extensionLength++] = c < 0 ? '_' : static_cast<char>(c);
   }
+  basis.extensionLength = static_cast<uint8_t>(extensionLength);
   return basis;
+}
+
+Basis basisOf(std::string_view hostName, const Conversion& table) {
+  const char* in = hostName.data();
+  while (in != hostName.data() + hostName.size() && *in == '.') ++in;
+  return basisFrom(hostName, in, {}, table);
+}
+
+// Whether the raw bytes alone rule out a valid 8.3 name: nine ASCII characters, none a dot, begin
+// the name (past the 8 a name may hold before its dot), or it has more than 12 characters.
+bool cannotBePlain(std::string_view hostName) {
+  constexpr uint64_t HighBits = 0x8080808080808080ull;
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  const size_t size = hostName.size();
+  if (size < 9) return false;
+  uint64_t word = 0;
+  std::memcpy(&word, hostName.data(), sizeof word);
+  const auto ninth = static_cast<uint8_t>(hostName[8]);
+  // A zero byte in word ^ dots marks a dot (the usual test for a zero byte in a word).
+  const uint64_t dots = word ^ (Ones * '.');
+  const bool dotInWord = ((dots - Ones) & ~dots & HighBits) != 0;
+  if ((word & HighBits) == 0 && ninth < 0x80 && ninth != '.' && !dotInWord) return true;
+  if (size <= 12) return false;
+  // Every character but a lost byte begins with a byte that continues none: more than 12 such
+  // bytes are more than 12 characters.
+  const auto starts = std::count_if(hostName.begin(), hostName.end(),
+                                    [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; });
+  return starts > 12;
+}
+
+// What converting a name found: its plain 8.3 text, or the basis of its tail.
+struct ConvertedName {
+  bool plain = false;
+  ShortName text;  // when plain
+  Basis basis;     // when not
+};
+
+// Tells a valid 8.3 name once converted (every character kept, no blank, 1 to 8 characters, then
+// maybe one dot and 1 to 3 more) and gives its text, or else the basis. A long name is given up
+// at its first character past what 8.3 allows, and the characters converted until then (when no
+// dot is among them) are the first of its basis, which goes on from there.
+ConvertedName convertName(std::string_view hostName, const Conversion& table) {
+  constexpr size_t NoDot = SIZE_MAX;
+  ConvertedName converted;
+  const char* in = hostName.data();
+  const char* const end = in + hostName.size();
+  const char* stop = in;  // where the characters given up begin
+  size_t count = 0;
+  size_t dot = NoDot;
+  bool plain = true;
+  while (in != end && plain) {
+    stop = in;
+    const int c = nextCharacter(in, end, table);
+    if (c == '.') {
+      plain = dot == NoDot && count > 0;
+      dot = count;
+    } else {
+      // A lost character, a blank, a ninth name character or a fourth extension character.
+      const bool tooLong = dot == NoDot ? count == 8 : count - dot == 4;
+      plain = c >= 0 && c != ' ' && !tooLong;
+    }
+    if (plain) converted.text.bytes[count++] = static_cast<char>(c);
+  }
+  if (plain && count > 0 && !(dot != NoDot && dot + 1 == count)) {
+    converted.plain = true;
+    converted.text.length = static_cast<uint8_t>(count);
+    return converted;
+  }
+  if (dot != NoDot) {
+    converted.basis = basisOf(hostName, table);
+    return converted;
+  }
+  // Name characters all, neither dots nor blanks: the first six of them begin the basis.
+  Basis basis;
+  basis.nameLength = static_cast<uint8_t>(std::min<size_t>(count, basis.name.size()));
+  std::copy_n(converted.text.bytes.data(), basis.nameLength, basis.name.data());
+  converted.basis = basisFrom(hostName, plain ? end : stop, basis, table);
+  return converted;
 }
 
 // Up to 16 bytes packed into two words, the key of the hash tables below; never all zero.
@@ -296,6 +335,14 @@ ShortName waitingSlot(const Basis& basis) {
 
 size_t groupIn(const ShortName& slot) { return static_cast<uint8_t>(slot.bytes.back()); }
 
+// The slot's bytes as a key that tells bases apart (the basis is kept zero past its lengths), for
+// the names of one extension group waiting for a tail of width 1.
+Key16 waitingKey(const ShortName& slot) {
+  char bytes[16] = {};
+  std::memcpy(bytes, slot.bytes.data(), slot.bytes.size());
+  return toKey(bytes);
+}
+
 Basis basisIn(const ShortName& slot) {
   Basis basis;
   std::memcpy(&basis, slot.bytes.data(), sizeof basis);
@@ -309,8 +356,15 @@ class PlainOwners {
 public:
   static constexpr uint32_t None = UINT32_MAX;
 
-  explicit PlainOwners(std::span<const ShortName> aliases) : aliases_(aliases) {}
+  /// Room for about `texts` texts from the start, so that the table is not rebuilt as it fills.
+  PlainOwners(std::span<const ShortName> aliases, size_t texts) : aliases_(aliases) {
+    slots_.resize(std::max<size_t>(256, std::bit_ceil(2 * texts + 1)));
+  }
 
+  /// Asks the processor for the slot where the text's search begins, ahead of ownerOf.
+  void prefetch(std::string_view text) const {
+    __builtin_prefetch(&slots_[static_cast<uint32_t>(hashOf(textKey(text)) >> 32) & (slots_.size() - 1)]);
+  }
   /// The owner slot of a text; None when the text is new (the caller then fills it).
   uint32_t& ownerOf(std::string_view text) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
@@ -351,214 +405,331 @@ private:
   size_t used_ = 0;
 };
 
-// The next 8 bytes of a name from `offset`, big-endian so that comparing words compares bytes;
-// zero past the end, so a name sorts before every longer name it begins.
-uint64_t bytesKey(std::string_view name, size_t offset) {
-  const size_t left = name.size() > offset ? name.size() - offset : 0;
-  if (left >= 8 && std::endian::native == std::endian::little) {
-    uint64_t word = 0;
-    std::memcpy(&word, name.data() + offset, 8);
-    return __builtin_bswap64(word);
+// The number of a tail's first alias, and the one past its last: 1..9 for a width of 1, 10..99 for
+// 2, and so on.
+uint32_t lowestTail(size_t width) {
+  uint32_t power = 1;
+  for (size_t i = 1; i < width; ++i) power *= 10;
+  return width == 1 ? 1 : power;
+}
+uint32_t tailLimit(size_t width) { return width == 1 ? 10 : lowestTail(width) * 10; }
+
+// The widest tail: "~1000000" takes the whole 8 characters of a name.
+constexpr size_t WidestTail = 7;
+
+// The counter a tail of this width is numbered by: the basis cut so that the tail fits in 8
+// characters, and the extension. Names whose bases agree that far share it.
+size_t prefixFor(size_t nameLength, size_t width) { return std::min(nameLength, 8 - 1 - width); }
+
+ShortName tailed(const Basis& key, uint32_t number) {
+  ShortName alias;
+  char* out = alias.bytes.data();
+  out = std::copy_n(key.name.data(), key.nameLength, out);
+  *out++ = '~';
+  char digits[8];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  while (count > 0) *out++ = digits[--count];
+  if (key.extensionLength > 0) {
+    *out++ = '.';
+    out = std::copy_n(key.extension.data(), key.extensionLength, out);
   }
-  uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < left ? static_cast<uint8_t>(name[offset + i]) : 0u);
-  return key;
+  alias.length = static_cast<uint8_t>(out - alias.bytes.data());
+  return alias;
 }
 
-// Sorts positions into the byte order of their names, equal names by position. Each round sorts a
-// range by the next 8 bytes packed into one word and by how far the name goes past them (0 to 8
-// bytes, or 9 for "more"); only runs that agree on all 8 bytes and go on are sorted again by the 8
-// after. An item is 12 bytes: the word, and the position with that length in its top 4 bits.
-class ByteOrder {
+// The tails of one counter one after another: every number of a width has as many digits, so the
+// alias is written once and its digits counted up in place (never past the width's last number:
+// a counter numbers no more names than it has tails free).
+class TailSequence {
 public:
-  static constexpr uint32_t PositionBits = 28;
-
-  explicit ByteOrder(size_t count) { items_.reserve(count); }
-  /// Empty again, keeping the memory for the next group.
-  void clear() { items_.clear(); }
-  /// A waiting name with the basis of its tail, which travels with it through the sort.
-  void add(uint32_t position, std::string_view name, const Basis& basis) {
-    items_.push_back(itemFor(position, name, 0, basis));
+  TailSequence(const Basis& key, size_t width)
+      : alias_(tailed(key, lowestTail(width))), last_(key.nameLength + width) {}
+  const ShortName& alias() const { return alias_; }
+  void advance() {
+    size_t at = last_;
+    while (alias_.bytes[at] == '9') alias_.bytes[at--] = '0';
+    ++alias_.bytes[at];
   }
-  size_t size() const { return items_.size(); }
-  uint32_t position(size_t i) const { return items_[i].rankAndPosition & ((1u << PositionBits) - 1); }
-  const Basis& basis(size_t i) const { return items_[i].basis; }
 
-  void sort(const PackedNames& names) {
-    struct Range {
-      size_t begin, end, offset;
+private:
+  ShortName alias_;
+  size_t last_;  // the place of the last digit
+};
+
+// Tails never meet each other (the text before the last "~", the digits and the extension tell
+// the counter and number back), so only plain names holding a "~" can have taken one.
+bool taken(const FlatCounters& plainWithTilde, const ShortName& alias) {
+  return !plainWithTilde.empty() && plainWithTilde.contains(textKey(alias.view()));
+}
+
+// How many of `wanted` names a counter can number: all of them, or as many tails of the width as
+// no plain name has taken.
+size_t freeTails(const Basis& key, size_t width, size_t wanted, const FlatCounters& plainWithTilde) {
+  const uint32_t limit = tailLimit(width);
+  if (plainWithTilde.empty()) return std::min<size_t>(wanted, limit - lowestTail(width));
+  size_t free = 0;
+  for (uint32_t number = lowestTail(width); number < limit && free < wanted; ++number)
+    free += taken(plainWithTilde, tailed(key, number)) ? 0 : 1;
+  return free;
+}
+
+// The names one counter numbers, members[begin, end) of the gathering, with the counter's key
+// (the basis cut to its prefix) and width.
+struct TailCounter {
+  uint32_t begin = 0;
+  uint32_t end = 0;
+  Basis key;
+  uint8_t width = 0;
+};
+
+// A waiting name with 12 bytes of it from some offset (the first 12 to begin with), big-endian and
+// zero past its end, so that most comparisons of byte order read no name.
+struct SortItem {
+  uint64_t first;
+  uint32_t next;
+  uint32_t index;
+};
+
+constexpr size_t SortKeyBytes = 12;
+
+SortItem sortItem(const PackedNames& names, uint32_t index, size_t offset = 0) {
+  const std::string_view name = names[index];
+  if (name.size() >= offset + SortKeyBytes && std::endian::native == std::endian::little) {
+    uint64_t first = 0;
+    uint32_t next = 0;
+    std::memcpy(&first, name.data() + offset, sizeof first);
+    std::memcpy(&next, name.data() + offset + sizeof first, sizeof next);
+    return {__builtin_bswap64(first), __builtin_bswap32(next), index};
+  }
+  uint8_t bytes[SortKeyBytes] = {};
+  if (name.size() > offset)
+    std::memcpy(bytes, name.data() + offset, std::min(name.size() - offset, SortKeyBytes));
+  uint64_t first = 0;
+  for (size_t i = 0; i < 8; ++i) first = (first << 8) | bytes[i];
+  uint32_t next = 0;
+  for (size_t i = 8; i < SortKeyBytes; ++i) next = (next << 8) | bytes[i];
+  return {first, next, index};
+}
+
+bool sameKey(const SortItem& a, const SortItem& b) { return a.first == b.first && a.next == b.next; }
+
+// By the key alone; equal keys by position.
+bool keyOrder(const SortItem& a, const SortItem& b) {
+  if (a.first != b.first) return a.first < b.first;
+  if (a.next != b.next) return a.next < b.next;
+  return a.index < b.index;
+}
+
+// Host names in byte order, equal names by position, for items keyed from the names' start.
+struct ByName {
+  const PackedNames& names;
+  bool operator()(const SortItem& a, const SortItem& b) const {
+    if (!sameKey(a, b)) return keyOrder(a, b);
+    // The first 12 bytes agree, or the names end within them (then they are equal).
+    const std::string_view one = names[a.index];
+    const std::string_view other = names[b.index];
+    const int order = one.substr(std::min(one.size(), SortKeyBytes))
+                          .compare(other.substr(std::min(other.size(), SortKeyBytes)));
+    return order < 0 || (order == 0 && a.index < b.index);
+  }
+};
+
+// Sorts items keyed at `offset` into the byte order of their names: by the keys, then each run of
+// equal keys again by the 12 bytes after, as long as a name in the run goes on past them (names
+// that all end within their keys are equal and stay in position order). The keys are used up.
+void sortByName(const PackedNames& names, std::span<SortItem> items, size_t offset = 0) {
+  std::sort(items.begin(), items.end(), keyOrder);
+  for (size_t begin = 0; begin < items.size();) {
+    size_t end = begin + 1;
+    while (end < items.size() && sameKey(items[end], items[begin])) ++end;
+    const auto goesOn = [&](const SortItem& item) {
+      return names[item.index].size() > offset + SortKeyBytes;
     };
-    std::vector<Range> ranges{{0, items_.size(), 0}};
-    while (!ranges.empty()) {
-      const Range range = ranges.back();
-      ranges.pop_back();
-      if (range.offset > 0) {
-        for (size_t i = range.begin; i < range.end; ++i) {
-          // The names are read in sorted order, all over the buffer: ask for them a little ahead.
-          if (i + 32 < range.end) names.prefetchOffset(position(i + 32));
-          if (i + 16 < range.end) __builtin_prefetch(names.cName(position(i + 16)) + range.offset);
-          const uint32_t at = position(i);
-          items_[i] = itemFor(at, names[at], range.offset, items_[i].basis);
+    if (end - begin > 1 && std::any_of(items.begin() + begin, items.begin() + end, goesOn)) {
+      for (size_t i = begin; i < end; ++i) items[i] = sortItem(names, items[i].index, offset + SortKeyBytes);
+      sortByName(names, items.subspan(begin, end - begin), offset + SortKeyBytes);
+    }
+    begin = end;
+  }
+}
+
+// Moves the `wanted` byte-smallest names of the items (keyed from the names' start) to the front.
+// The selection goes by the keys; the names sharing the key at the boundary are then put in order
+// among themselves, so that the boundary falls where the names say.
+void selectByName(const PackedNames& names, std::span<SortItem> items, size_t wanted) {
+  if (wanted == 0 || wanted >= items.size()) return;
+  std::nth_element(items.begin(), items.begin() + static_cast<ptrdiff_t>(wanted), items.end(), keyOrder);
+  const SortItem boundary = items[wanted];
+  const auto tied = [&](const SortItem& item) { return sameKey(item, boundary); };
+  const auto selected = items.first(wanted);
+  const auto tiedFirst = std::partition(selected.begin(), selected.end(), std::not_fn(tied));
+  const auto rest = items.subspan(wanted);
+  const auto tiedEnd = std::partition(rest.begin(), rest.end(), tied);
+  std::sort(tiedFirst, tiedEnd, ByName{names});
+}
+
+// Gives the names of a counter their tails, in byte order.
+void numberTails(const PackedNames& names, std::span<ShortName> aliases, std::span<SortItem> members,
+                 const Basis& key, size_t width, const FlatCounters& plainWithTilde) {
+  sortByName(names, members);
+  TailSequence tails(key, width);
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i > 0) tails.advance();
+    while (taken(plainWithTilde, tails.alias())) tails.advance();
+    aliases[members[i].index] = tails.alias();
+  }
+}
+
+// A waiting name whose counter is known but not yet numbered keeps the counter's extension group
+// and place in its slot, marked by another length no alias has.
+constexpr uint8_t CountedMark = 0xFE;
+
+ShortName countedSlot(size_t group, uint32_t counter) {
+  ShortName slot;
+  std::memcpy(slot.bytes.data(), &counter, sizeof counter);
+  slot.bytes.back() = static_cast<char>(group);
+  slot.length = CountedMark;
+  return slot;
+}
+
+uint32_t counterIn(const ShortName& slot) {
+  uint32_t counter = 0;
+  std::memcpy(&counter, slot.bytes.data(), sizeof counter);
+  return counter;
+}
+
+enum class Numbering : uint8_t { Now, WhenAsked };
+
+// The tails of the waiting names of one extension group, numbered at once, or (WhenAsked) the
+// counter of each name noted in its slot and in `counters`, with its names in `waiting`.
+//
+// Every name takes the first tail free in byte order, trying the widths from 1 up, and a counter
+// once used up stays used up; so a counter numbers the first of the names that reach it, in byte
+// order, up to the tails it has free, and the rest go on to the next width. The names reaching a
+// counter of width w + 1 are those left over by the counters of width w whose keys it begins. So
+// each width is settled before the next, counter by counter, and only the numbered names need
+// their order: a selection splits off the rest. `offset` is the place of `waiting` in the whole.
+// The scratch arrays are kept from one group to the next and never cleared: every item is written
+// before it is read.
+struct GatherScratch {
+  void reserve(size_t count) {
+    if (count <= capacity) return;
+    current = std::make_unique_for_overwrite<SortItem[]>(count);
+    next = std::make_unique_for_overwrite<SortItem[]>(count);
+    groupOf = std::make_unique_for_overwrite<uint32_t[]>(count);
+    capacity = count;
+  }
+  std::unique_ptr<SortItem[]> current;
+  std::unique_ptr<SortItem[]> next;
+  std::unique_ptr<uint32_t[]> groupOf;
+  size_t capacity = 0;
+};
+
+void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> waiting,
+                 uint32_t offset, const FlatCounters& plainWithTilde, Numbering numbering,
+                 size_t extensionGroup, GatherScratch& scratch, std::vector<TailCounter>& counters) {
+  struct Group {
+    Basis key;
+    uint32_t begin = 0;
+    uint32_t end = 0;
+    uint32_t numbered = 0;
+    uint32_t parent = 0;
+  };
+  constexpr uint32_t None = UINT32_MAX;
+  const size_t count = waiting.size();
+  scratch.reserve(count);
+  SortItem* current = scratch.current.get();
+  SortItem* next = scratch.next.get();
+  uint32_t* const groupOf = scratch.groupOf.get();
+  std::vector<Group> groups;
+  std::vector<Group> parents;
+  FlatCounters ids;
+  // The waiting names lie all over the names and slots: ask for them a little ahead.
+  constexpr size_t Ahead = 16;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) __builtin_prefetch(&aliases[waiting[i + Ahead]]);
+    uint32_t& id = ids.at(waitingKey(aliases[waiting[i]]), None);
+    if (id == None) {
+      id = static_cast<uint32_t>(groups.size());
+      groups.push_back({basisIn(aliases[waiting[i]])});
+    }
+    groupOf[i] = id;
+    ++groups[id].end;
+  }
+  const auto placeGroups = [](std::vector<Group>& placed) {
+    uint32_t at = 0;
+    for (Group& group : placed) {
+      group.begin = at;
+      at += group.end;
+      group.end = group.begin;
+    }
+  };
+  placeGroups(groups);
+  // Numbered at once, every name needs its key; numbered when asked for, only the names of a group
+  // that leaves names over (the selection needs their order): a name is read when it is keyed.
+  const auto keyItems = [&](SortItem* first, size_t size) {
+    for (size_t i = 0; i < size; ++i) names.prefetchOffset(first[i].index);
+    for (size_t i = 0; i < size; ++i) __builtin_prefetch(names.cName(first[i].index));
+    for (size_t i = 0; i < size; ++i) first[i] = sortItem(names, first[i].index);
+  };
+  for (size_t i = 0; i < count; ++i) current[groups[groupOf[i]].end++].index = waiting[i];
+  if (numbering == Numbering::Now) {
+    for (size_t at = 0; at < count; at += Ahead) keyItems(current + at, std::min(Ahead, count - at));
+  }
+  uint32_t written = 0;
+  for (size_t width = 1; !groups.empty(); ++width) {
+    if (width > WidestTail) throw std::length_error("no 8.3 alias left for a host name");
+    ids = {};
+    parents.clear();
+    // The slots are written counter by counter, all over the array: ask for them a little ahead.
+    const size_t present = groups.back().end;
+    size_t asked = 0;
+    for (Group& group : groups) {
+      for (; asked < std::min<size_t>(group.end + 4 * Ahead, present); ++asked)
+        __builtin_prefetch(&aliases[current[asked].index], 1);
+      SortItem* const first = current + group.begin;
+      const uint32_t size = group.end - group.begin;
+      group.numbered = static_cast<uint32_t>(freeTails(group.key, width, size, plainWithTilde));
+      if (width == 1 && numbering == Numbering::WhenAsked && group.numbered < size) keyItems(first, size);
+      selectByName(names, {first, size}, group.numbered);
+      if (numbering == Numbering::Now) {
+        numberTails(names, aliases, {first, group.numbered}, group.key, width, plainWithTilde);
+      } else if (group.numbered > 0) {
+        const auto counter = static_cast<uint32_t>(counters.size());
+        counters.push_back(
+            {offset + written, offset + written + group.numbered, group.key, static_cast<uint8_t>(width)});
+        for (const SortItem& member : std::span(first, group.numbered)) {
+          waiting[written++] = member.index;
+          aliases[member.index] = countedSlot(extensionGroup, counter);
         }
       }
-      sortRange(items_.data() + range.begin, items_.data() + range.end);
-      for (size_t begin = range.begin; begin < range.end;) {
-        size_t end = begin + 1;
-        const uint32_t rank = items_[begin].rankAndPosition >> PositionBits;
-        while (end < range.end && items_[end].high == items_[begin].high &&
-               items_[end].low == items_[begin].low && items_[end].rankAndPosition >> PositionBits == rank)
-          ++end;
-        if (end - begin > 1 && rank == 9) ranges.push_back({begin, end, range.offset + 8});
-        begin = end;
+      group.parent = None;
+      if (group.numbered == size) continue;
+      Basis key = group.key;
+      key.nameLength = static_cast<uint8_t>(prefixFor(key.nameLength, width + 1));
+      uint32_t& id = ids.at(tailKey(key, key.nameLength, width + 1), None);
+      if (id == None) {
+        id = static_cast<uint32_t>(parents.size());
+        parents.push_back({key});
       }
+      group.parent = id;
+      parents[id].end += size - group.numbered;
     }
-  }
-
-private:
-  struct Item {
-    uint32_t high, low;
-    uint32_t rankAndPosition;
-    Basis basis;
-  };
-  // A range arrives with equal items in position order (a group is gathered in position order, and
-  // a run of equal words in the round before is sorted by position), so a stable sort by word and
-  // length gives the order of the comparison by word, length and position. Long ranges are radix
-  // sorted, a byte at a time from the lowest (the length first), passing over bytes all items share.
-  void sortRange(Item* first, Item* last) {
-    const auto count = static_cast<size_t>(last - first);
-    if (count < 64) {
-      std::sort(first, last, [](const Item& a, const Item& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return a.rankAndPosition < b.rankAndPosition;
-      });
-      return;
+    placeGroups(parents);
+    for (const Group& group : groups) {
+      if (group.parent == None) continue;
+      Group& parent = parents[group.parent];
+      const uint32_t left = group.end - group.begin - group.numbered;
+      std::copy_n(current + group.begin + group.numbered, left, next + parent.end);
+      parent.end += left;
     }
-    constexpr size_t Digits = 9;
-    const auto digit = [](const Item& item, size_t d) -> uint32_t {
-      if (d == 0) return item.rankAndPosition >> PositionBits;
-      return ((d <= 4 ? item.low : item.high) >> (8 * ((d - 1) % 4))) & 0xFF;
-    };
-    std::array<std::array<uint32_t, 256>, Digits> counts{};
-    for (const Item* item = first; item != last; ++item) {
-      ++counts[0][item->rankAndPosition >> PositionBits];
-      for (size_t byte = 0; byte < 4; ++byte) {
-        ++counts[1 + byte][(item->low >> (8 * byte)) & 0xFF];
-        ++counts[5 + byte][(item->high >> (8 * byte)) & 0xFF];
-      }
-    }
-    if (scratch_.size() < count) scratch_.resize(count);
-    Item* from = first;
-    Item* to = scratch_.data();
-    for (size_t d = 0; d < Digits; ++d) {
-      if (counts[d][digit(*first, d)] == count) continue;
-      std::array<uint32_t, 256> next{};
-      for (size_t value = 1; value < 256; ++value) next[value] = next[value - 1] + counts[d][value - 1];
-      for (const Item* item = from; item != from + count; ++item) to[next[digit(*item, d)]++] = *item;
-      std::swap(from, to);
-    }
-    if (from != first) std::copy(from, from + count, first);
+    std::swap(current, next);
+    std::swap(groups, parents);
   }
-
-  static Item itemFor(uint32_t position, std::string_view name, size_t offset, const Basis& basis) {
-    const uint64_t key = bytesKey(name, offset);
-    const auto rank = static_cast<uint32_t>(std::min<size_t>(name.size() - std::min(name.size(), offset), 9));
-    return {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key), (rank << PositionBits) | position,
-            basis};
-  }
-  std::vector<Item> items_;
-  std::vector<Item> scratch_;
-};
-
-// Hands out "~N" tails. For every prefix, extension and tail width it keeps the next number to try,
-// and for every basis the narrowest width not yet used up, so a tail already taken is passed over
-// once, not once per name: O(1) work per name on average. Tails never meet each other (the text
-// before the last "~", the digits and the extension tell the key and number back), so only plain
-// names holding a "~" can have taken one.
-class TailNumbers {
-public:
-  explicit TailNumbers(const FlatCounters& plainWithTilde) : plainWithTilde_(plainWithTilde) {}
-
-  ShortName aliasFor(const Basis& basis) {
-    // Names in byte order mostly come in runs sharing a basis: the run's group width and counter
-    // are kept at hand while the table's slots stay where they are.
-    if (last_.width != nullptr && last_.generation == numbers_.generation() &&
-        *last_.width == last_.widthValue && std::memcmp(&basis, &last_.basis, sizeof basis) == 0) {
-      const uint32_t limit = powerOfTen(last_.widthValue);
-      while (*last_.next < limit) {
-        const ShortName alias = tailed(basis, last_.prefixLength, (*last_.next)++);
-        if (!taken(alias)) return alias;
-      }
-    }
-    // Room for the group's key and a counter for each width first, so that no insertion below
-    // moves the slot `width` refers to.
-    numbers_.makeRoom(8);
-    uint32_t& width = numbers_.at(tailKey(basis, basis.nameLength, 0), 1);
-    for (; width <= 7; ++width) {
-      const size_t prefixLength = std::min<size_t>(basis.nameLength, 7 - width);
-      const uint32_t limit = powerOfTen(width);
-      uint32_t& next = numbers_.at(tailKey(basis, prefixLength, width), limit / 10);
-      while (next < limit) {
-        const ShortName alias = tailed(basis, prefixLength, next++);
-        if (taken(alias)) continue;
-        last_ = {basis, &width, width, &next, prefixLength, numbers_.generation()};
-        return alias;
-      }
-    }
-    // Only reachable with about ten million names sharing one extension.
-    throw std::length_error("no 8.3 alias left for a host name");
-  }
-
-private:
-  struct Run {
-    Basis basis;
-    uint32_t* width = nullptr;  // the group width of the basis, and its value when the run began
-    uint32_t widthValue = 0;
-    uint32_t* next = nullptr;  // the counter of that width
-    size_t prefixLength = 0;
-    size_t generation = 0;
-  };
-
-  bool taken(const ShortName& alias) const {
-    return !plainWithTilde_.empty() && plainWithTilde_.contains(textKey(alias.view()));
-  }
-
-  static uint32_t powerOfTen(size_t exponent) {
-    uint32_t power = 1;
-    while (exponent-- > 0) power *= 10;
-    return power;
-  }
-
-  static ShortName tailed(const Basis& basis, size_t prefixLength, uint32_t number) {
-    ShortName alias;
-    char* out = alias.bytes.data();
-    out = std::copy_n(basis.name.data(), prefixLength, out);
-    *out++ = '~';
-    char digits[8];
-    size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
-    while (count > 0) *out++ = digits[--count];
-    if (basis.extensionLength > 0) {
-      *out++ = '.';
-      out = std::copy_n(basis.extension.data(), basis.extensionLength, out);
-    }
-    alias.length = static_cast<uint8_t>(out - alias.bytes.data());
-    return alias;
-  }
-
-  const FlatCounters& plainWithTilde_;
-  FlatCounters numbers_;
-  Run last_;
-};
-
-ShortName shortNameOf(std::string_view text) {
-  ShortName name;
-  std::copy(text.begin(), text.end(), name.bytes.begin());
-  name.length = static_cast<uint8_t>(text.size());
-  return name;
 }
 
 // Names converted in one stretch of the directory: the plain 8.3 ones hold their text for now and
@@ -570,64 +741,78 @@ struct ConvertedStretch {
 
 void convertStretch(const PackedNames& names, uint32_t begin, uint32_t end, std::span<ShortName> aliases,
                     ConvertedStretch& stretch) {
-  DosText dos;
+  const Conversion& table = characterConversion();
   for (uint32_t index = begin; index < end; ++index) {
-    toDosText(names[index], dos);
-    if (isPlain83(dos)) {
-      aliases[index] = shortNameOf(dos.text);
+    const std::string_view name = names[index];
+    if (cannotBePlain(name)) {
+      aliases[index] = waitingSlot(basisOf(name, table));
+      continue;
+    }
+    const ConvertedName converted = convertName(name, table);
+    if (converted.plain) {
+      aliases[index] = converted.text;
       stretch.plain.push_back(index);
     } else {
-      aliases[index] = waitingSlot(basisOf(dos));
+      aliases[index] = waitingSlot(converted.basis);
     }
   }
-}
-
-ShortName waitingSlotOf(std::string_view name) {
-  DosText dos;
-  toDosText(name, dos);
-  return waitingSlot(basisOf(dos));
 }
 
 // A name valid as 8.3 once upper-cased keeps that form unless a byte-smaller name has it; the
 // others wait for a tail. The plain names holding a "~" are noted: no tail may take their text.
 void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch> stretches,
                      std::span<ShortName> aliases, FlatCounters& plainWithTilde) {
-  PlainOwners owners(aliases);
+  size_t plain = 0;
+  for (const ConvertedStretch& stretch : stretches) plain += stretch.plain.size();
+  PlainOwners owners(aliases, plain);
+  const Conversion& table = characterConversion();
+  constexpr size_t Ahead = 8;
   for (const ConvertedStretch& stretch : stretches) {
-    for (const uint32_t index : stretch.plain) {
+    for (size_t i = 0; i < stretch.plain.size(); ++i) {
+      if (i + Ahead < stretch.plain.size()) owners.prefetch(aliases[stretch.plain[i + Ahead]].view());
+      const uint32_t index = stretch.plain[i];
       const std::string_view text = aliases[index].view();
       uint32_t& owner = owners.ownerOf(text);
       if (owner == PlainOwners::None) {
         owner = index;
         if (text.find('~') != std::string_view::npos) plainWithTilde.at(textKey(text), 0);
       } else if (names[index] < names[owner]) {
-        aliases[owner] = waitingSlotOf(names[owner]);
+        aliases[owner] = waitingSlot(basisOf(names[owner], table));
         owner = index;
       } else {
-        aliases[index] = waitingSlotOf(names[index]);
+        aliases[index] = waitingSlot(basisOf(names[index], table));
       }
     }
   }
 }
 
-// Below this many names one thread does all the work; above, a thread costs less than it saves.
-constexpr size_t ParallelNames = 16384;
+}  // namespace
 
-// The aliases of the names, into aliases. Converting the names and gathering the waiting ones into
-// their groups are spread over the processors; the groups are numbered one after another.
-void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
+// The aliases made so far, and what the rest are made from: the waiting names counter by counter,
+// the counters of each extension group, the plain names holding a "~".
+struct DirectoryTails {
+  std::vector<uint32_t> members;
+  std::array<std::vector<TailCounter>, ExtensionGroups> counters;
+  FlatCounters plainWithTilde;
+  std::vector<SortItem> scratch;  // the names of the counter being numbered
+};
+
+namespace {
+
+// The aliases of the names, into aliases: plain texts and, now or when asked for, the tails.
+// Converting the names, gathering the waiting ones into their groups and numbering the groups are
+// spread over the threads given.
+void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads, Numbering numbering,
+                 DirectoryTails& tails) {
   const size_t count = names.size();
-  if (count >= (size_t{1} << ByteOrder::PositionBits))
-    throw std::length_error("too many names in one directory");
-  const size_t threads = count < ParallelNames ? 1 : threadsForWork();
+  if (count >= UINT32_MAX) throw std::length_error("too many names in one directory");
   const size_t parts = threads == 1 ? 1 : 4 * threads;
   const auto partStart = [&](size_t part) { return static_cast<uint32_t>(count * part / parts); };
   std::vector<ConvertedStretch> stretches(parts);
   runTasks(parts, threads, [&](size_t part) {
     convertStretch(names, partStart(part), partStart(part + 1), aliases, stretches[part]);
   });
-  FlatCounters plainWithTilde;
-  placePlainNames(names, stretches, aliases, plainWithTilde);
+  placePlainNames(names, stretches, aliases, tails.plainWithTilde);
   // Each stretch counts its waiting names per group, so that each knows where its own go.
   runTasks(parts, threads, [&](size_t part) {
     for (uint32_t index = partStart(part); index < partStart(part + 1); ++index) {
@@ -646,35 +831,39 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases) {
   }
   const uint32_t waiting = starts[ExtensionGroups];
   if (waiting == 0) return;
-  std::vector<uint32_t> grouped(waiting);
+  tails.members.resize(waiting);
   runTasks(parts, threads, [&](size_t part) {
     for (uint32_t index = partStart(part); index < partStart(part + 1); ++index) {
-      if (aliases[index].length == WaitingMark) grouped[next[part][groupIn(aliases[index])]++] = index;
+      if (aliases[index].length == WaitingMark) tails.members[next[part][groupIn(aliases[index])]++] = index;
     }
   });
-  // One sort and its memory serve every group: the pages are touched once, not once per group.
-  size_t largest = 0;
-  for (size_t group = 0; group < ExtensionGroups; ++group)
-    largest = std::max<size_t>(largest, starts[group + 1] - starts[group]);
-  ByteOrder order(largest);
-  for (size_t group = 0; group < ExtensionGroups; ++group) {
-    if (starts[group] == starts[group + 1]) continue;
-    order.clear();
-    for (uint32_t i = starts[group]; i < starts[group + 1]; ++i) {
-      // A group's names are spread over the buffer: ask for them a little ahead.
-      if (i + 16 < starts[group + 1]) __builtin_prefetch(names.cName(grouped[i + 16]));
-      if (i + 16 < starts[group + 1]) __builtin_prefetch(&aliases[grouped[i + 16]]);
-      order.add(grouped[i], names[grouped[i]], basisIn(aliases[grouped[i]]));
-    }
-    order.sort(names);
-    TailNumbers tails(plainWithTilde);
-    // The slots are written in name order, all over the array.
-    constexpr size_t Ahead = 16;
-    for (size_t i = 0; i < order.size(); ++i) {
-      if (i + Ahead < order.size()) __builtin_prefetch(&aliases[order.position(i + Ahead)], 1);
-      aliases[order.position(i)] = tails.aliasFor(order.basis(i));
-    }
+  // One task per thread, each with its own scratch, takes the largest groups left to the least
+  // loaded task first.
+  std::array<size_t, ExtensionGroups> bySize{};
+  for (size_t group = 0; group < ExtensionGroups; ++group) bySize[group] = group;
+  const auto size = [&](size_t group) { return starts[group + 1] - starts[group]; };
+  std::sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
+  std::vector<std::vector<size_t>> bundles(threads);
+  std::vector<size_t> load(threads);
+  for (const size_t group : bySize) {
+    if (size(group) == 0) break;
+    const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    bundles[least].push_back(group);
+    load[least] += size(group);
   }
+  runTasks(threads, threads, [&](size_t task) {
+    GatherScratch scratch;
+    for (const size_t group : bundles[task]) {
+      const std::span<uint32_t> members(tails.members.data() + starts[group], size(group));
+      gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, numbering, group, scratch,
+                  tails.counters[group]);
+    }
+  });
+}
+
+void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads) {
+  DirectoryTails tails;
+  makeAliases(names, aliases, threads, Numbering::Now, tails);
 }
 
 template <typename Names>
@@ -686,14 +875,33 @@ PackedNames packed(const Names& hostNames) {
 
 }  // namespace
 
-void makeShortNames(const PackedNames& names, std::span<ShortName> aliases) { makeAliases(names, aliases); }
+void makeShortNames(const PackedNames& names, std::span<ShortName> aliases, size_t threads) {
+  makeAliases(names, aliases, threads);
+}
 
 bool isPlainShortName(std::string_view hostName, ShortName& alias) {
-  DosText dos;
-  toDosText(hostName, dos);
-  if (!isPlain83(dos)) return false;
-  alias = shortNameOf(dos.text);
-  return true;
+  const ConvertedName converted = convertName(hostName, characterConversion());
+  if (converted.plain) alias = converted.text;
+  return converted.plain;
+}
+
+ShortNames::ShortNames(const PackedNames& names, size_t threads)
+    : names_(names), aliases_(names.size()), tails_(std::make_unique<DirectoryTails>()) {
+  makeAliases(names, aliases_, threads, Numbering::WhenAsked, *tails_);
+}
+
+ShortNames::~ShortNames() = default;
+
+const ShortName& ShortNames::operator[](size_t i) {
+  const ShortName& slot = aliases_[i];
+  if (slot.length != CountedMark) return slot;
+  const TailCounter& counter = tails_->counters[groupIn(slot)][counterIn(slot)];
+  std::vector<SortItem> members;
+  members.reserve(counter.end - counter.begin);
+  for (uint32_t at = counter.begin; at < counter.end; ++at)
+    members.push_back(sortItem(names_, tails_->members[at]));
+  numberTails(names_, aliases_, members, counter.key, counter.width, tails_->plainWithTilde);
+  return aliases_[i];
 }
 
 // The names that can change an alias with a basis cut to `prefixLength` characters share those
@@ -701,11 +909,9 @@ bool isPlainShortName(std::string_view hostName, ShortName& alias) {
 // prefix. So the alias is made among them (and the plain names holding a "~", which may have taken
 // a tail), first with the whole basis, again with a shorter prefix when the tail came out wider.
 ShortName shortNameIn(const PackedNames& names, size_t index) {
-  DosText own;
-  toDosText(names[index], own);
-  const Basis basis = basisOf(own);
-  DosText dos;
-  const std::array<int16_t, TableEnd>& ascii = characterConversion();
+  const Conversion& ascii = characterConversion();
+  const ConvertedName own = convertName(names[index], ascii);
+  const Basis basis = own.plain ? basisOf(names[index], ascii) : own.basis;
   size_t prefixLength = basis.nameLength;
   while (true) {
     PackedNames related;
@@ -720,9 +926,9 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
         const auto lead = first == std::string_view::npos ? uint8_t{'_'} : static_cast<uint8_t>(name[first]);
         if (lead < 0x80 && ascii[lead] != static_cast<uint8_t>(basis.name[0])) continue;
       }
-      toDosText(name, dos);
-      if (i != index && !(isPlain83(dos) && dos.text.find('~') != std::string::npos)) {
-        const Basis other = basisOf(dos);
+      const ConvertedName converted = convertName(name, ascii);
+      if (i != index && !(converted.plain && converted.text.view().find('~') != std::string_view::npos)) {
+        const Basis other = converted.plain ? basisOf(name, ascii) : converted.basis;
         if (other.extensionLength != basis.extensionLength || other.nameLength < prefixLength ||
             std::memcmp(other.extension.data(), basis.extension.data(), basis.extensionLength) != 0 ||
             std::memcmp(other.name.data(), basis.name.data(), prefixLength) != 0)
@@ -732,24 +938,26 @@ ShortName shortNameIn(const PackedNames& names, size_t index) {
       related.add(name);
     }
     std::vector<ShortName> aliases(related.size());
-    makeAliases(related, aliases);
+    makeAliases(related, aliases, 1);
     const ShortName alias = aliases[position];
     const size_t tilde = alias.view().rfind('~');
     // A plain alias, or a tail cut no shorter than the prefix the names were chosen by, is final.
-    if (alias.view() == own.text || tilde == std::string_view::npos || tilde >= prefixLength) return alias;
+    if ((own.plain && alias.view() == own.text.view()) || tilde == std::string_view::npos ||
+        tilde >= prefixLength)
+      return alias;
     prefixLength = tilde;
   }
 }
 
 std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames) {
   std::vector<ShortName> aliases(hostNames.size());
-  makeAliases(packed(hostNames), aliases);
+  makeAliases(packed(hostNames), aliases, 1);
   return aliases;
 }
 
 std::vector<std::string> makeShortNames(const std::vector<std::string>& hostNames) {
   std::vector<ShortName> aliases(hostNames.size());
-  makeAliases(packed(hostNames), aliases);
+  makeAliases(packed(hostNames), aliases, 1);
   std::vector<std::string> result;
   result.reserve(hostNames.size());
   for (const ShortName& alias : aliases) result.emplace_back(alias.view());

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ public:
   void add(std::string_view name) {
     bytes_.append(name.data(), name.size());
     bytes_ += '\0';
+    offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
+  }
+  /// The same for a name followed by its NUL where it lies (as the kernel hands names out): one
+  /// copy of both.
+  void addTerminated(const char* name, size_t size) {
+    bytes_.append(name, size + 1);
     offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
   }
   /// Appends every name of another set.
@@ -59,8 +66,31 @@ private:
 /// upper-cased keeps that form; every other name, and every name but the byte-smallest among those
 /// equal when upper-cased, gets a basis cut short and a "~N" tail. Tails are numbered in the byte
 /// order of the host names, so an alias depends only on the set of names, and no two aliases in the
-/// directory are equal. Aliases are code page 437 bytes and never hold a control code.
-void makeShortNames(const PackedNames& names, std::span<ShortName> aliases);
+/// directory are equal. Aliases are code page 437 bytes and never hold a control code. The work is
+/// spread over up to `threads` threads.
+void makeShortNames(const PackedNames& names, std::span<ShortName> aliases, size_t threads = 1);
+
+struct DirectoryTails;
+
+/// The aliases of one directory's names (those makeShortNames gives), each numbered when first
+/// asked for: making the set converts every name and finds which names share each tail counter,
+/// and asking for an alias numbers the names of its counter, and those only. So listing the first
+/// entries of a large directory numbers the tails of their families, not of the whole directory.
+/// The names stay where they are and unchanged while the set is in use.
+class ShortNames {
+public:
+  ShortNames(const PackedNames& names, size_t threads);
+  ~ShortNames();
+  ShortNames(const ShortNames&) = delete;
+  ShortNames& operator=(const ShortNames&) = delete;
+  /// The alias of names[i]; valid while the set lives.
+  const ShortName& operator[](size_t i);
+
+private:
+  const PackedNames& names_;
+  std::vector<ShortName> aliases_;
+  std::unique_ptr<DirectoryTails> tails_;
+};
 
 /// The same for names held elsewhere, in the order given.
 std::vector<ShortName> makeShortNames(std::span<const std::string_view> hostNames);

@@ -1,11 +1,16 @@
 #include "platform/host/processes/parallel_tasks.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -15,13 +20,43 @@
 
 namespace dirka {
 
-size_t threadsForWork() {
-  // Past 8 threads, reading a directory and converting its names gain little more.
-  constexpr int Most = 8;
+namespace {
+
+// The number of tasks running on the machine, this one included, from /proc/loadavg ("0.50 0.40
+// 0.30 3/258 1078": the fourth field is running/existing); 0 when it cannot be read.
+size_t runningTasks() {
+  const int file = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC);
+  if (file < 0) return 0;
+  char text[128];
+  const ssize_t got = ::read(file, text, sizeof text - 1);
+  ::close(file);
+  if (got <= 0) return 0;
+  text[got] = '\0';
+  const char* slash = std::strchr(text, '/');
+  if (slash == nullptr) return 0;
+  const char* start = slash;
+  while (start > text && std::isdigit(static_cast<unsigned char>(start[-1])) != 0) --start;
+  return static_cast<size_t>(std::strtoul(start, nullptr, 10));
+}
+
+}  // namespace
+
+size_t freeProcessors(size_t allowed, size_t online, size_t runningElsewhere) {
+  // The others may run anywhere: of the processors online, those they leave free, within the mask.
+  const size_t idle = online > runningElsewhere ? online - runningElsewhere : 1;
+  return std::clamp<size_t>(std::min(allowed, idle), 1, MostThreads);
+}
+
+size_t freeProcessors() {
   cpu_set_t set;
   CPU_ZERO(&set);
   if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  return static_cast<size_t>(std::clamp(CPU_COUNT(&set), 1, Most));
+  const auto allowed = static_cast<size_t>(CPU_COUNT(&set));
+  if (allowed <= 1) return 1;
+  const long online = ::sysconf(_SC_NPROCESSORS_ONLN);
+  const size_t running = runningTasks();
+  return freeProcessors(allowed, online > 0 ? static_cast<size_t>(online) : allowed,
+                        running > 0 ? running - 1 : 0);
 }
 
 void runTasks(size_t count, size_t threads, const std::function<void(size_t)>& task) {

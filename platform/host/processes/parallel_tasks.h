@@ -6,9 +6,15 @@
 
 namespace dirka {
 
-/// The threads worth running for work spread over the processors: one per processor the process
-/// may run on (its affinity mask), at least 1 and at most 8.
-size_t threadsForWork();
+/// Past this many threads, reading a directory and converting its names gain little more.
+constexpr size_t MostThreads = 8;
+
+/// The processors free to this process: those its affinity mask allows, less those other processes
+/// keep busy (the running count of /proc/loadavg, read once per call), at least 1 and at most
+/// MostThreads. Costs a few system calls, so it is asked only where threads might pay.
+size_t freeProcessors();
+/// The same from the counts: processors allowed by the mask, online, and running other tasks.
+size_t freeProcessors(size_t allowed, size_t online, size_t runningElsewhere);
 
 /// Runs task(0) .. task(count - 1), each once, on the calling thread and up to threads - 1 more,
 /// which take the next task as they finish one. The extra threads block every signal, so that the

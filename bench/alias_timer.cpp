@@ -1,0 +1,32 @@
+// Times the alias maker on the names of a real directory, read once, in the order the directory
+// gives them: makeShortNames over every name, REPEAT times, printing the milliseconds of each run.
+// Run it under valgrind --tool=callgrind for instruction counts that a busy machine does not move.
+//   alias_timer DIRECTORY [REPEAT]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/host/files/host_directory_reader.h"
+#include "platform/host/files/short_names.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: alias_timer DIRECTORY [REPEAT]\n");
+    return 2;
+  }
+  const int repeat = argc > 2 ? std::atoi(argv[2]) : 1;
+  const dirka::HostDirectoryListing listing = dirka::readHostDirectory(argv[1]);
+  if (listing.error != 0) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  std::vector<dirka::ShortName> aliases(listing.size());
+  for (int run = 0; run < repeat; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    dirka::makeShortNames(listing.names, aliases);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::printf("%zu names: %.2f ms\n", listing.size(), took.count());
+  }
+  return 0;
+}
