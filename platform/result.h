@@ -4,6 +4,7 @@
 // whose words the line on standard error can give. A value and its status travel together as a
 // Result.
 
+#include <iosfwd>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,12 @@ private:
   DosError error_ = DosError::None;
   int hostError_ = 0;
 };
+
+/// The status as its two numbers ("5, errno 13"), for the messages of failed checks.
+std::ostream& operator<<(std::ostream& out, const Status& status);
+
+/// The number shown for the status's error.
+constexpr int errorNumber(const Status& status) { return errorNumber(status.error()); }
 
 /// A value, or the status of the failure that left none; a failed result holds T's empty value.
 template <typename T>

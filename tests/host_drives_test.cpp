@@ -184,9 +184,9 @@ TEST_F(HostDrivesTest, AnUnmappedLetterIsAnInvalidDrive) {
   EXPECT_EQ(errorNumber(d.currentDirectory(16, path)), 15);
   d.selectDrive(16);
   EXPECT_EQ(d.currentDrive(), C);
-  int error = 0;
-  EXPECT_EQ(d.hostPathOf("Q:\\", error), "");
-  EXPECT_EQ(error, 15);
+  const Result<std::string> host = d.hostPathOf("Q:\\");
+  EXPECT_EQ(host.value(), "");
+  EXPECT_EQ(errorNumber(host.status()), 15);
 }
 
 }  // namespace

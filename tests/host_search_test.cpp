@@ -252,9 +252,9 @@ TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dosPath);
-    int error = -1;
-    const std::string host = drives.hostPathOf(row.dosPath, error);
-    EXPECT_EQ(error, row.error);
+    const Result<std::string> resolved = drives.hostPathOf(row.dosPath);
+    const std::string& host = resolved.value();
+    EXPECT_EQ(errorNumber(resolved.status()), row.error);
     if (row.error != 0) continue;
     EXPECT_EQ(host, root + "/" + row.hostName);
     ASSERT_EQ(errorNumber(drives.changeDirectory(row.dosPath)), 0);

@@ -48,19 +48,19 @@ bool isHiddenName(std::string_view hostName) {
   return hostName[0] == '.' && hostName != "." && hostName != "..";
 }
 
-// Whether a failure to read an entry's details (an errno) says that the entry is gone.
-bool vanished(int error) { return error == ENOENT || error == ESTALE; }
+// Whether a failure to read an entry's details says that the entry is gone.
+bool vanished(HostError error) { return error == ENOENT || error == ESTALE; }
 
 // The attribute, size and date-time of an entry from the file system; symbolic links are followed,
-// and a link whose target is gone is a file of size 0. Returns 0, or the errno of the failure.
-int readDetails(int directory, const char* hostName, SearchRecord& record) {
+// and a link whose target is gone is a file of size 0. Returns the errno of a failure.
+HostError readDetails(int directory, const char* hostName, SearchRecord& record) {
   struct stat info {};
   if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
     // "." and ".." stand for the listed directory; once it has been removed they are gone too.
-    if (::fstat(directory, &info) != 0) return errno;
-    if (info.st_nlink == 0) return ENOENT;
+    if (::fstat(directory, &info) != 0) return HostError::last();
+    if (info.st_nlink == 0) return HostError(ENOENT);
   } else if (::fstatat(directory, hostName, &info, 0) != 0) {
-    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return HostError::last();
     info.st_mode = S_IFREG | (info.st_mode & 0777);
     info.st_size = 0;
   }
@@ -73,7 +73,7 @@ int readDetails(int directory, const char* hostName, SearchRecord& record) {
   record.attribute = attribute;
   record.size = type == HostEntryType::Regular ? static_cast<int64_t>(info.st_size) : 0;
   record.dateTime = dosDateTimeFromUnix(static_cast<long long>(info.st_mtime));
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -87,9 +87,9 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   // A directory that cannot be opened or read to its end is an error: a part of it would be a
   // listing of fewer entries than it holds.
   state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
-  if (state->directory < 0) return errorNumber(readFailureOf(errno));
+  if (state->directory < 0) return errorNumber(dosErrorOf(HostError::last(), HostStep::ReadDirectory));
   state->listing = readHostDirectoryAt(state->directory);
-  if (state->listing.error != 0) return errorNumber(readFailureOf(state->listing.error));
+  if (state->listing.error) return errorNumber(dosErrorOf(state->listing.error, HostStep::ReadDirectory));
   if (!drives_.atDriveRoot()) state->dots = 2;
   const int result = findNext(record);
   return result == 18 ? 2 : result;
@@ -138,10 +138,10 @@ int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string
       return 0;
     }
     ++detailQueries_;
-    const int error = readDetails(state->directory, hostName, record);
+    const HostError error = readDetails(state->directory, hostName, record);
     if (vanished(error)) continue;
-    if (error != 0) {
-      state->failure = errorNumber(readFailureOf(error));
+    if (error) {
+      state->failure = errorNumber(dosErrorOf(error, HostStep::ReadDirectory));
       return state->failure;
     }
     if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;

@@ -87,10 +87,10 @@ bool installHostPlatform(int argc, char** argv) {
 
 int writeStandardOutputLine(std::string_view line) {
   ::signal(SIGPIPE, SIG_IGN);
-  const int error = writeAll(STDOUT_FILENO, std::string(line) + "\n");
-  if (error == 0) return 0;
+  const HostError error = writeAll(STDOUT_FILENO, std::string(line) + "\n");
+  if (!error) return 0;
   if (error == EPIPE) return ClosedPipeExitCode;
-  std::fprintf(stderr, "dirka: cannot write to standard output: %s\n", std::strerror(error));
+  std::fprintf(stderr, "dirka: cannot write to standard output: %s\n", std::strerror(error.number()));
   return OutputFailedExitCode;
 }
 
@@ -106,7 +106,8 @@ int finishHostPlatform(int exitCode) {
   if (h.report->readerGone() || h.console->readerGone()) return ClosedPipeExitCode;
   std::string failure = h.report->failure();
   if (failure.empty() && h.console->outputFailed()) {
-    failure = std::string("cannot write to standard output: ") + std::strerror(h.console->outputError());
+    failure =
+        std::string("cannot write to standard output: ") + std::strerror(h.console->outputError().number());
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "dirka: %s\n", failure.c_str());

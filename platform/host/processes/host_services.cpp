@@ -29,7 +29,7 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   DiskFreeSpace figures;
   struct statvfs info {};
   if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0) {
-    figures.error = DosError::InvalidDrive;
+    figures.error = dosErrorOf(HostError::last(), HostStep::AskDrive);
     return figures;
   }
   // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
@@ -46,34 +46,19 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   return figures;
 }
 
-namespace {
-
-int dosErrorOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    default:
-      return 5;
-  }
-}
-
-}  // namespace
-
 HostReportDevice::~HostReportDevice() {
   removeMadeFile();
   closeFile();
 }
 
-void HostReportDevice::fail(const std::string& why, int error) {
+void HostReportDevice::fail(const std::string& why, HostError error) {
   if (!failure_.empty()) return;
   if (error == EPIPE) readerGone_ = true;
   failure_ = printableHostText("cannot write the report to " +
                                (name_.empty() ? std::string("standard output") : name_) + ": " + why);
 }
+
+void HostReportDevice::failWith(HostError error) { fail(std::strerror(error.number()), error); }
 
 void HostReportDevice::removeMadeFile() {
   if (!made_.directory) return;
@@ -83,7 +68,7 @@ void HostReportDevice::removeMadeFile() {
 }
 
 void HostReportDevice::closeFile() {
-  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) fail(std::strerror(errno), errno);
+  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) failWith(HostError::last());
   fd_ = -1;
   ownsFd_ = false;
   holdsWhole_ = false;
@@ -133,31 +118,34 @@ DosError HostReportDevice::open(std::string_view name) {
     const size_t cut = path.find_last_of("\\/");
     const std::string directory = cut == std::string::npos ? path.substr(0, 2) : path.substr(0, cut + 1);
     const std::string file = cut == std::string::npos ? path.substr(2) : path.substr(cut + 1);
-    int error = 0;
-    const std::string host = drives_.hostPathOf(directory, error);
-    if (error != 0) {
-      fail(error == 15 ? "no such drive" : error == 5 ? std::strerror(EACCES) : "no such directory", 0);
-      return dosError(error);
+    const Result<std::string> host = drives_.hostPathOf(directory);
+    if (!host.ok()) {
+      const DosError error = host.status().error();
+      fail(error == DosError::InvalidDrive   ? "no such drive"
+           : error == DosError::AccessDenied ? std::strerror(EACCES)
+                                             : "no such directory",
+           HostError());
+      return error;
     }
-    path = joinHostPath(host, file);
+    path = joinHostPath(host.value(), file);
   }
-  return dosError(openFile(path));
+  return openFile(path).error();
 }
 
 // A regular file is written only when the report is complete, in place as a shell's ">" writes it,
 // so a failed run leaves it as it was; a file that this open made is removed again then. Devices,
 // FIFOs and descriptors of the process (/dev/stdout) get the report as it is written.
-int HostReportDevice::openFile(const std::string& path) {
+Status HostReportDevice::openFile(const std::string& path) {
   OpenedPath opened;
-  int error = openPath(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666, LinkRule::Protected, opened);
-  if (error == 0 && opened.descriptor >= 0) {
+  HostError error = openPath(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666, LinkRule::Protected, opened);
+  if (!error && opened.descriptor >= 0) {
     opened.fd.reset(::fcntl(opened.descriptor, F_DUPFD_CLOEXEC, 0));
-    if (!opened.fd) error = errno;
+    if (!opened.fd) error = HostError::last();
   }
-  if (error != 0) {
+  if (error) {
     // The run still ends through the error report; the message makes the exit code non-zero.
-    fail(std::strerror(error), error);
-    return dosErrorOf(error);
+    failWith(error);
+    return dosStatus(error, HostStep::OpenFile);
   }
   fd_ = opened.fd.release();
   ownsFd_ = true;
@@ -168,14 +156,13 @@ int HostReportDevice::openFile(const std::string& path) {
     made_ = std::move(opened.place);
     armRemovalOnSignal(made_.directory.get(), made_.name, fd_);
   }
-  return 0;
+  return Status();
 }
 
 bool HostReportDevice::flushBuffer() {
   if (failure_.empty()) {
     const IgnoredFileSizeSignal sizeLimitFails;
-    const int error = writeAll(fd_, buffer_);
-    if (error != 0) fail(std::strerror(error), error);
+    if (const HostError error = writeAll(fd_, buffer_)) failWith(error);
   }
   buffer_.clear();
   return failure_.empty();
@@ -210,8 +197,7 @@ bool HostReportDevice::close() {
     return failure_.empty();
   }
   if (failure_.empty()) {
-    if (const int error = writeInPlace(fd_, buffer_, Durability::Unflushed); error != 0)
-      fail(std::strerror(error), error);
+    if (const HostError error = writeInPlace(fd_, buffer_, Durability::Unflushed)) failWith(error);
   }
   buffer_.clear();
   if (failure_.empty()) {

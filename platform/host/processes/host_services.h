@@ -36,9 +36,11 @@ public:
   bool readerGone() const override { return readerGone_; }
 
 private:
-  int openFile(const std::string& path);
+  Status openFile(const std::string& path);
   bool flushBuffer();
-  void fail(const std::string& why, int error);
+  void fail(const std::string& why, HostError error);
+  /// Fails with the host's words for the error.
+  void failWith(HostError error);
   void closeFile();
   void removeMadeFile();
 
