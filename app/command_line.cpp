@@ -218,7 +218,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
   if (redirected) {
     run.commandLine.device = run.commandLine.lastDeviceName;
     const DosError error = run.report.open(*run.commandLine.device);
-    if (error != DosError::None) run.pendingIoError = error;
+    if (error != DosError::None) run.pendingIoError = Status(error);
   }
   if (!pathSeen) analysePath(run.path, "");
   if (run.setupRequested) setupMenu(run);

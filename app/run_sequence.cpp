@@ -119,8 +119,7 @@ void printSummary(Run& run, Output& out) {
 }
 
 void changeDirectoryOrKeepError(Run& run, std::string_view path) {
-  const DosError error = changeDirectory(path);
-  if (error != DosError::None) run.pendingIoError = error;
+  if (const Status changed = changeDirectory(path); !changed.ok()) run.pendingIoError = changed;
 }
 
 }  // namespace
@@ -162,7 +161,7 @@ void enterTargetDirectory(Run& run) {
 void restoreDirectories(Run& run) {
   changeDirectoryOrKeepError(run, run.directories.targetDriveDirectory);
   changeDirectoryOrKeepError(run, run.directories.startDirectory);
-  run.report.close(run.errorCode != DosError::None);
+  run.report.close(!run.errorCode.ok());
 }
 
 void mainFlow(Run& run) {

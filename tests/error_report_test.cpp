@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "core/directories.h"
@@ -78,9 +79,7 @@ TEST_F(ErrorReportTest, MissingDirectoryShowsPathNotFoundAndRestoresTheDirectori
   EXPECT_EQ(run.path.expandedPath.rfind("D:\\MISSING", 0), 0u);
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");
-  std::string onD;
-  drives().currentDirectory(3, onD);
-  EXPECT_EQ(onD, "DATA");
+  EXPECT_EQ(drives().currentDirectory(3).value(), "DATA");
 }
 
 TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
@@ -116,7 +115,7 @@ TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
     SCOPED_TRACE(c.error);
     freshPc();
     pc.addDirectory("C:\\SUB");
-    pc.failChangeDirectory("C:\\SUB", c.error);
+    pc.failChangeDirectory("C:\\SUB", Status(dosError(c.error)));
     EXPECT_EQ(runWith({"C:\\SUB"}), ErrorReportExitCode);
     expectReport(c.error, c.text);
   }
@@ -201,7 +200,7 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
     SCOPED_TRACE(c.what);
     freshPc();
     pc.addDirectory("C:\\SUB");
-    if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", c.changeError);
+    if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", Status(dosError(c.changeError)));
     EXPECT_EQ(runWith(c.args), ErrorReportExitCode);
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
     EXPECT_TRUE(pc.warnings.empty());
@@ -213,6 +212,33 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
             std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option: the sort key saved in "
                                      "C:\\UTIL\\DIRKA.EXE is 0; choose a sort with DIRKA.EXE /K, or set "
                                      "sortKey in ~/.config/dirka/dirka.conf"});
+}
+
+// The errno of a failed change of directory travels with its DOS error to the failure line: the
+// host's words say which of its many failures error 5, 4 or 100 stood for; another error keeps
+// the DOS words.
+TEST_F(ErrorReportTest, TheFailureLineOfAChangeGivesTheHostsWordsForItsErrno) {
+  struct Case {
+    Status failure;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {Status(DosError::DiskReadError, EBADMSG), "bad message"},
+      {Status(DosError::AccessDenied, ELOOP), "too many levels of symbolic links"},
+      {Status(DosError::TooManyOpenFiles, EMFILE), "too many open files"},
+      {Status(DosError::AccessDenied, ENAMETOOLONG), "path too long"},
+      {Status(DosError::AccessDenied), "permission denied"},
+      {Status(DosError::PathNotFound, ENOENT), "path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    freshPc();
+    pc.addDirectory("C:\\SUB");
+    pc.failChangeDirectory("C:\\SUB", c.failure);
+    EXPECT_EQ(runWith({"C:\\SUB"}), ErrorReportExitCode);
+    EXPECT_EQ(run.errorCode, c.failure);
+    EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\SUB\\: " + c.reason});
+  }
 }
 
 // A report that cannot be opened (a directory, an immutable file) is what failed: the report and

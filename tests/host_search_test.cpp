@@ -258,9 +258,7 @@ TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
     if (row.error != 0) continue;
     EXPECT_EQ(host, root + "/" + row.hostName);
     ASSERT_EQ(errorNumber(drives.changeDirectory(row.dosPath)), 0);
-    std::string current;
-    drives.currentDirectory(drives.currentDrive(), current);
-    EXPECT_EQ(current, row.dosForm);
+    EXPECT_EQ(drives.currentDirectory(drives.currentDrive()).value(), row.dosForm);
     EXPECT_EQ(drives.currentHostDirectory(), host);
     ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
   }
@@ -270,9 +268,9 @@ TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
   TempTree tree;
   tree.directory("Project Files/src");
   HostDrives drives = tree.drives("Project Files/src");
-  std::string current;
-  ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
-  EXPECT_EQ(current, "PROJEC~1\\SRC");
+  const Result<std::string> current = drives.currentDirectory(drives.currentDrive());
+  ASSERT_EQ(errorNumber(current.status()), 0);
+  EXPECT_EQ(current.value(), "PROJEC~1\\SRC");
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files/src").string());
   EXPECT_EQ(errorNumber(drives.changeDirectory("..")), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
@@ -296,9 +294,9 @@ TEST(HostDriveResolutionTest, WorkingDirectoryAliasesInALargeParent) {
   for (const std::string name : {"work", "ABC", "data"}) {
     SCOPED_TRACE(name);
     HostDrives drives = tree.drives(name + "/src");
-    std::string current;
-    ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
-    EXPECT_EQ(current, aliasOf(name) + "\\SRC");
+    const Result<std::string> current = drives.currentDirectory(drives.currentDrive());
+    ASSERT_EQ(errorNumber(current.status()), 0);
+    EXPECT_EQ(current.value(), aliasOf(name) + "\\SRC");
   }
 }
 
@@ -345,13 +343,10 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
   for (const Row row : {Row{'C', true}, Row{'D', false}, Row{'E', true}, Row{'F', true}, Row{'G', false},
                         Row{'H', false}, Row{'X', false}}) {
     SCOPED_TRACE(row.letter);
-    std::string current;
-    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == DosError::None, row.mapped);
+    EXPECT_EQ(drives.currentDirectory(row.letter - 'A').ok(), row.mapped);
   }
   EXPECT_EQ(drives.currentDrive(), 'E' - 'A') << "the longest root that holds the working directory";
-  std::string current;
-  drives.currentDirectory(drives.currentDrive(), current);
-  EXPECT_EQ(current, "SUB");
+  EXPECT_EQ(drives.currentDirectory(drives.currentDrive()).value(), "SUB");
   HostDrives missing("M=/no/such/dirka/root", "/");
   EXPECT_EQ(errorNumber(missing.changeDirectory("M:\\")), 3);
   EXPECT_EQ(missing.currentDrive(), 'C' - 'A');
@@ -366,13 +361,13 @@ TEST(HostDriveResolutionTest, ADirectoryOnTheWayThatCannotBeReadIsAnError) {
   HostDrives drives = tree.drives();
   ASSERT_EQ(errorNumber(drives.changeDirectory("OTHER")), 0) << "once with descriptors to spare";
   ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
-  DosError error = DosError::None;
+  Status changed;
   {
     const ScarceDescriptors none(0);
-    error = drives.changeDirectory("SUB");
+    changed = drives.changeDirectory("SUB");
   }
-  EXPECT_EQ(error, DosError::TooManyOpenFiles);
-  EXPECT_EQ(drives.changeFailureText(), "too many open files");
+  EXPECT_EQ(changed.error(), DosError::TooManyOpenFiles);
+  EXPECT_EQ(hostErrorWords(changed.hostError()), "too many open files");
   EXPECT_EQ(drives.currentHostDirectory(), tree.path().string());
 }
 
@@ -383,10 +378,8 @@ TEST(HostDriveResolutionTest, AWorkingDirectoryWhoseParentCannotBeReadIsNoGuess)
   TempTree tree;
   tree.directory("Long Name A");
   tree.directory("Long Name B");
-  std::string current;
   const HostDrives readable = tree.drives("Long Name B");
-  ASSERT_EQ(errorNumber(readable.currentDirectory(readable.currentDrive(), current)), 0);
-  ASSERT_EQ(current, "LONGNA~2");
+  ASSERT_EQ(readable.currentDirectory(readable.currentDrive()).value(), "LONGNA~2");
   // Made in place: a move would be a first check of the sanitizers with no descriptor to spare.
   const std::string map = "T=" + tree.path().string();
   std::optional<HostDrives> drives;
@@ -394,9 +387,11 @@ TEST(HostDriveResolutionTest, AWorkingDirectoryWhoseParentCannotBeReadIsNoGuess)
     const ScarceDescriptors one(1);
     drives.emplace(map.c_str(), tree.path("Long Name B").string());
   }
-  ASSERT_EQ(errorNumber(drives->currentDirectory(drives->currentDrive(), current)), 0);
-  EXPECT_EQ(errorNumber(drives->changeDirectory("T:\\" + current)), 4);
-  EXPECT_EQ(drives->changeFailureText(), "too many open files");
+  const Result<std::string> current = drives->currentDirectory(drives->currentDrive());
+  ASSERT_EQ(errorNumber(current.status()), 0);
+  const Status changed = drives->changeDirectory("T:\\" + current.value());
+  EXPECT_EQ(errorNumber(changed), 4);
+  EXPECT_EQ(hostErrorWords(changed.hostError()), "too many open files");
   ASSERT_EQ(errorNumber(drives->changeDirectory("T:\\LONGNA~2")), 0);
   EXPECT_EQ(drives->currentHostDirectory(), tree.path("Long Name B").string());
   ASSERT_EQ(errorNumber(drives->changeDirectory("T:\\LONGNA~1")), 0);
@@ -488,7 +483,7 @@ TEST_F(HostScanTest, ADirectoryThatCannotBeOpenedIsAnError) {
   freshRun();
   search.starved = true;
   EXPECT_EQ(runStep([&] { scanHost(drives, search, true, true); }), 2);
-  EXPECT_EQ(run.errorCode, DosError::TooManyOpenFiles);
+  EXPECT_EQ(run.errorCode.error(), DosError::TooManyOpenFiles);
   ASSERT_EQ(pc.failureReports.size(), 1u);
   EXPECT_TRUE(pc.failureReports[0].ends_with(": too many open files")) << pc.failureReports[0];
   pc.install();

@@ -165,9 +165,9 @@ TEST(TruncatedScaleTest, AgreesWithFortyBitArithmeticForPercentages) {
 class RunSequenceTest : public PcTest {
 protected:
   std::string currentDirectoryOf(char drive) const {
-    std::string path;
-    EXPECT_EQ(errorNumber(pc.currentDirectory(drive - 'A', path)), 0);
-    return path;
+    const Result<std::string> path = pc.currentDirectory(drive - 'A');
+    EXPECT_EQ(errorNumber(path.status()), 0);
+    return path.value();
   }
   void expectCurrent(char drive, const std::string& directory) const {
     EXPECT_EQ(pc.currentDrive(), drive - 'A');

@@ -134,22 +134,21 @@ void MemoryPc::selectDrive(int drive) {
   if (drives_.count(drive)) current_ = drive;
 }
 
-DosError MemoryPc::currentDirectory(int drive, std::string& path) const {
+Result<std::string> MemoryPc::currentDirectory(int drive) const {
   const auto found = drives_.find(drive);
-  if (found == drives_.end()) return dosError(15);
-  path = found->second.current;
-  return DosError::None;
+  if (found == drives_.end()) return Status(DosError::InvalidDrive);
+  return found->second.current;
 }
 
-DosError MemoryPc::changeDirectory(std::string_view path) {
+Status MemoryPc::changeDirectory(std::string_view path) {
   const auto failure = changeFailures_.find(std::string(path));
-  if (failure != changeFailures_.end()) return dosError(failure->second);
+  if (failure != changeFailures_.end()) return failure->second;
   const auto where = resolve(path);
-  if (!where) return dosError(15);
+  if (!where) return Status(DosError::InvalidDrive);
   Drive& drive = drives_[where->first];
-  if (!drive.directories.count(where->second)) return dosError(3);
+  if (!drive.directories.count(where->second)) return Status(DosError::PathNotFound);
   drive.current = where->second;
-  return DosError::None;
+  return Status();
 }
 
 int MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {

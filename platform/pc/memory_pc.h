@@ -85,8 +85,8 @@ public:
   void setCurrent(char drive, const std::string& directory);
   /// Gives the entry at this DOS path a host name of its own, such as "Long Name File.txt".
   void setHostName(const std::string& path, const std::string& hostName);
-  /// A change of directory to this path (upper case, as given to the change) fails with the error.
-  void failChangeDirectory(const std::string& path, int error) { changeFailures_[path] = error; }
+  /// A change of directory to this path (upper case, as given to the change) fails with the status.
+  void failChangeDirectory(const std::string& path, Status failure) { changeFailures_[path] = failure; }
   static DiskFreeSpace defaultFigures();
 
   /// Installs this PC as the platform.
@@ -127,8 +127,8 @@ public:
   // Drives
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
-  DosError currentDirectory(int drive, std::string& path) const override;
-  DosError changeDirectory(std::string_view path) override;
+  Result<std::string> currentDirectory(int drive) const override;
+  Status changeDirectory(std::string_view path) override;
   // DirectorySearch
   int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
   int findNext(SearchRecord& record) override;
@@ -175,7 +175,7 @@ private:
   std::optional<std::pair<int, std::string>> resolve(std::string_view path) const;
 
   std::map<int, Drive> drives_;
-  std::map<std::string, int> changeFailures_;
+  std::map<std::string, Status> changeFailures_;
   int current_ = 2;
   std::string searchSpec_;
   uint8_t searchAttribute_ = 0;

@@ -196,11 +196,10 @@ void HostDrives::selectDrive(int drive) {
   if (drives_.count(drive)) current_ = drive;
 }
 
-DosError HostDrives::currentDirectory(int drive, std::string& path) const {
+Result<std::string> HostDrives::currentDirectory(int drive) const {
   const auto found = drives_.find(drive);
-  if (found == drives_.end()) return DosError::InvalidDrive;
-  path = found->second.current;
-  return DosError::None;
+  if (found == drives_.end()) return Status(DosError::InvalidDrive);
+  return found->second.current;
 }
 
 std::string HostDrives::currentHostDirectory() const {
@@ -269,25 +268,18 @@ Result<std::string> HostDrives::hostPathOf(std::string_view dosPath) const {
   return rootIfEmpty(drives_.at(resolved.drive).root + resolved.host);
 }
 
-DosError HostDrives::changeDirectory(std::string_view path) {
-  changeFailure_.clear();
+Status HostDrives::changeDirectory(std::string_view path) {
   const Resolved resolved = resolve(path);
-  if (!resolved.status.ok()) {
-    changeFailure_ = hostErrorWords(resolved.status.hostError());
-    return resolved.status.error();
-  }
+  if (!resolved.status.ok()) return resolved.status;
   Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead (the "/."
   // refuses anything that is no directory as well).
-  if (accessHostPath(rootIfEmpty(drive.root + resolved.host) + "/.", R_OK | X_OK) != 0) {
-    const Status refused = dosStatus(HostError::last(), HostStep::EnterDirectory);
-    changeFailure_ = hostErrorWords(refused.hostError());
-    return refused.error();
-  }
+  if (accessHostPath(rootIfEmpty(drive.root + resolved.host) + "/.", R_OK | X_OK) != 0)
+    return dosStatus(HostError::last(), HostStep::EnterDirectory);
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
-  return DosError::None;
+  return Status();
 }
 
 HostPathKind HostDrives::hostPathKind(std::string_view path) const {

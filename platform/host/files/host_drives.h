@@ -18,12 +18,11 @@ public:
 
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
-  DosError currentDirectory(int drive, std::string& path) const override;
+  Result<std::string> currentDirectory(int drive) const override;
   /// Fails with PathNotFound when the directory does not exist, and with the error of reading a
   /// directory (HostStep::ReadDirectory) when one on the way cannot be read whole (its aliases
   /// would be guesses).
-  DosError changeDirectory(std::string_view path) override;
-  std::string changeFailureText() const override { return changeFailure_; }
+  Status changeDirectory(std::string_view path) override;
   HostPathKind hostPathKind(std::string_view path) const override;
   NamedEntry entryNamed(std::string_view dosDirectory, std::string_view hostName) const override;
 
@@ -54,7 +53,6 @@ private:
 
   std::map<int, Drive> drives_;
   int current_ = 2;
-  std::string changeFailure_;
 };
 
 }  // namespace dirka
