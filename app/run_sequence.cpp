@@ -139,8 +139,9 @@ void collectEntries(Run& run) {
   const WorkingSettingsRecord& w = run.settings;
   run.scan =
       scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
-  // A directory that could not be read whole is not listed in part.
-  if (run.scan.error != DosError::None) reportError(run, run.scan.error);
+  // A directory that could not be read whole is not listed in part. Its failure is told in the DOS
+  // words: the host's error belongs to one block or entry of it, not to the path the line names.
+  if (!run.scan.error.ok()) reportError(run, run.scan.error.error());
   warnOfUnlistedEntries(run.scan.unlistedCount);
 }
 

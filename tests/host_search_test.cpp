@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,7 +70,7 @@ std::map<std::string, Found> searchAll(HostDrives& drives, const std::string& sp
   HostDirectorySearch search(drives);
   std::map<std::string, Found> found;
   SearchRecord record;
-  for (int result = search.findFirst(spec, attribute, record); result == 0;
+  for (Status result = search.findFirst(spec, attribute, record); result.ok();
        result = search.findNext(record)) {
     EXPECT_EQ(found.count(record.name), 0u) << "alias returned twice: " << record.name;
     found[record.name] = {record.attribute, record.size, record.dateTime};
@@ -165,7 +166,7 @@ TEST(HostSearch, SearchAttributeAndSpecSelectEntries) {
   EXPECT_EQ(namesOf(searchAll(drives, "*.*", 0xB5)), (std::vector<std::string>{"A.TXT", "B.DOC", "SUB"}));
   HostDirectorySearch search(drives);
   SearchRecord record;
-  EXPECT_EQ(search.findFirst("*.XYZ", AllEntries, record), 2);
+  EXPECT_EQ(errorNumber(search.findFirst("*.XYZ", AllEntries, record)), 2);
 }
 
 TEST(HostSearch, SubdirectoriesHaveDotEntries) {
@@ -189,7 +190,7 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   ASSERT_EQ(errorNumber(drives.changeDirectory("SUB")), 0);
   HostDirectorySearch search(drives);
   SearchRecord record;
-  ASSERT_EQ(search.findFirst("*.TXT", AllEntries, record), 0);
+  ASSERT_EQ(errorNumber(search.findFirst("*.TXT", AllEntries, record)), 0);
   const std::string first = record.name;
   for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) fs::remove(tree.path("sub") / name);
   // One of the entries not yet returned comes back with other contents.
@@ -197,7 +198,7 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   tree.file("sub/" + survivor, "again");
   std::vector<std::string> found;
   int64_t survivorSize = 0;
-  while (search.findNext(record) == 0) {
+  while (search.findNext(record).ok()) {
     found.push_back(record.name);
     survivorSize = record.size;
   }
@@ -205,10 +206,10 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   EXPECT_EQ(found[0], survivor == "a.txt" ? "A.TXT" : "B.TXT");
   EXPECT_EQ(survivorSize, 5) << "the details are those of the entry as it is now";
 
-  ASSERT_EQ(search.findFirst("*.*", AllEntries, record), 0);
+  ASSERT_EQ(errorNumber(search.findFirst("*.*", AllEntries, record)), 0);
   fs::remove_all(tree.path("sub"));
-  EXPECT_EQ(search.findNext(record), 18) << "nothing is left once the directory itself is gone";
-  EXPECT_EQ(search.findNext(record), 18);
+  EXPECT_EQ(errorNumber(search.findNext(record)), 18) << "nothing is left once the directory itself is gone";
+  EXPECT_EQ(errorNumber(search.findNext(record)), 18);
 }
 
 TEST(HostSearch, OddBytesInNamesNeverReachTheAliases) {
@@ -457,12 +458,12 @@ TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
 class StarvedSearch : public DirectorySearch {
 public:
   explicit StarvedSearch(HostDirectorySearch& host) : host_(host) {}
-  int findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
+  Status findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
     if (!starved) return host_.findFirst(spec, attribute, record);
     const ScarceDescriptors none(0);
     return host_.findFirst(spec, attribute, record);
   }
-  int findNext(SearchRecord& record) override { return host_.findNext(record); }
+  Status findNext(SearchRecord& record) override { return host_.findNext(record); }
 
   bool starved = false;
 
@@ -484,6 +485,7 @@ TEST_F(HostScanTest, ADirectoryThatCannotBeOpenedIsAnError) {
   search.starved = true;
   EXPECT_EQ(runStep([&] { scanHost(drives, search, true, true); }), 2);
   EXPECT_EQ(run.errorCode.error(), DosError::TooManyOpenFiles);
+  EXPECT_EQ(run.scan.error, Status(DosError::TooManyOpenFiles, EMFILE)) << "the host's errno comes along";
   ASSERT_EQ(pc.failureReports.size(), 1u);
   EXPECT_TRUE(pc.failureReports[0].ends_with(": too many open files")) << pc.failureReports[0];
   pc.install();

@@ -221,11 +221,11 @@ TEST_F(ScanTest, TotalsCountStoredEntriesOnly) {
 class RecordingSearch : public DirectorySearch {
 public:
   explicit RecordingSearch(DirectorySearch& inner) : inner_(inner) {}
-  int findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
+  Status findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
     detailsWanted.push_back(record.detailsWanted);
     return inner_.findFirst(spec, attribute, record);
   }
-  int findNext(SearchRecord& record) override {
+  Status findNext(SearchRecord& record) override {
     detailsWanted.push_back(record.detailsWanted);
     return inner_.findNext(record);
   }

@@ -151,17 +151,17 @@ Status MemoryPc::changeDirectory(std::string_view path) {
   return Status();
 }
 
-int MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
+Status MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
   searchSpec_ = spec;
   searchAttribute_ = searchAttribute;
   const Drive& drive = drives_.at(current_);
   searchEntries_ = drive.directories.at(drive.current).entries;
   searchNext_ = 0;
-  const int result = findNext(record);
-  return result == 18 ? 2 : result;
+  const Status first = findNext(record);
+  return first.error() == DosError::NoMoreFiles ? Status(DosError::FileNotFound) : first;
 }
 
-int MemoryPc::findNext(SearchRecord& record) {
+Status MemoryPc::findNext(SearchRecord& record) {
   while (searchNext_ < searchEntries_.size()) {
     const MemoryEntry& entry = searchEntries_[searchNext_++];
     if (!dosNameMatches(entry.name, searchSpec_)) continue;
@@ -170,9 +170,9 @@ int MemoryPc::findNext(SearchRecord& record) {
     record.dateTime = entry.dateTime;
     record.size = entry.size;
     record.name = entry.name;
-    return 0;
+    return Status();
   }
-  return 18;
+  return Status(DosError::NoMoreFiles);
 }
 
 DiskFreeSpace MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }

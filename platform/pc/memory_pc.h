@@ -130,8 +130,8 @@ public:
   Result<std::string> currentDirectory(int drive) const override;
   Status changeDirectory(std::string_view path) override;
   // DirectorySearch
-  int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
-  int findNext(SearchRecord& record) override;
+  Status findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
+  Status findNext(SearchRecord& record) override;
   // DiskSpace
   DiskFreeSpace diskFreeSpace() override;
   // ReportDevice

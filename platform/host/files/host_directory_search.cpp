@@ -30,7 +30,7 @@ struct SearchState {
   size_t dots = 0;  // 2 when "." and ".." come before the names
   HostDirectoryListing listing;
   size_t next = 0;
-  int failure = 0;  // the DOS error that ended the search early; every later call returns it
+  Status failure;  // what ended the search early; every later call returns it
 };
 
 uint8_t typeAttribute(HostEntryType type) {
@@ -78,7 +78,7 @@ HostError readDetails(int directory, const char* hostName, SearchRecord& record)
 
 }  // namespace
 
-int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
+Status HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
   auto state = std::make_shared<SearchState>();
   state->spec = spec;
   state->specMatchesAll = dosSpecMatchesAll(spec);
@@ -87,15 +87,15 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   // A directory that cannot be opened or read to its end is an error: a part of it would be a
   // listing of fewer entries than it holds.
   state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
-  if (state->directory < 0) return errorNumber(dosErrorOf(HostError::last(), HostStep::ReadDirectory));
+  if (state->directory < 0) return dosStatus(HostError::last(), HostStep::ReadDirectory);
   state->listing = readHostDirectoryAt(state->directory);
-  if (state->listing.error) return errorNumber(dosErrorOf(state->listing.error, HostStep::ReadDirectory));
+  if (state->listing.error) return dosStatus(state->listing.error, HostStep::ReadDirectory);
   if (!drives_.atDriveRoot()) state->dots = 2;
-  const int result = findNext(record);
-  return result == 18 ? 2 : result;
+  const Status first = findNext(record);
+  return first.error() == DosError::NoMoreFiles ? Status(DosError::FileNotFound) : first;
 }
 
-int HostDirectorySearch::findNext(SearchRecord& record) {
+Status HostDirectorySearch::findNext(SearchRecord& record) {
   std::string_view dosName;
   return nextEntry(record, true, dosName);
 }
@@ -105,16 +105,16 @@ DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, 
   RestCount rest;
   record.detailsWanted = false;
   std::string_view dosName;
-  while ((rest.end = nextEntry(record, false, dosName)) == 0) {
+  while ((rest.end = nextEntry(record, false, dosName)).ok()) {
     if (countsAsListed(record.attribute, dosName, mask)) ++rest.count;
   }
   return rest;
 }
 
-int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
+Status HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
   auto* state = static_cast<SearchState*>(record.state.get());
-  if (state == nullptr) return 18;
-  if (state->failure != 0) return state->failure;
+  if (state == nullptr) return Status(DosError::NoMoreFiles);
+  if (!state->failure.ok()) return state->failure;
   static constexpr const char* Dots[] = {".", ".."};
   while (state->next < state->dots + state->listing.size()) {
     const size_t position = state->next++;
@@ -135,20 +135,20 @@ int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string
       record.size = 0;
       record.dateTime = 0;
       if (named) record.name = dosName;
-      return 0;
+      return Status();
     }
     ++detailQueries_;
     const HostError error = readDetails(state->directory, hostName, record);
     if (vanished(error)) continue;
     if (error) {
-      state->failure = errorNumber(dosErrorOf(error, HostStep::ReadDirectory));
+      state->failure = dosStatus(error, HostStep::ReadDirectory);
       return state->failure;
     }
     if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
     if (named) record.name = dosName;
-    return 0;
+    return Status();
   }
-  return 18;
+  return Status(DosError::NoMoreFiles);
 }
 
 }  // namespace dirka
