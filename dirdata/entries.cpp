@@ -10,9 +10,10 @@
 namespace dirka {
 
 DiskFigures readDiskFigures() {
-  const DiskFreeSpace figures = diskSpace().diskFreeSpace();
+  const Result<DiskFreeSpace> asked = diskSpace().diskFreeSpace();
   // A failed query leaves no cluster size; the totals then take each size as it is.
-  if (figures.error != DosError::None) return DiskFigures{};
+  if (!asked.ok()) return DiskFigures{};
+  const DiskFreeSpace& figures = asked.value();
   DiskFigures disk;
   const int64_t cluster = figures.sectorsPerCluster * figures.bytesPerSector;
   disk.clusterSize = cluster;

@@ -189,11 +189,7 @@ TEST_F(ScanTest, DiskFigures) {
 }
 
 TEST_F(ScanTest, FailedFreeSpaceQueryGivesNoClusterSize) {
-  DiskFreeSpace failed;
-  failed.error = DosError::InvalidDrive;
-  failed.sectorsPerCluster = 8;
-  failed.bytesPerSector = 512;
-  pc.addDrive('D', failed);
+  pc.addDrive('D', Status(DosError::InvalidDrive));
   pc.setCurrent('D', "");
   pc.addFile("D:\\BIG.DAT", 5000);
   analysePath(run.path, "D:\\");

@@ -364,9 +364,7 @@ TEST_F(SummaryTest, WasteFreeAndNothingFoundAlarmsSoundInTurn) {
 }
 
 TEST_F(SummaryTest, InvalidDriveShowsMinusOneAndNoFreeAlarm) {
-  DiskFreeSpace invalid;
-  invalid.error = DosError::InvalidDrive;
-  pc.addDrive('C', invalid);
+  pc.addDrive('C', Status(DosError::InvalidDrive));
   run.settings.freeThreshold = 101;
   setEntries(3, 0);
   closeListingOnRow(9);

@@ -41,7 +41,7 @@ DiskFreeSpace MemoryPc::defaultFigures() {
   return figures;
 }
 
-void MemoryPc::addDrive(char letter, DiskFreeSpace figures) {
+void MemoryPc::addDrive(char letter, Result<DiskFreeSpace> figures) {
   Drive& drive = drives_[letter - 'A'];
   drive.figures = figures;
   drive.directories[""];
@@ -175,7 +175,7 @@ Status MemoryPc::findNext(SearchRecord& record) {
   return Status(DosError::NoMoreFiles);
 }
 
-DiskFreeSpace MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
+Result<DiskFreeSpace> MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
 
 DosError MemoryPc::open(std::string_view name) {
   if (nextOpenError != 0) {

@@ -79,7 +79,8 @@ public:
   explicit MemoryPc(int rows = 25);
 
   // Drives and their contents. Paths are DOS paths such as "C:\\WORK\\SUB".
-  void addDrive(char letter, DiskFreeSpace figures = defaultFigures());
+  /// A drive with these figures, or one whose figures cannot be asked for (a failed status).
+  void addDrive(char letter, Result<DiskFreeSpace> figures = defaultFigures());
   void addDirectory(const std::string& path, uint32_t dateTime = 0, uint8_t attribute = DirectoryBit);
   void addFile(const std::string& path, int64_t size, uint32_t dateTime = 0, uint8_t attribute = ArchiveBit);
   void setCurrent(char drive, const std::string& directory);
@@ -133,7 +134,7 @@ public:
   Status findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
   Status findNext(SearchRecord& record) override;
   // DiskSpace
-  DiskFreeSpace diskFreeSpace() override;
+  Result<DiskFreeSpace> diskFreeSpace() override;
   // ReportDevice
   DosError open(std::string_view name) override;
   bool write(std::string_view bytes) override;
@@ -167,7 +168,7 @@ private:
     std::vector<MemoryEntry> entries;
   };
   struct Drive {
-    DiskFreeSpace figures;
+    Result<DiskFreeSpace> figures = DiskFreeSpace{};
     std::string current;                           // without leading backslash
     std::map<std::string, Directory> directories;  // key: path without drive, "" for the root
   };

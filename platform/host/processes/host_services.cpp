@@ -25,19 +25,17 @@
 
 namespace dirka {
 
-DiskFreeSpace HostDiskSpace::diskFreeSpace() {
-  DiskFreeSpace figures;
+Result<DiskFreeSpace> HostDiskSpace::diskFreeSpace() {
   struct statvfs info {};
-  if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0) {
-    figures.error = dosErrorOf(HostError::last(), HostStep::AskDrive);
-    return figures;
-  }
+  if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0)
+    return dosStatus(HostError::last(), HostStep::AskDrive);
   // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
   // each count is held where its figure still fits.
   const uint64_t fragment = std::max<uint64_t>(info.f_frsize, 1);
   const auto clusters = [fragment](uint64_t count) {
     return static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX / fragment));
   };
+  DiskFreeSpace figures;
   figures.sectorsPerCluster = 1;
   figures.bytesPerSector = static_cast<int64_t>(std::min<uint64_t>(fragment, INT64_MAX));
   figures.availableClusters = clusters(info.f_bavail);

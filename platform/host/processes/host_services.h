@@ -18,7 +18,7 @@ namespace dirka {
 class HostDiskSpace : public DiskSpace {
 public:
   explicit HostDiskSpace(const HostDrives& drives) : drives_(drives) {}
-  DiskFreeSpace diskFreeSpace() override;
+  Result<DiskFreeSpace> diskFreeSpace() override;
 
 private:
   const HostDrives& drives_;
