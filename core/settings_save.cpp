@@ -7,16 +7,9 @@
 
 namespace dirka {
 
-namespace {
-
-// The error of a save that would replace a file the user has put there.
-constexpr int SaveRefused = 5;
-
-}  // namespace
-
 std::string findOwnExePath() { return process().ownExePath(); }
 
-int writeSettingsBlock(const uint8_t* block, size_t size) {
+Status writeSettingsBlock(const uint8_t* block, size_t size) {
   return executableFile().writeSettingsBlock(settingsMarker(), block, size);
 }
 
@@ -33,7 +26,7 @@ SettingsSaved saveSettings(std::string_view programName) {
   // A file that is there but was not read as settings (unreadable, binary, too large, not a file)
   // is the user's: it is not replaced.
   if (!settingsFromFile && file.state != UserFileText::State::Missing)
-    return {SaveRefused, store.shownPath(path)};
+    return {Status(DosError::AccessDenied), store.shownPath(path)};
   return {store.writeUserFile(path, updatedSettingsFile(file.text, settingsBlock(), program)),
           store.shownPath(path)};
 }

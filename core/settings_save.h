@@ -7,14 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace dirka {
 
 std::string findOwnExePath();
-/// 0 on success, otherwise a non-zero error code; the file is then unchanged.
-int writeSettingsBlock(const uint8_t* block, size_t size);
+/// On failure the file is unchanged.
+Status writeSettingsBlock(const uint8_t* block, size_t size);
 
 struct SettingsSaved {
-  int error;              // 0 on success; the place saved to is then unchanged on failure
+  Status error;           // on failure the place saved to is unchanged
   std::string shownPath;  // the user's settings file as shown to the user; empty for the executable
 };
 

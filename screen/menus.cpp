@@ -45,7 +45,7 @@ std::string pathForRow(const std::string& path) {
 MenuOutcome saveSettingsBlock(std::string_view programName) {
   if (nobodyAnswers()) return MenuOutcome::InputEnded;
   const SettingsSaved saved = saveSettings(programName);
-  if (saved.error != 0) {
+  if (!saved.error.ok()) {
     writeScreenLine("Error writing to Executable File!");
     return MenuOutcome::SaveFailed;
   }

@@ -185,7 +185,7 @@ TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
   for (void (*menu)(dirka::Run&) : {setupMenu, alarmMenu}) {
     pc.console.clearScreen();
     pc.console.sounds.clear();
-    pc.writeBlockError = 5;
+    pc.writeBlockError = Status(DosError::AccessDenied);
     run.settings.sortKey = 99;
     EXPECT_EQ(runStep([&] { menu(run); }), 1);
     const int y = rowWith("Error writing to Executable File!");
@@ -300,7 +300,7 @@ TEST_F(MenusTest, AnAlarmMenuNobodyAnswersEndsTheRunBeforeTheListing) {
 }
 
 TEST_F(MenusTest, FailedWriteEndsTheProgramWithCodeOne) {
-  pc.writeBlockError = 5;
+  pc.writeBlockError = Status(DosError::AccessDenied);
   EXPECT_EQ(runWith({"/K"}), 1);
   EXPECT_EQ(runWith({"/X"}), 1);
   EXPECT_TRUE(pc.writtenBlocks.empty());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,7 @@ TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
 
 TEST_F(UserSettingsTest, AFailedSaveOfTheUserFileEndsWithTheErrorAndCodeOne) {
   pc.exeRewritable = false;
-  pc.writeUserFileError = 28;
+  pc.writeUserFileError = Status(DosError::WriteFault, ENOSPC);
   EXPECT_EQ(runStep([this] { alarmMenu(run); }), 1);
   EXPECT_GT(rowWith("Error writing to Executable File!"), 0);
   EXPECT_EQ(rowWith("Saved in"), 0);

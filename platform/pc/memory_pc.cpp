@@ -201,10 +201,10 @@ bool MemoryPc::close() {
   return !failWrites;
 }
 
-int MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {
-  if (writeBlockError != 0) return writeBlockError;
+Status MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {
+  if (!writeBlockError.ok()) return writeBlockError;
   writtenBlocks.emplace_back(block, block + size);
-  return 0;
+  return Status();
 }
 
 std::string MemoryPc::userFilePath(std::string_view program) const {
@@ -228,11 +228,11 @@ UserFileText MemoryPc::readUserFile(const std::string& path, size_t limit) const
   return file;
 }
 
-int MemoryPc::writeUserFile(const std::string& path, std::string_view text) {
-  if (writeUserFileError != 0) return writeUserFileError;
+Status MemoryPc::writeUserFile(const std::string& path, std::string_view text) {
+  if (!writeUserFileError.ok()) return writeUserFileError;
   userFiles[path] = UserFileText{UserFileText::State::Read, std::string(text), {}};
   writtenUserFiles.push_back(path);
-  return 0;
+  return Status();
 }
 
 }  // namespace dirka

@@ -113,14 +113,14 @@ public:
 
   // Settings write-back.
   std::vector<std::vector<uint8_t>> writtenBlocks;
-  int writeBlockError = 0;
+  Status writeBlockError;
 
   // The user's settings files: what each path holds (a path missing from the map has no file),
   // whether the executable may be rewritten, and an error for the next file written.
   std::string configDirectory = "/home/user/.config/dirka";
   std::map<std::string, UserFileText> userFiles;
   bool exeRewritable = true;
-  int writeUserFileError = 0;
+  Status writeUserFileError;
   std::vector<std::string> writtenUserFiles;
   /// Puts a readable settings file of this text in the named program's place.
   void putUserFile(const std::string& program, const std::string& text);
@@ -152,7 +152,7 @@ public:
   uint8_t rowsByte() const override { return rows; }
   uint8_t printerStatus() override { return printer; }
   // ExecutableFile
-  int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
+  Status writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
   // HostPaths: drive C: stands for the host root, so "/WORK/A.TXT" is C:\WORK\A.TXT.
   HostPathKind hostPathKind(std::string_view path) const override;
   NamedEntry entryNamed(std::string_view dosDirectory, std::string_view hostName) const override;
@@ -161,7 +161,7 @@ public:
   std::string shownPath(const std::string& path) const override;
   UserFileText readUserFile(const std::string& path, size_t limit) const override;
   bool executableRewritable() const override { return exeRewritable; }
-  int writeUserFile(const std::string& path, std::string_view text) override;
+  Status writeUserFile(const std::string& path, std::string_view text) override;
 
 private:
   struct Directory {

@@ -61,10 +61,10 @@ Status patchSettingsBlock(const std::string& path, std::string_view marker, cons
 
 }  // namespace
 
-int HostExecutableFile::writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) {
+Status HostExecutableFile::writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) {
   const std::string path = process_.ownExePath();
-  if (path.empty()) return errorNumber(DosError::FileNotFound);
-  return errorNumber(patchSettingsBlock(path, marker, block, size).error());
+  if (path.empty()) return Status(DosError::FileNotFound);
+  return patchSettingsBlock(path, marker, block, size);
 }
 
 }  // namespace dirka

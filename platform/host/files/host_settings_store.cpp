@@ -155,8 +155,8 @@ HostError writeSettingsFile(const std::string& path, std::string_view text) {
 
 }  // namespace
 
-int HostSettingsStore::writeUserFile(const std::string& path, std::string_view text) {
-  return writeSettingsFile(path, text).number();
+Status HostSettingsStore::writeUserFile(const std::string& path, std::string_view text) {
+  return dosStatus(writeSettingsFile(path, text), HostStep::WriteFile);
 }
 
 }  // namespace dirka
