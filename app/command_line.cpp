@@ -217,8 +217,8 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
   }
   if (redirected) {
     run.commandLine.device = run.commandLine.lastDeviceName;
-    const DosError error = run.report.open(*run.commandLine.device);
-    if (error != DosError::None) run.pendingIoError = Status(error);
+    if (const Status opened = run.report.open(*run.commandLine.device); !opened.ok())
+      run.pendingIoError = opened;
   }
   if (!pathSeen) analysePath(run.path, "");
   if (run.setupRequested) setupMenu(run);

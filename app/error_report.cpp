@@ -67,7 +67,7 @@ std::string reasonWords(DosError error) {
 // True when the error being reported is the one the report's device or file could not be opened
 // with: the report's name is then the one to blame, not the listed path's.
 bool reportBlamed(const Run& run) {
-  return run.commandLine.device && run.report.openError() == run.errorCode.error();
+  return run.commandLine.device && run.report.openError() == run.errorCode;
 }
 
 }  // namespace

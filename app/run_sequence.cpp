@@ -162,7 +162,8 @@ void enterTargetDirectory(Run& run) {
 void restoreDirectories(Run& run) {
   changeDirectoryOrKeepError(run, run.directories.targetDriveDirectory);
   changeDirectoryOrKeepError(run, run.directories.startDirectory);
-  run.report.close(!run.errorCode.ok());
+  // A report that did not reach its device or file is told where the run's output ends.
+  (void)run.report.close(!run.errorCode.ok());
 }
 
 void mainFlow(Run& run) {

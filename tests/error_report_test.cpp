@@ -244,7 +244,7 @@ TEST_F(ErrorReportTest, TheFailureLineOfAChangeGivesTheHostsWordsForItsErrno) {
 // A report that cannot be opened (a directory, an immutable file) is what failed: the report and
 // its line name it, not the listed directory. An error of the listing itself still names the path.
 TEST_F(ErrorReportTest, AReportThatCannotBeOpenedIsNamedInsteadOfTheListedPath) {
-  pc.nextOpenError = 5;
+  pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
   EXPECT_EQ(runWith({"C:\\SUB", "}."}), ErrorReportExitCode);
   EXPECT_EQ(row(6).substr(0, 21), " Undefined error - . ");
   EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: .: permission denied"});

@@ -29,7 +29,7 @@ class HeaderTest : public PcTest {
 protected:
   // Writes the header alone to a report file, as the run does after the layout choice.
   std::string headerOnReport(int16_t format, bool notice, std::string_view displayPath = "C:\\WORK\\*.TXT") {
-    run.report.open("R.TXT");
+    EXPECT_EQ(run.report.open("R.TXT"), Status());
     ReportOutput out(run.report);
     writeReportHeader(out, HeaderFacts{notice, format, BuiltInNotice, displayPath});
     return pc.reports["R.TXT"];

@@ -267,7 +267,7 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
 TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
-  pc.nextOpenError = 5;
+  pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
   EXPECT_EQ(runWith({"}R.TXT"}), ErrorReportExitCode);
   EXPECT_EQ(errorNumber(run.errorCode), 5);
   EXPECT_EQ(pc.reports.count("R.TXT"), 0u);
@@ -277,7 +277,7 @@ TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep
 TEST_F(RunSequenceTest, AFailedDriveSelectionReplacesThePendingReportError) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
-  pc.nextOpenError = 5;
+  pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
   EXPECT_EQ(runWith({"}R.TXT", "Q:\\X"}), ErrorReportExitCode);
   EXPECT_EQ(errorNumber(run.errorCode), 15);
   expectCurrent('C', "WORK");

@@ -107,10 +107,10 @@ protected:
   }
 
   std::string printReport(const std::string& name = "R.TXT") {
-    run.report.open(name);
+    EXPECT_EQ(run.report.open(name), Status());
     ReportOutput out(run.report);
     printReportSummary(out, figures(), run.settings, run.path.targetDirectory, run.path.fileSpec);
-    run.report.close(false);
+    EXPECT_EQ(run.report.close(false), Status());
     return pc.reports[name];
   }
 };

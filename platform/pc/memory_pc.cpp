@@ -1,5 +1,7 @@
 #include "platform/pc/memory_pc.h"
 
+#include <utility>
+
 #include "platform/dos_match.h"
 #include "platform/path_expansion.h"
 
@@ -177,28 +179,23 @@ Status MemoryPc::findNext(SearchRecord& record) {
 
 Result<DiskFreeSpace> MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
 
-DosError MemoryPc::open(std::string_view name) {
-  if (nextOpenError != 0) {
-    const int error = nextOpenError;
-    nextOpenError = 0;
-    return dosError(error);
-  }
+Status MemoryPc::open(std::string_view name) {
+  if (!nextOpenError.ok()) return std::exchange(nextOpenError, Status());
   lastReportName = name;
   reports[lastReportName].clear();
   reportClosed = false;
   reportAbandoned = false;
-  return DosError::None;
+  return Status();
 }
 
-bool MemoryPc::write(std::string_view bytes) {
-  if (failWrites) return false;
-  reports[lastReportName] += bytes;
-  return true;
+Status MemoryPc::write(std::string_view bytes) {
+  if (writeFailure.ok()) reports[lastReportName] += bytes;
+  return writeFailure;
 }
 
-bool MemoryPc::close() {
+Status MemoryPc::close() {
   reportClosed = true;
-  return !failWrites;
+  return writeFailure;
 }
 
 Status MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {

@@ -103,10 +103,11 @@ public:
   /// The lines given to reportFailure, in order.
   std::vector<std::string> failureReports;
 
-  // Report devices: what was written to each name, and an error for the next open.
+  // Report devices: what was written to each name, a failure for the next open, and one for every
+  // write and close.
   std::map<std::string, std::string> reports;
-  int nextOpenError = 0;
-  bool failWrites = false;
+  Status nextOpenError;
+  Status writeFailure;
   std::string lastReportName;
   bool reportClosed = false;
   bool reportAbandoned = false;
@@ -136,12 +137,10 @@ public:
   // DiskSpace
   Result<DiskFreeSpace> diskFreeSpace() override;
   // ReportDevice
-  DosError open(std::string_view name) override;
-  bool write(std::string_view bytes) override;
-  bool close() override;
+  Status open(std::string_view name) override;
+  Status write(std::string_view bytes) override;
+  Status close() override;
   void abandon() override { reportAbandoned = true; }
-  std::string failure() const override { return failWrites ? "write failed" : ""; }
-  bool readerGone() const override { return false; }
   // Process
   std::vector<std::string> arguments() const override { return args; }
   std::string ownExePath() const override { return exePath; }

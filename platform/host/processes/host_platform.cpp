@@ -103,8 +103,8 @@ int finishHostPlatform(int exitCode) {
   h.report->abandon();
   // A reader that went away (dirka | head) ends the run quietly, with the status of a program
   // that SIGPIPE ended, as other tools give.
-  if (h.report->readerGone() || h.console->readerGone()) return ClosedPipeExitCode;
-  std::string failure = h.report->failure();
+  if (h.report->failure().hostError() == EPIPE || h.console->readerGone()) return ClosedPipeExitCode;
+  std::string failure = h.report->failureLine();
   if (failure.empty() && h.console->outputFailed()) {
     failure =
         std::string("cannot write to standard output: ") + std::strerror(h.console->outputError().number());

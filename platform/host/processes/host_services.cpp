@@ -49,14 +49,20 @@ HostReportDevice::~HostReportDevice() {
   closeFile();
 }
 
-void HostReportDevice::fail(const std::string& why, HostError error) {
-  if (!failure_.empty()) return;
-  if (error == EPIPE) readerGone_ = true;
-  failure_ = printableHostText("cannot write the report to " +
-                               (name_.empty() ? std::string("standard output") : name_) + ": " + why);
+void HostReportDevice::fail(const Status& failure, const std::string& line) {
+  if (!failure_.ok()) return;
+  failure_ = failure;
+  failureLine_ = printableHostText(line);
 }
 
-void HostReportDevice::failWith(HostError error) { fail(std::strerror(error.number()), error); }
+void HostReportDevice::failToWrite(const Status& failure, const std::string& why) {
+  fail(failure,
+       "cannot write the report to " + (name_.empty() ? std::string("standard output") : name_) + ": " + why);
+}
+
+void HostReportDevice::failWith(HostError error) {
+  failToWrite(Status(DosError::WriteFault, error.number()), std::strerror(error.number()));
+}
 
 void HostReportDevice::removeMadeFile() {
   if (!made_.directory) return;
@@ -66,7 +72,7 @@ void HostReportDevice::removeMadeFile() {
 }
 
 void HostReportDevice::closeFile() {
-  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) failWith(HostError::last());
+  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0) failWith(HostError::last());
   fd_ = -1;
   ownsFd_ = false;
   holdsWhole_ = false;
@@ -74,7 +80,8 @@ void HostReportDevice::closeFile() {
 
 void HostReportDevice::abandon() {
   if (!holdsWhole_) {
-    close();
+    // What failed is kept for the end of the run, which tells it.
+    (void)close();
     return;
   }
   buffer_.clear();
@@ -82,10 +89,10 @@ void HostReportDevice::abandon() {
   closeFile();
 }
 
-DosError HostReportDevice::open(std::string_view name) {
+Status HostReportDevice::open(std::string_view name) {
   name_ = name;
-  failure_.clear();
-  readerGone_ = false;
+  failure_ = Status();
+  failureLine_.clear();
   buffer_.clear();
   holdsWhole_ = false;
   toTerminal_ = false;
@@ -94,13 +101,13 @@ DosError HostReportDevice::open(std::string_view name) {
   if (kind == DeviceKind::Printer) {
     printing_ = true;
     printerJob_.start();
-    return DosError::None;
+    return Status();
   }
   if (name.empty()) {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     toTerminal_ = ::isatty(fd_) == 1;
-    return DosError::None;
+    return Status();
   }
   std::string path(name);
   if (kind == DeviceKind::Null) {
@@ -110,7 +117,7 @@ DosError HostReportDevice::open(std::string_view name) {
     ownsFd_ = fd_ >= 0;
     if (fd_ < 0) fd_ = STDOUT_FILENO;
     toTerminal_ = ::isatty(fd_) == 1;
-    return DosError::None;
+    return Status();
   } else if (path.size() >= 2 && path[1] == ':') {
     // A DOS path: its directory is resolved through the drive map.
     const size_t cut = path.find_last_of("\\/");
@@ -119,15 +126,14 @@ DosError HostReportDevice::open(std::string_view name) {
     const Result<std::string> host = drives_.hostPathOf(directory);
     if (!host.ok()) {
       const DosError error = host.status().error();
-      fail(error == DosError::InvalidDrive   ? "no such drive"
-           : error == DosError::AccessDenied ? std::strerror(EACCES)
-                                             : "no such directory",
-           HostError());
-      return error;
+      failToWrite(host.status(), error == DosError::InvalidDrive   ? "no such drive"
+                                 : error == DosError::AccessDenied ? std::strerror(EACCES)
+                                                                   : "no such directory");
+      return host.status();
     }
     path = joinHostPath(host.value(), file);
   }
-  return openFile(path).error();
+  return openFile(path);
 }
 
 // A regular file is written only when the report is complete, in place as a shell's ">" writes it,
@@ -142,8 +148,9 @@ Status HostReportDevice::openFile(const std::string& path) {
   }
   if (error) {
     // The run still ends through the error report; the message makes the exit code non-zero.
-    failWith(error);
-    return dosStatus(error, HostStep::OpenFile);
+    const Status failure = dosStatus(error, HostStep::OpenFile);
+    failToWrite(failure, std::strerror(error.number()));
+    return failure;
   }
   fd_ = opened.fd.release();
   ownsFd_ = true;
@@ -157,54 +164,56 @@ Status HostReportDevice::openFile(const std::string& path) {
   return Status();
 }
 
-bool HostReportDevice::flushBuffer() {
-  if (failure_.empty()) {
+void HostReportDevice::flushBuffer() {
+  if (failure_.ok()) {
     const IgnoredFileSizeSignal sizeLimitFails;
     if (const HostError error = writeAll(fd_, buffer_)) failWith(error);
   }
   buffer_.clear();
-  return failure_.empty();
 }
 
-bool HostReportDevice::write(std::string_view bytes) {
+Status HostReportDevice::write(std::string_view bytes) {
   if (printing_) {
     printerJob_.add(bytes);
-    return true;
+    return Status();
   }
-  if (!failure_.empty() || fd_ < 0) return false;
+  if (!failure_.ok()) return failure_;
+  // Nothing is open to write to.
+  if (fd_ < 0) return Status(DosError::WriteFault);
   if (toTerminal_) {
     buffer_ += cp437TextAsUtf8(bytes);
   } else {
     buffer_ += bytes;
   }
-  return holdsWhole_ || buffer_.size() < (1 << 16) || flushBuffer();
+  if (!holdsWhole_ && buffer_.size() >= (1 << 16)) flushBuffer();
+  return failure_;
 }
 
-bool HostReportDevice::close() {
+Status HostReportDevice::close() {
   if (printing_) {
     printing_ = false;
     std::string why;
     if (!printerJob_.submit(why))
-      failure_ = printableHostText("cannot print the report on " + name_ + ": " + why);
-    return failure_.empty();
+      fail(Status(DosError::PrinterFault), "cannot print the report on " + name_ + ": " + why);
+    return failure_;
   }
-  if (fd_ < 0) return failure_.empty();
+  if (fd_ < 0) return failure_;
   if (!holdsWhole_) {
     flushBuffer();
     closeFile();
-    return failure_.empty();
+    return failure_;
   }
-  if (failure_.empty()) {
+  if (failure_.ok()) {
     if (const HostError error = writeInPlace(fd_, buffer_, Durability::Unflushed)) failWith(error);
   }
   buffer_.clear();
-  if (failure_.empty()) {
+  if (failure_.ok()) {
     disarmRemovalOnSignal();
     made_ = {};
   }
   removeMadeFile();
   closeFile();
-  return failure_.empty();
+  return failure_;
 }
 
 namespace {
