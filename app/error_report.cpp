@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
 #include "app/user_settings.h"
-#include "core/run_end.h"
 #include "core/settings_save.h"
 #include "core/visible_text.h"
 #include "platform/cp437.h"
@@ -138,7 +138,7 @@ void reportError(Run& run) {
     failure += ": " + zeroSortKeyOrigin(run.variant->programName, programFileName());
   process().reportFailure(failure);
   restoreDirectories(run);
-  endRun(ErrorReportExitCode);
+  endRun(ExitStatus::ErrorReport);
 }
 
 }  // namespace dirka

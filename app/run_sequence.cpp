@@ -6,9 +6,9 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/user_settings.h"
 #include "core/directories.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
@@ -191,7 +191,7 @@ int runProgram(Run& run) {
     mainFlow(run);
     return 0;
   } catch (const RunEnded& end) {
-    return end.exitCode;
+    return exitCode(end.status);
   }
 }
 

@@ -18,7 +18,7 @@ void loadUserSettings(std::string_view programName);
 std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command);
 
 /// Writes the effective settings in the file's format, each with where it came from, and ends the
-/// run with exit code 0.
+/// run as an answer (exit code 0).
 [[noreturn]] void showEffectiveSettings(std::string_view programName);
 
 }  // namespace dirka

@@ -73,7 +73,7 @@ TEST_F(ErrorReportTest, MissingDirectoryShowsPathNotFoundAndRestoresTheDirectori
   pc.setCurrent('D', "DATA");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(runWith({"D:\\MISSING"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"D:\\MISSING"}), exitCode(ExitStatus::ErrorReport));
 
   EXPECT_EQ(errorNumber(run.errorCode), 3);
   EXPECT_EQ(run.path.expandedPath.rfind("D:\\MISSING", 0), 0u);
@@ -86,7 +86,7 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(runWith({"Q:\\X"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"Q:\\X"}), exitCode(ExitStatus::ErrorReport));
 
   expectReport(15, "Invalid drive  -   ");
   EXPECT_EQ(run.path.expandedPath.rfind("Q:\\X", 0), 0u);
@@ -96,7 +96,7 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
 TEST_F(ErrorReportTest, SortKeyZeroIsFollowedDirectlyByThePath) {
   settingsBlock().sortKey = 0;
 
-  EXPECT_EQ(runWith({}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({}), exitCode(ExitStatus::ErrorReport));
 
   expectReport(200, "Invalid option (Sort)");
   EXPECT_EQ(trimmed(row(6)), " Invalid option (Sort)C:\\");
@@ -116,7 +116,7 @@ TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
     freshPc();
     pc.addDirectory("C:\\SUB");
     pc.failChangeDirectory("C:\\SUB", Status(dosError(c.error)));
-    EXPECT_EQ(runWith({"C:\\SUB"}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({"C:\\SUB"}), exitCode(ExitStatus::ErrorReport));
     expectReport(c.error, c.text);
   }
 }
@@ -132,7 +132,7 @@ TEST_F(ErrorReportTest, ReportBeepsFirst) {
 // The failed run has no report to put in place of the file, so the report is abandoned and the
 // file keeps its old contents.
 TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsAbandoned) {
-  EXPECT_EQ(runWith({"C:\\NOPE", "}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"C:\\NOPE", "}R.TXT"}), exitCode(ExitStatus::ErrorReport));
 
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(pc.reports["R.TXT"], "");
@@ -158,13 +158,13 @@ TEST_F(ErrorReportTest, ProgramNameComesFromTheOwnPath) {
     SCOPED_TRACE(c.path);
     freshPc();
     pc.exePath = c.path;
-    EXPECT_EQ(runWith({"C:\\NOPE"}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({"C:\\NOPE"}), exitCode(ExitStatus::ErrorReport));
     expectReport(3, "Path not found -   ", c.name);
   }
 }
 
 TEST_F(ErrorReportTest, ControlCharactersOfThePathAreShownAsQuestionMarks) {
-  EXPECT_EQ(runWith({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), exitCode(ExitStatus::ErrorReport));
 
   EXPECT_EQ(row(6).substr(0, 35), " Path not found -   C:\\A?B?[2J?C??D");
   for (int y = 1; y <= 25; ++y) {
@@ -201,13 +201,13 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
     freshPc();
     pc.addDirectory("C:\\SUB");
     if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", Status(dosError(c.changeError)));
-    EXPECT_EQ(runWith(c.args), ErrorReportExitCode);
+    EXPECT_EQ(runWith(c.args), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
     EXPECT_TRUE(pc.warnings.empty());
   }
   freshPc();
   settingsBlock().sortKey = 0;
-  EXPECT_EQ(runWith({}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(pc.failureReports,
             std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option: the sort key saved in "
                                      "C:\\UTIL\\DIRKA.EXE is 0; choose a sort with DIRKA.EXE /K, or set "
@@ -235,7 +235,7 @@ TEST_F(ErrorReportTest, TheFailureLineOfAChangeGivesTheHostsWordsForItsErrno) {
     freshPc();
     pc.addDirectory("C:\\SUB");
     pc.failChangeDirectory("C:\\SUB", c.failure);
-    EXPECT_EQ(runWith({"C:\\SUB"}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({"C:\\SUB"}), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(run.errorCode, c.failure);
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\SUB\\: " + c.reason});
   }
@@ -245,18 +245,18 @@ TEST_F(ErrorReportTest, TheFailureLineOfAChangeGivesTheHostsWordsForItsErrno) {
 // its line name it, not the listed directory. An error of the listing itself still names the path.
 TEST_F(ErrorReportTest, AReportThatCannotBeOpenedIsNamedInsteadOfTheListedPath) {
   pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
-  EXPECT_EQ(runWith({"C:\\SUB", "}."}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"C:\\SUB", "}."}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(row(6).substr(0, 21), " Undefined error - . ");
   EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: .: permission denied"});
 
   freshPc();
-  EXPECT_EQ(runWith({"C:\\NOSUCH", "}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"C:\\NOSUCH", "}R.TXT"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\NOSUCH\\: path not found"});
 }
 
 TEST_F(ErrorReportTest, AListingAndTheHelpScreenGiveNoFailureLine) {
   EXPECT_EQ(runWith({}), 0);
-  EXPECT_EQ(runWith({"/?"}), HelpScreenExitCode);
+  EXPECT_EQ(runWith({"/?"}), exitCode(ExitStatus::HelpScreen));
   EXPECT_TRUE(pc.failureReports.empty());
 }
 

@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/error_report.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "output/channels.h"
@@ -127,7 +127,7 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
     pc.install();
     pc.console.moveCursor(1, 2);
     pc.printer = c.status;
-    EXPECT_EQ(runWith({"/1", "}PRN"}), c.ready ? 0 : ErrorReportExitCode);
+    EXPECT_EQ(runWith({"/1", "}PRN"}), c.ready ? 0 : exitCode(ExitStatus::ErrorReport));
     const std::string& printed = pc.reports["PRN"];
     if (c.ready) {
       EXPECT_EQ(errorNumber(run.errorCode), 0);
@@ -156,7 +156,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
     pc = MemoryPc();
     pc.install();
     pc.printer = 0x10;
-    EXPECT_EQ(runWith({"/1", "}" + c.device}), c.checked ? ErrorReportExitCode : 0);
+    EXPECT_EQ(runWith({"/1", "}" + c.device}), c.checked ? exitCode(ExitStatus::ErrorReport) : 0);
     EXPECT_EQ(errorNumber(run.errorCode), c.checked ? 300 : 0);
     EXPECT_EQ(pc.reports[c.device].empty(), c.checked);
   }
@@ -166,7 +166,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
 // back on the screen: a printer that is not ready then ends a screen listing too.
 TEST_F(HeaderTest, APrinterNamedBeforeALaterArgumentIsStillChecked) {
   pc.printer = 0x10;
-  EXPECT_EQ(runWith({"}PRN", "/1"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"}PRN", "/1"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 300);
   EXPECT_FALSE(run.commandLine.device.has_value());
   EXPECT_TRUE(pc.reports.empty());

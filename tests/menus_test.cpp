@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "core/settings.h"
 #include "support/pc_fixture.h"
 
@@ -297,6 +297,26 @@ TEST_F(MenusTest, AnAlarmMenuNobodyAnswersEndsTheRunBeforeTheListing) {
   EXPECT_TRUE(pc.writtenBlocks.empty());
   EXPECT_EQ(rowWith("Total"), 0);
   EXPECT_EQ(pc.warnings.size(), 1u);
+}
+
+// A menu that saved nothing ends the run with code 1; one whose frame tripped the drawing guard
+// with code 3; a menu that saved returns.
+TEST_F(MenusTest, AMenuThatDidNotSaveEndsTheRunWithItsCode) {
+  struct Case {
+    MenuOutcome outcome;
+    int exitCode;
+    size_t warnings;
+  };
+  const Case cases[] = {{MenuOutcome::Saved, 0, 0},
+                        {MenuOutcome::SaveFailed, 1, 0},
+                        {MenuOutcome::InputEnded, 1, 1},
+                        {MenuOutcome::OffScreen, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exitCode);
+    pc.warnings.clear();
+    EXPECT_EQ(runStep([&] { endUnlessSaved(c.outcome, "setup"); }), c.exitCode);
+    EXPECT_EQ(pc.warnings.size(), c.warnings);
+  }
 }
 
 TEST_F(MenusTest, FailedWriteEndsTheProgramWithCodeOne) {

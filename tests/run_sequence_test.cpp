@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/error_report.h"
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
@@ -256,7 +256,7 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
     pc.addDirectory("D:\\OLD");
     pc.setCurrent('D', "OLD");
     pc.setCurrent('C', "WORK");
-    EXPECT_EQ(runWith({c.path}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({c.path}), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(errorNumber(run.errorCode), c.error);
     EXPECT_NE(screenHistory().find("ERROR #"), std::string::npos) << screenHistory();
     expectCurrent('C', "WORK");
@@ -268,7 +268,7 @@ TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
   pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
-  EXPECT_EQ(runWith({"}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"}R.TXT"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 5);
   EXPECT_EQ(pc.reports.count("R.TXT"), 0u);
   expectCurrent('C', "WORK");
@@ -278,7 +278,7 @@ TEST_F(RunSequenceTest, AFailedDriveSelectionReplacesThePendingReportError) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
   pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
-  EXPECT_EQ(runWith({"}R.TXT", "Q:\\X"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"}R.TXT", "Q:\\X"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 15);
   expectCurrent('C', "WORK");
 }
@@ -311,7 +311,7 @@ TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) 
   pc.addDrive('D');
   pc.addDirectory("D:\\DATA");
   settingsBlock().sortKey = 0;
-  EXPECT_EQ(runWith({"D:\\DATA"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"D:\\DATA"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 200);
   EXPECT_EQ(run.directories.targetDriveDirectory, "D:\\");
   expectCurrent('C', "");

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "screen/menus.h"
@@ -224,7 +224,7 @@ TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
     SCOPED_TRACE(word);
     freshRun();
     pc.install();
-    EXPECT_EQ(runWith({word}), UnknownOptionExitCode);
+    EXPECT_EQ(runWith({word}), exitCode(ExitStatus::UnknownOption));
     EXPECT_EQ(rowWith("# Effective settings"), 0);
   }
 }
@@ -259,7 +259,7 @@ TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
     pc.failureReports.clear();
     if (c.file != nullptr) pc.putUserFile("dirka", c.file);
     settingsBlock().sortKey = c.blockSortKey;
-    EXPECT_EQ(runWith({}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({}), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
   }
   // The setup menu saves 0 into the user's file and the same run fails on it.
@@ -268,7 +268,7 @@ TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
   pc.failureReports.clear();
   pc.putUserFile("dirka", "# mine\n");
   pc.console.pushKeys("40");
-  EXPECT_EQ(runWith({"/K"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"/K"}), exitCode(ExitStatus::ErrorReport));
   const std::string saved = pc.userFiles[DirkaFile].text;
   const size_t at = saved.find("sortKey = 0");
   ASSERT_NE(at, std::string::npos) << saved;
