@@ -140,7 +140,8 @@ void collectEntries(Run& run) {
   run.scan =
       scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
   // A directory that could not be read whole is not listed in part. Its failure is told in the DOS
-  // words: the host's error belongs to one block or entry of it, not to the path the line names.
+  // words ("disk read error"): the host's error may be that of one block or entry of the directory
+  // rather than of the path the line names.
   if (!run.scan.error.ok()) reportError(run, run.scan.error.error());
   warnOfUnlistedEntries(run.scan.unlistedCount);
 }
@@ -189,7 +190,7 @@ int runProgram(Run& run) {
   try {
     startUp(run);
     mainFlow(run);
-    return 0;
+    return exitCode(ExitStatus::Listing);
   } catch (const RunEnded& end) {
     return exitCode(end.status);
   }
