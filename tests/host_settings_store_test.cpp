@@ -91,9 +91,13 @@ TEST_F(HostSettingsStoreTest, ASaveRemovesAKilledSavesCopyAndFailsCleanlyPastThe
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 
-  const int error =
-      underFileSizeLimit(0, [&] { return store.writeUserFile(path, "sortKey = 4\n").hostError(); });
+  Status failed;
+  const int error = underFileSizeLimit(0, [&] {
+    failed = store.writeUserFile(path, "sortKey = 4\n");
+    return failed.hostError();
+  });
   EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(failed.error(), DosError::WriteFault) << "the errno comes with a DOS error";
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0600u);
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
