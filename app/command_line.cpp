@@ -6,10 +6,10 @@
 #include "app/error_report.h"
 #include "app/help_screen.h"
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
 #include "app/user_settings.h"
 #include "core/option_letters.h"
-#include "core/run_end.h"
 #include "core/text.h"
 #include "core/visible_text.h"
 #include "platform/platform.h"
@@ -123,22 +123,17 @@ std::string shownLetter(char letter) {
 
 }  // namespace
 
-namespace {
-
-// A menu that saved nothing ends the run: a failed save has said so on the screen, a menu whose
-// input ended before it gave a key says so on standard error.
-constexpr int MenuSavedNothingExitCode = 1;
-
+// A failed save has said so on the screen, a menu whose input ended before it gave a key says so
+// on standard error.
 void endUnlessSaved(MenuOutcome outcome, std::string_view menu) {
   if (outcome == MenuOutcome::Saved) return;
+  if (outcome == MenuOutcome::OffScreen) endRun(ExitStatus::DrawingGuard);
   if (outcome == MenuOutcome::InputEnded) {
     process().warn(programFileName() + ": the " + std::string(menu) +
                    " menu's input ended before its last question; nothing was saved");
   }
-  endRun(MenuSavedNothingExitCode);
+  endRun(ExitStatus::MenuSavedNothing);
 }
-
-}  // namespace
 
 void setupMenu(Run& run) {
   endUnlessSaved(
@@ -177,7 +172,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
   });
   if (unknownOption != arguments.end()) {
     process().warn(unknownOptionNote(programFileName(), unknownOption->text));
-    endRun(UnknownOptionExitCode);
+    endRun(ExitStatus::UnknownOption);
   }
   bool redirected = false;
   bool pathSeen = false;
@@ -196,7 +191,7 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
       case Argument::Kind::UnknownOption:
         break;
       case Argument::Kind::Help:
-        showHelpScreen(run, 0);  // asked for the GNU way: an answer, not a failed run
+        showHelpScreen(run, ExitStatus::Answered);  // asked for the GNU way: not a failed run
       case Argument::Kind::Options: {
         // Named before the letters act, since one of them may end the run.
         const std::optional<char> unknown = firstUnknownLetter(argument.text);
@@ -219,8 +214,8 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
   }
   if (redirected) {
     run.commandLine.device = run.commandLine.lastDeviceName;
-    const DosError error = run.report.open(*run.commandLine.device);
-    if (error != DosError::None) run.pendingIoError = error;
+    if (const Status opened = run.report.open(*run.commandLine.device); !opened.ok())
+      run.pendingIoError = opened;
   }
   if (!pathSeen) analysePath(run.path, "");
   if (run.setupRequested) setupMenu(run);

@@ -7,12 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/menus.h"
+
 namespace dirka {
 
 struct Run;
-
-/// The exit code of a run refused for an unknown long option.
-inline constexpr int UnknownOptionExitCode = 2;
 
 struct Argument {
   /// Help, Version and ShowSettings are the long options (core/option_letters.h); UnknownOption
@@ -56,6 +55,10 @@ bool isHostPathArgument(std::string_view argument);
 /// empties the expanded path), a path is analysed. Then the report is opened, the current
 /// directory is analysed when no path was given, and the setup menu runs when K asked for it.
 void applyCommandLine(Run& run, const std::vector<Argument>& arguments);
+/// Ends the run unless the menu saved its answers: a menu that saved nothing (its input ended
+/// before it gave a key, or the save failed) with exit code 1, one whose frame began off the
+/// screen with the drawing guard's 3.
+void endUnlessSaved(MenuOutcome outcome, std::string_view menu);
 /// The setup menu (K) and the alarm menu (X) on the run's block, each followed by the working
 /// settings taken from the block again.
 void setupMenu(Run& run);

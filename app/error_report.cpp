@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
 #include "app/user_settings.h"
-#include "core/run_end.h"
 #include "core/settings_save.h"
 #include "core/visible_text.h"
 #include "platform/cp437.h"
@@ -72,12 +72,13 @@ bool reportBlamed(const Run& run) {
 
 }  // namespace
 
-std::string failureReason(DosError error) {
+std::string failureReason(const Status& failure) {
   // Error 5 stands for every refusal of the host, 4 and 100 for failures to read a directory on
   // the way; the host's own words say which one it was.
+  const DosError error = failure.error();
   const bool hostWords = error == DosError::AccessDenied || error == DosError::TooManyOpenFiles ||
                          error == DosError::DiskReadError;
-  std::string host = hostWords ? drives().changeFailureText() : std::string();
+  std::string host = hostWords ? hostErrorWords(failure.hostError()) : std::string();
   if (!host.empty()) return host;
   return reasonWords(error);
 }
@@ -96,14 +97,16 @@ std::string programFileNameOf(std::string_view exePath) {
 
 void checkIoResult(Run& run) {
   run.errorCode = run.pendingIoError;
-  run.pendingIoError = DosError::None;
-  if (run.errorCode != DosError::None) reportError(run);
+  run.pendingIoError = Status();
+  if (!run.errorCode.ok()) reportError(run);
 }
 
-void reportError(Run& run, DosError error) {
-  run.errorCode = error;
+void reportError(Run& run, const Status& failure) {
+  run.errorCode = failure;
   reportError(run);
 }
+
+void reportError(Run& run, DosError error) { reportError(run, Status(error)); }
 
 // The lines go through the report channel's screen side: a failed report write silences them.
 void reportError(Run& run) {
@@ -121,7 +124,7 @@ void reportError(Run& run) {
   const std::string blamed =
       byReport ? process().dosPathText(*run.commandLine.device) : std::string(run.path.expandedPath);
   line(" Error # " + std::to_string(errorNumber(run.errorCode)));
-  line(" " + std::string(errorText(run.errorCode)) + visibleText(blamed));
+  line(" " + std::string(errorText(run.errorCode.error())) + visibleText(blamed));
   line(" Program halted");
   line("");
   // The whole file name, so that the hint is a command the shell can run.
@@ -129,13 +132,13 @@ void reportError(Run& run) {
   line("");
   line(" Type " + n + "/?  or " + n + " -?  for HELP SCREEN ");
   std::string failure = programFileName() + ": " + hostText(visibleText(blamed)) + ": " +
-                        (byReport ? reasonWords(run.errorCode) : failureReason(run.errorCode));
+                        (byReport ? reasonWords(run.errorCode.error()) : failureReason(run.errorCode));
   // Every later run fails the same way until the saved 0 is changed: say where it is.
-  if (run.errorCode == DosError::InvalidSortOption)
+  if (run.errorCode.error() == DosError::InvalidSortOption)
     failure += ": " + zeroSortKeyOrigin(run.variant->programName, programFileName());
   process().reportFailure(failure);
   restoreDirectories(run);
-  endRun(ErrorReportExitCode);
+  endRun(ExitStatus::ErrorReport);
 }
 
 }  // namespace dirka

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_error.h"
+#include "platform/result.h"
 
 namespace dirka {
 
@@ -12,8 +12,10 @@ struct Run;
 
 /// The text shown before the expanded path for an error.
 std::string_view errorText(DosError error);
-/// The reason for an error in words, for the line on standard error ("path not found").
-std::string failureReason(DosError error);
+/// The reason for a failure in words, for the line on standard error: the host's words for its
+/// errno where the DOS error stands for many of the host's ("permission denied"), else the DOS
+/// error's ("path not found").
+std::string failureReason(const Status& failure);
 /// The program's file name as the host names it, for messages on standard error ("dirka" when its
 /// own path is unknown).
 std::string programFileName();
@@ -28,7 +30,9 @@ void checkIoResult(Run& run);
 /// platform (standard error when the screen is not a terminal), restores the directories, closes
 /// the report, exit 2.
 [[noreturn]] void reportError(Run& run);
-/// Reports this error.
+/// Reports this failure.
+[[noreturn]] void reportError(Run& run, const Status& failure);
+/// Reports this error of the program's own (no host error stands behind it).
 [[noreturn]] void reportError(Run& run, DosError error);
 
 }  // namespace dirka

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/run.h"
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "platform/platform.h"
 #include "screen/screen_lines.h"
 #include "screen/text_screen.h"
@@ -36,7 +36,7 @@ constexpr std::array<std::string_view, 18> HelpLines = {
 
 }  // namespace
 
-void showHelpScreen(const Run& run, int exitCode) {
+void showHelpScreen(const Run& run, ExitStatus status) {
   console().clearScreen();
   centreTitle(1, "  DIRKA-QX  HELP  REFERENCE " + run.noticeText, run.colours);
   endScreenLine();
@@ -49,7 +49,7 @@ void showHelpScreen(const Run& run, int exitCode) {
   for (size_t i = 8; i < 17; ++i) writeScreenLine(HelpLines[i]);
   endScreenLine();
   writeScreenLine(HelpLines[17]);
-  endRun(exitCode);
+  endRun(status);
 }
 
 }  // namespace dirka

@@ -1,13 +1,13 @@
 #pragma once
 // The help screen: the display, sort, toggle and configure options on one screen.
 
-#include "core/run_end.h"
+#include "app/run_end.h"
 
 namespace dirka {
 
 struct Run;
 
-/// Shows the help screen and ends the run with the exit code.
-[[noreturn]] void showHelpScreen(const Run& run, int exitCode = HelpScreenExitCode);
+/// Shows the help screen and ends the run with the status.
+[[noreturn]] void showHelpScreen(const Run& run, ExitStatus status = ExitStatus::HelpScreen);
 
 }  // namespace dirka

@@ -11,7 +11,7 @@
 #include "dirdata/path_analysis.h"
 #include "listing/variant.h"
 #include "output/channels.h"
-#include "platform/dos_error.h"
+#include "platform/result.h"
 #include "screen/colours.h"
 #include "screen/text_screen.h"
 
@@ -57,10 +57,10 @@ struct Run {
   DiskFigures disk;
   Scan scan;
   ReportChannel report;
-  /// The error left by the last failed file or directory step; reported at the next check.
-  DosError pendingIoError = DosError::None;
-  /// The error the run was reported with.
-  DosError errorCode = DosError::None;
+  /// The failure of the last failed file or directory step; reported at the next check.
+  Status pendingIoError;
+  /// The failure the run was reported with, and the host's errno behind it.
+  Status errorCode;
 };
 
 }  // namespace dirka

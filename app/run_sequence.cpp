@@ -8,9 +8,9 @@
 #include "app/error_report.h"
 #include "app/printer_check.h"
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/user_settings.h"
 #include "core/directories.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
@@ -110,8 +110,7 @@ void listEntries(const Run& run, Output& out) {
 }
 
 void changeDirectoryOrKeepError(Run& run, std::string_view path) {
-  const DosError error = changeDirectory(path);
-  if (error != DosError::None) run.pendingIoError = error;
+  if (const Status changed = changeDirectory(path); !changed.ok()) run.pendingIoError = changed;
 }
 
 }  // namespace
@@ -136,8 +135,10 @@ void collectEntries(Run& run) {
   const WorkingSettingsRecord& w = run.settings;
   run.scan =
       scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
-  // A directory that could not be read whole is not listed in part.
-  if (run.scan.error != DosError::None) reportError(run, run.scan.error);
+  // A directory that could not be read whole is not listed in part. Its failure is told in the DOS
+  // words ("disk read error"): the host's error may be that of one block or entry of the directory
+  // rather than of the path the line names.
+  if (!run.scan.error.ok()) reportError(run, run.scan.error.error());
   warnOfUnlistedEntries(run.scan.unlistedCount);
 }
 
@@ -158,7 +159,8 @@ void enterTargetDirectory(Run& run) {
 void restoreDirectories(Run& run) {
   changeDirectoryOrKeepError(run, run.directories.targetDriveDirectory);
   changeDirectoryOrKeepError(run, run.directories.startDirectory);
-  run.report.close(run.errorCode != DosError::None);
+  // A report that did not reach its device or file is told where the run's output ends.
+  (void)run.report.close(!run.errorCode.ok());
 }
 
 void writeListing(Run& run) {
@@ -187,9 +189,9 @@ int runProgram(Run& run) {
   try {
     startUp(run);
     mainFlow(run);
-    return 0;
+    return exitCode(ExitStatus::Listing);
   } catch (const RunEnded& end) {
-    return end.exitCode;
+    return exitCode(end.status);
   }
 }
 

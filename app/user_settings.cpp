@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "core/visible_text.h"
@@ -102,7 +102,7 @@ void showEffectiveSettings(std::string_view programName, const SettingsRecord& b
     writeScreenLine(process().dosPathText(std::string(rest.substr(0, end))));
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
-  endRun(0);
+  endRun(ExitStatus::Answered);
 }
 
 }  // namespace dirka

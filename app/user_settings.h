@@ -20,7 +20,7 @@ SettingsRecord loadUserSettings(std::string_view programName, const SettingsReco
 std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command);
 
 /// Writes the effective settings (the run's block) in the file's format, each with where it came
-/// from, and ends the run with exit code 0.
+/// from, and ends the run as an answer (exit code 0).
 [[noreturn]] void showEffectiveSettings(std::string_view programName, const SettingsRecord& block);
 
 }  // namespace dirka

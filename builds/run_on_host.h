@@ -12,8 +12,8 @@
 #include "app/error_report.h"
 #include "app/run.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "listing/variant.h"
+#include "platform/exit_status.h"
 #include "platform/host/processes/host_platform.h"
 #include "platform/host/processes/host_services.h"
 #include "platform/host/processes/standard_streams.h"
@@ -31,10 +31,10 @@ inline int runVariant(const Variant& variant) {
 /// after a failed run (the terminal restored, a report not completed left as it was), and one
 /// line says why. The line is a constant written unbuffered, which needs no memory.
 inline int endOutOfMemory(bool installed) {
-  int status = OutOfMemoryExitCode;
+  int status = exitCode(ExitStatus::OutOfMemory);
   if (installed) {
     try {
-      status = finishHostPlatform(OutOfMemoryExitCode);
+      status = finishHostPlatform(exitCode(ExitStatus::OutOfMemory));
     } catch (const std::bad_alloc&) {
       // The terminal's modes still come back at exit.
     }
@@ -54,11 +54,11 @@ inline int runOnHost(int argc, char** argv, const Variant& variant) {
     if (const std::optional<std::string> unknown = unknownLongOption(words)) {
       const std::string note = unknownOptionNote(programFileNameOf(hostProcess.ownExePath()), *unknown);
       std::fprintf(stderr, "%s\n", printableHostText(note).c_str());
-      return UnknownOptionExitCode;
+      return exitCode(ExitStatus::UnknownOption);
     }
     if (versionAsked(words))
       return writeStandardOutputLine(std::string(variant.programName) + " " + DIRKA_VERSION);
-    if (!installHostPlatform(argc, argv)) return CannotStartExitCode;
+    if (!installHostPlatform(argc, argv)) return exitCode(ExitStatus::CannotStart);
     installed = true;
     return finishHostPlatform(runVariant(variant));
   } catch (const std::bad_alloc&) {

@@ -10,18 +10,17 @@ std::string getCurrentDirectory() {
   std::string result;
   result += static_cast<char>('A' + drive);
   result += ":\\";
-  std::string directory;
-  if (drives().currentDirectory(drive, directory) == DosError::None) result += directory;
+  result += drives().currentDirectory(drive).value();
   return result;
 }
 
-DosError changeDirectory(std::string_view path) {
-  if (path.empty()) return DosError::None;
+Status changeDirectory(std::string_view path) {
+  if (path.empty()) return Status();
   if (path.size() >= 2 && path[1] == ':') {
     const int drive = upperCaseChar(path[0]) - 'A';
     drives().selectDrive(drive);
-    if (drives().currentDrive() != drive) return DosError::InvalidDrive;
-    if (path.size() == 2) return DosError::None;
+    if (drives().currentDrive() != drive) return Status(DosError::InvalidDrive);
+    if (path.size() == 2) return Status();
   }
   return drives().changeDirectory(path);
 }

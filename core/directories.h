@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_error.h"
+#include "platform/result.h"
 
 namespace dirka {
 
 /// Drive letter, ":", "\" and the current directory of the current drive (C:\ at a root).
 std::string getCurrentDirectory();
 /// "X:" selects drive X (InvalidDrive when it cannot be selected); any other text, with or without
-/// a drive, changes that drive's directory and returns the DOS error. Empty: nothing.
-DosError changeDirectory(std::string_view path);
+/// a drive, changes that drive's directory and returns how that went. Empty: nothing.
+Status changeDirectory(std::string_view path);
 
 }  // namespace dirka

@@ -7,16 +7,9 @@
 
 namespace dirka {
 
-namespace {
-
-// The error of a save that would replace a file the user has put there.
-constexpr int SaveRefused = 5;
-
-}  // namespace
-
 std::string findOwnExePath() { return process().ownExePath(); }
 
-int writeSettingsBlock(const SettingsRecord& block) {
+Status writeSettingsBlock(const SettingsRecord& block) {
   const auto bytes = settingsBytes(block);
   return executableFile().writeSettingsBlock(settingsMarker(), bytes.data(), bytes.size());
 }
@@ -33,7 +26,7 @@ SettingsSaved saveSettings(std::string_view programName, const SettingsRecord& b
   // A file that is there but was not read as settings (unreadable, binary, too large, not a file)
   // is the user's: it is not replaced.
   if (!settingsFromFile && file.state != UserFileText::State::Missing)
-    return {SaveRefused, store.shownPath(path)};
+    return {Status(DosError::AccessDenied), store.shownPath(path)};
   return {store.writeUserFile(path, updatedSettingsFile(file.text, block, program)), store.shownPath(path)};
 }
 

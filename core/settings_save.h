@@ -6,16 +6,16 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "platform/result.h"
 
 namespace dirka {
 
 std::string findOwnExePath();
-/// Writes the block into the executable file after its marker: 0 on success, otherwise a non-zero
-/// error code; the file is then unchanged.
-int writeSettingsBlock(const SettingsRecord& block);
+/// Writes the block into the executable file after its marker; on failure the file is unchanged.
+Status writeSettingsBlock(const SettingsRecord& block);
 
 struct SettingsSaved {
-  int error;              // 0 on success; the place saved to is then unchanged on failure
+  Status error;           // on failure the place saved to is unchanged
   std::string shownPath;  // the user's settings file as shown to the user; empty for the executable
 };
 

@@ -10,9 +10,10 @@
 namespace dirka {
 
 DiskFigures readDiskFigures() {
-  const DiskFreeSpace figures = diskSpace().diskFreeSpace();
+  const Result<DiskFreeSpace> asked = diskSpace().diskFreeSpace();
   // A failed query leaves no cluster size; the totals then take each size as it is.
-  if (figures.error != DosError::None) return DiskFigures{};
+  if (!asked.ok()) return DiskFigures{};
+  const DiskFreeSpace& figures = asked.value();
   DiskFigures disk;
   const int64_t cluster = figures.sectorsPerCluster * figures.bytesPerSector;
   disk.clusterSize = cluster;
@@ -76,8 +77,8 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
   scan.entryTable.reserve(EntryTableSize);
   SearchRecord found;
   found.detailsWanted = true;
-  int result = directorySearch().findFirst(path.fileSpec, attributeMask, found);
-  while (result == 0) {
+  Status result = directorySearch().findFirst(path.fileSpec, attributeMask, found);
+  while (result.ok()) {
     const bool keep = patternKeeps(path, found);
     if (found.attribute == 0) found.attribute = PlainFileMark;
     if ((found.attribute & attributeMask) != 0 && keep && !found.name.empty() && found.name[0] != '.') {
@@ -98,8 +99,8 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
     }
     result = directorySearch().findNext(found);
   }
-  const DosError end = dosError(result);
-  if (end != DosError::NoMoreFiles && end != DosError::FileNotFound) scan.error = end;
+  const DosError end = result.error();
+  if (end != DosError::NoMoreFiles && end != DosError::FileNotFound) scan.error = result;
   return scan;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dirdata/path_analysis.h"
-#include "platform/dos_error.h"
+#include "platform/result.h"
 
 namespace dirka {
 
@@ -58,9 +58,9 @@ struct Scan {
   ByteTotal allocatedBytes = 0;
   /// The attributes the search asked for.
   uint8_t attributeMask = 0;
-  /// The error that ended the search before the end of the directory (it could not be read), or
-  /// None; "no more files" and "file not found" are the ends of a search, no errors.
-  DosError error = DosError::None;
+  /// The failure that ended the search before the end of the directory (it could not be read), or
+  /// success; "no more files" and "file not found" are the ends of a search, no errors.
+  Status error;
 };
 
 DiskFigures readDiskFigures();

@@ -10,8 +10,8 @@
 
 #include "app/command_line.h"
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "fuzz_directory.h"
 #include "listing/variant.h"
 #include "path_checks.h"

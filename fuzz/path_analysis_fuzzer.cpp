@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "app/run.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"

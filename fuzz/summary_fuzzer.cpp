@@ -31,12 +31,9 @@ uint64_t read64(const uint8_t* bytes) {
 
 // The figures of the drive: a cluster of 1 to 64 sectors of 1 to 32768 bytes and cluster counts
 // whose byte figures fit in 64 bits, as a host gives them; or a drive whose query fails.
-DiskFreeSpace figuresOf(const uint8_t* header) {
+Result<DiskFreeSpace> figuresOf(const uint8_t* header) {
+  if ((header[0] & 0x80) != 0) return Status(DosError::InvalidDrive);
   DiskFreeSpace figures;
-  if ((header[0] & 0x80) != 0) {
-    figures.error = DosError::InvalidDrive;
-    return figures;
-  }
   figures.sectorsPerCluster = 1 + header[0] % 64;
   figures.bytesPerSector = int64_t{1} << (header[1] % 16);
   const auto most = static_cast<uint64_t>(INT64_MAX / (figures.sectorsPerCluster * figures.bytesPerSector));
@@ -90,9 +87,8 @@ void checkReport(const std::string& report, unsigned __int128 used, unsigned __i
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < HeaderSize) return 0;
-  const DiskFreeSpace figures = figuresOf(data);
-  const int64_t cluster =
-      figures.error != DosError::None ? 0 : figures.sectorsPerCluster * figures.bytesPerSector;
+  const Result<DiskFreeSpace> figures = figuresOf(data);
+  const int64_t cluster = figures.ok() ? figures->sectorsPerCluster * figures->bytesPerSector : 0;
   const size_t files = std::min((size - HeaderSize) / 8, MostFiles);
   for (const bool toReport : {true, false}) {
     MemoryPc pc;

@@ -6,33 +6,32 @@
 
 namespace dirka {
 
-DosError ReportChannel::open(const std::string& deviceName) {
-  failed_ = false;
-  open_ = true;
+Status ReportChannel::open(const std::string& deviceName) {
+  failure_ = Status();
   openError_ = reportDevice().open(deviceName);
-  if (openError_ != DosError::None) open_ = false;
+  open_ = openError_.ok();
   return openError_;
 }
 
-bool ReportChannel::close(bool runFailed) {
-  if (!open_) return !failed_;
+Status ReportChannel::close(bool runFailed) {
+  if (!open_) return failure_;
   open_ = false;
   // A run that ends in an error report has no report to put in place of a file's old contents.
   if (runFailed) {
     reportDevice().abandon();
-  } else if (!reportDevice().close()) {
-    failed_ = true;
+  } else if (const Status closed = reportDevice().close(); !closed.ok()) {
+    failure_ = closed;
   }
-  return !failed_;
+  return failure_;
 }
 
 void ReportChannel::write(std::string_view text) {
-  if (failed_ || !open_) return;
-  if (!reportDevice().write(text)) failed_ = true;
+  if (failed() || !open_) return;
+  failure_ = reportDevice().write(text);
 }
 
 void ReportChannel::screenWrite(std::string_view text) {
-  if (failed_) return;
+  if (failed()) return;
   console().writeText(text);
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/settings.h"
-#include "platform/dos_error.h"
+#include "platform/result.h"
 
 namespace dirka {
 
@@ -16,15 +16,17 @@ class Output;
 /// lines of the error report, for the rest of the run, as DOS output does once an error is pending.
 class ReportChannel {
 public:
-  /// Opens the device or file; returns its DOS error when it fails to open.
-  DosError open(const std::string& deviceName);
-  /// Completes the report; false when it did not fully reach its device or file. After a failed
-  /// run (an error report) the report is abandoned instead, so a file keeps its old contents.
-  bool close(bool runFailed);
+  /// Opens the device or file; returns the failure when it does not open.
+  Status open(const std::string& deviceName);
+  /// Completes the report; returns its first failure when it did not fully reach its device or
+  /// file. After a failed run (an error report) the report is abandoned instead, so a file keeps its
+  /// old contents.
+  Status close(bool runFailed);
   /// True when output to the report has failed (later text is dropped).
-  bool failed() const { return failed_; }
-  /// The error the device or file could not be opened with; None when it opened or was not asked.
-  DosError openError() const { return openError_; }
+  bool failed() const { return !failure_.ok(); }
+  /// The failure the device or file could not be opened with; success when it opened or was not
+  /// asked.
+  const Status& openError() const { return openError_; }
 
   void write(std::string_view text);
   /// A screen line of the run, unless a report write has failed.
@@ -32,8 +34,8 @@ public:
 
 private:
   bool open_ = false;
-  bool failed_ = false;
-  DosError openError_ = DosError::None;
+  Status failure_;
+  Status openError_;
 };
 
 /// The closing rule of a report listing, shorter for the indented layouts.

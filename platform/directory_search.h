@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace dirka {
 
 struct SearchRecord {
@@ -23,16 +25,16 @@ struct SearchRecord {
 class DirectorySearch {
 public:
   virtual ~DirectorySearch() = default;
-  /// Starts a search of the current directory. Returns 0 with the first entry in the record, or a DOS
-  /// error number (18 no more files, 2 or 3 when nothing matches or the directory is bad).
-  virtual int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) = 0;
-  /// The next entry of the search started on this record; 18 at the end.
-  virtual int findNext(SearchRecord& record) = 0;
-  /// What countRest found: the entries counted and the result that ended the search (18 at the
-  /// end of the directory, or the error that stopped it).
+  /// Starts a search of the current directory. Succeeds with the first entry in the record, or
+  /// fails: FileNotFound when nothing matches, another error when the directory cannot be read.
+  virtual Status findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) = 0;
+  /// The next entry of the search started on this record; NoMoreFiles at the end.
+  virtual Status findNext(SearchRecord& record) = 0;
+  /// What countRest found: the entries counted and the failure that ended the search (NoMoreFiles
+  /// at the end of the directory, or the error that stopped it).
   struct RestCount {
     int count = 0;
-    int end = 18;
+    Status end = Status(DosError::NoMoreFiles);
   };
   /// Counts the entries this search has yet to return that a listing takes: an attribute sharing a
   /// bit with `mask` (an attribute of 0 counts as 80h) and a name not beginning with ".". The
@@ -41,7 +43,7 @@ public:
   virtual RestCount countRest(SearchRecord& record, uint8_t mask) {
     RestCount rest;
     record.detailsWanted = false;
-    while ((rest.end = findNext(record)) == 0) {
+    while ((rest.end = findNext(record)).ok()) {
       if (countsAsListed(record.attribute, record.name, mask)) ++rest.count;
     }
     return rest;

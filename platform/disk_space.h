@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
-#include "platform/dos_error.h"
+#include "platform/result.h"
 
 namespace dirka {
 
 /// The byte figures (sectors per cluster x bytes per sector x a cluster count) fit in 64 bits.
 struct DiskFreeSpace {
-  DosError error = DosError::None;  // InvalidDrive when the drive cannot be asked
   int64_t sectorsPerCluster = 0;
   int64_t bytesPerSector = 0;
   int64_t availableClusters = 0;  // free clusters the user may use
@@ -20,7 +19,8 @@ struct DiskFreeSpace {
 class DiskSpace {
 public:
   virtual ~DiskSpace() = default;
-  virtual DiskFreeSpace diskFreeSpace() = 0;
+  /// The figures, or InvalidDrive when the drive cannot be asked.
+  virtual Result<DiskFreeSpace> diskFreeSpace() = 0;
 };
 
 }  // namespace dirka

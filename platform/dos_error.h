@@ -1,6 +1,7 @@
 #pragma once
-// The DOS error numbers the program uses. The platform's services return their errors as these;
-// 200 and 300 are the program's own (an invalid sort option, a printer that is not ready).
+// The DOS error numbers the program uses. The platform's services return their errors as these,
+// inside a Status (platform/result.h); 200 and 300 are the program's own (an invalid sort option, a
+// printer that is not ready).
 
 namespace dirka {
 
@@ -10,8 +11,10 @@ enum class DosError : int {
   PathNotFound = 3,
   TooManyOpenFiles = 4,
   AccessDenied = 5,
+  InvalidData = 13,
   InvalidDrive = 15,
   NoMoreFiles = 18,
+  WriteFault = 29,
   DiskReadError = 100,
   DriveNotReady = 152,
   DeviceReadFault = 161,
@@ -20,7 +23,7 @@ enum class DosError : int {
   PrinterFault = 300,
 };
 
-/// The error a platform service returned as its number (0: none).
+/// The error of a number (0: none), for numbers that come from outside the program's own code.
 constexpr DosError dosError(int number) { return static_cast<DosError>(number); }
 /// The number shown for an error.
 constexpr int errorNumber(DosError error) { return static_cast<int>(error); }

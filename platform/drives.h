@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos_error.h"
+#include "platform/result.h"
 
 namespace dirka {
 
@@ -16,14 +16,12 @@ public:
   /// Selects a drive; an unmapped drive is ignored, so reading the current drive back tells.
   virtual void selectDrive(int drive) = 0;
   /// The current directory of a drive without drive or leading backslash ("" at the root, "WORK\OLD"),
-  /// in upper-case short names. Returns the DOS error (InvalidDrive for an unmapped drive).
-  virtual DosError currentDirectory(int drive, std::string& path) const = 0;
+  /// in upper-case short names; InvalidDrive for an unmapped drive.
+  virtual Result<std::string> currentDirectory(int drive) const = 0;
   /// Changes the current directory of the drive the path names (or of the current drive); "/" is
-  /// accepted like "\". Returns the DOS error (PathNotFound when the directory does not exist).
-  virtual DosError changeDirectory(std::string_view path) = 0;
-  /// The host's reason for the failure of the last change of directory ("permission denied"), or
-  /// empty when it succeeded or the host has no words for it.
-  virtual std::string changeFailureText() const { return {}; }
+  /// accepted like "\". Fails with PathNotFound when the directory does not exist, and with the
+  /// host's errno beside the DOS error where the host refused or could not read a directory.
+  virtual Status changeDirectory(std::string_view path) = 0;
 };
 
 }  // namespace dirka

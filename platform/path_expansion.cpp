@@ -28,8 +28,8 @@ std::string expandPath(std::string_view path, const Drives& drives) {
     text.erase(0, 2);
   }
   if (text.empty() || text[0] != '\\') {
-    std::string current;
-    drives.currentDirectory(drive, current);
+    // An unmapped drive has no current directory: the path starts at its root.
+    const std::string current = drives.currentDirectory(drive).value();
     text = current.empty() ? "\\" + text : "\\" + current + "\\" + text;
   }
   // Resolve "." and ".." component by component; a trailing backslash is kept.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace dirka {
 
 struct UserFileText {
@@ -30,9 +32,9 @@ public:
   /// write it and its directory, and it does not lie under /usr (the package manager's files).
   virtual bool executableRewritable() const = 0;
   /// Replaces the file (through a symbolic link, to its target) with `text` so that it holds either
-  /// the old or the new text, creating missing directories with mode 0700. 0 on success, otherwise a
-  /// non-zero error code and the file as it was.
-  virtual int writeUserFile(const std::string& path, std::string_view text) = 0;
+  /// the old or the new text, creating missing directories with mode 0700. On failure the file is
+  /// as it was.
+  virtual Status writeUserFile(const std::string& path, std::string_view text) = 0;
 };
 
 }  // namespace dirka

@@ -44,7 +44,7 @@ std::string pathForRow(const std::string& path) {
 MenuOutcome saveSettingsBlock(std::string_view programName, const SettingsRecord& block) {
   if (nobodyAnswers()) return MenuOutcome::InputEnded;
   const SettingsSaved saved = saveSettings(programName, block);
-  if (saved.error != 0) {
+  if (!saved.error.ok()) {
     writeScreenLine("Error writing to Executable File!");
     return MenuOutcome::SaveFailed;
   }
@@ -101,11 +101,12 @@ void askSetupQuestions(SettingsRecord& block) {
 }
 
 // Drawn over whatever the screen shows there: only the frame and its three texts are written.
-void showReviewBox(const ScreenFacts& screen) {
-  drawBox(44, 15, 66, 19, 2, 8, screen.lastRow);
+Guard showReviewBox(const ScreenFacts& screen) {
+  if (drawBox(44, 15, 66, 19, 2, 8, screen.lastRow) == Guard::OffScreen) return Guard::OffScreen;
   writeAt(45, 16, " Review your choices ", 15, 0);
   writeAt(45, 17, "  Type  N  to  REDO  ", 12, 0);
   writeAt(45, 18, " Any  other key ends ", 15, 0);
+  return Guard::Passed;
 }
 
 }  // namespace
@@ -117,7 +118,7 @@ MenuOutcome runSetupMenu(const MenuFacts& facts, SettingsRecord& block) {
     const MenuOutcome outcome = saveSettingsBlock(facts.programName, block);
     if (outcome != MenuOutcome::Saved) return outcome;
     tone(300, 600);  // the block is saved
-    showReviewBox(facts.screen);
+    if (showReviewBox(facts.screen) == Guard::OffScreen) return MenuOutcome::OffScreen;
     // The review's key comes after the save: the end of the input answers it as any key but N.
     if (readAnswer(AnswerYesNo) != 'N') return outcome;
   }

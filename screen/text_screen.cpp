@@ -1,6 +1,5 @@
 #include "screen/text_screen.h"
 
-#include "core/run_end.h"
 #include "platform/platform.h"
 
 namespace dirka {
@@ -54,16 +53,17 @@ void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background,
   for (int i = 0; i < count; ++i) console().grid().setLinear(start + i, value);
 }
 
-void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
-              int lastRow) {
-  if (x < 1 || y < 1 || y > lastRow) endRun(3);
+Guard fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
+               int lastRow) {
+  if (x < 1 || y < 1 || y > lastRow) return Guard::OffScreen;
   const TextCell value{character, makeAttribute(foreground, background)};
   for (int i = 0; i < count; ++i) console().grid().setLinear(linearIndex(x, y + i), value);
+  return Guard::Passed;
 }
 
-void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int lastRow) {
+Guard drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int lastRow) {
   if (left < 1 || right > 80 || top < 1 || bottom > lastRow + 1 || right - left < 2 || bottom - top < 2) {
-    return;
+    return Guard::Passed;
   }
   const uint8_t attribute = makeAttribute(foreground, background);
   CellGrid& grid = console().grid();
@@ -71,10 +71,13 @@ void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8
   grid.setLinear(linearIndex(right, top), TextCell{187, attribute});
   grid.setLinear(linearIndex(left, bottom), TextCell{200, attribute});
   grid.setLinear(linearIndex(right, bottom), TextCell{188, attribute});
-  fillDown(left, top + 1, bottom - top - 1, foreground, background, 186, lastRow);
-  fillDown(right, top + 1, bottom - top - 1, foreground, background, 186, lastRow);
+  for (const int side : {left, right}) {
+    if (fillDown(side, top + 1, bottom - top - 1, foreground, background, 186, lastRow) == Guard::OffScreen)
+      return Guard::OffScreen;
+  }
   fillAcross(left + 1, top, right - left - 1, foreground, background, 205);
   fillAcross(left + 1, bottom, right - left - 1, foreground, background, 205);
+  return Guard::Passed;
 }
 
 void invertField(int count) {

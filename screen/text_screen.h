@@ -31,11 +31,17 @@ void centreTitle(int y, std::string_view text, const Colours& colours);
 /// The column where centreText starts a text of this length.
 int centredColumn(int length);
 void fillAcross(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character);
-/// Ends the program with exit code 3 when the start cell is off the screen's top or the bottom of a
-/// screen whose last row (counted from 0) is lastRow.
-void fillDown(int x, int y, int count, uint8_t foreground, uint8_t background, uint8_t character,
-              int lastRow);
-void drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background, int lastRow);
+/// The drawing guard: a column that begins off the screen is not drawn, and the run that asked for
+/// it ends (with exit code 3).
+enum class Guard { Passed, OffScreen };
+/// Draws nothing and returns OffScreen when the start cell is off the screen's top or the bottom of
+/// a screen whose last row (counted from 0) is lastRow.
+[[nodiscard]] Guard fillDown(int x, int y, int count, uint8_t foreground, uint8_t background,
+                             uint8_t character, int lastRow);
+/// A frame of double lines; a rectangle off the screen or too small is refused silently (Passed).
+/// Returns OffScreen, with the rest of the frame left undrawn, when a side trips the guard.
+[[nodiscard]] Guard drawBox(int left, int top, int right, int bottom, uint8_t foreground, uint8_t background,
+                            int lastRow);
 void invertField(int count);
 int readKeyCode();
 

@@ -24,14 +24,15 @@ namespace fs = std::filesystem;
 // The entry a path names, its links followed.
 PlacedName placeOf(const fs::path& path) {
   OpenedPath opened;
-  openPath(path.string(), O_RDONLY | O_NONBLOCK, 0, LinkRule::Protected, opened);
+  // A missing file still has its place.
+  (void)openPath(path.string(), O_RDONLY | O_NONBLOCK, 0, LinkRule::Protected, opened);
   return std::move(opened.place);
 }
 
 class AtomicFileTest : public ::testing::TestWithParam<NewFileName> {
 protected:
   int replace(const fs::path& path, const std::string& bytes) {
-    return replaceByRename(placeOf(path), bytes, {.naming = GetParam()});
+    return replaceByRename(placeOf(path), bytes, {.naming = GetParam()}).number();
   }
   std::vector<std::string> names() const { return namesIn(directory); }
 
@@ -61,7 +62,7 @@ TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
     fs::remove(target);
     const mode_t previous = ::umask(c.umask);
     const int error =
-        replaceByRename(placeOf(target), "first", {.newFileMode = c.mode, .naming = GetParam()});
+        replaceByRename(placeOf(target), "first", {.newFileMode = c.mode, .naming = GetParam()}).number();
     ::umask(previous);
     ASSERT_EQ(error, 0);
     EXPECT_EQ(readFile(target), "first");

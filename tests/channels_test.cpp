@@ -66,7 +66,7 @@ TEST_F(ChannelsTest, DirectoryHighlightUsesTheDirectoryColourAtTheCursor) {
 }
 
 TEST_F(ChannelsTest, FailedReportWriteSilencesBothChannels) {
-  pc.failWrites = true;
+  pc.writeFailure = Status(DosError::WriteFault, ENOSPC);
   reportOf([this](Output& out) {
     out.write("lost");
     run.report.screenWrite("also lost");

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/error_report.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
 #include "core/option_letters.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "support/pc_fixture.h"
@@ -274,7 +274,7 @@ TEST_F(CommandLineTest, TheFirstUnknownOptionLetterIsNamedOncePerRun) {
     pc.warnings.clear();
     pc.args = row.args;
     const int code = runProgram(run);
-    EXPECT_EQ(code, row.args.front() == "/?" ? HelpScreenExitCode : 0);
+    EXPECT_EQ(code, row.args.front() == "/?" ? exitCode(ExitStatus::HelpScreen) : 0);
     if (row.letter.empty()) {
       EXPECT_TRUE(pc.warnings.empty()) << pc.warnings.front();
     } else {
@@ -287,7 +287,7 @@ TEST_F(CommandLineTest, TheFirstUnknownOptionLetterIsNamedOncePerRun) {
 // The letters act after the unknown one is named, so a help letter in the same group still lets it out.
 TEST_F(CommandLineTest, AnUnknownLetterBeforeTheHelpLetterIsStillNamed) {
   pc.exePath = "/usr/bin/dirka-across";
-  EXPECT_EQ(runWith({"/W?"}), HelpScreenExitCode);
+  EXPECT_EQ(runWith({"/W?"}), exitCode(ExitStatus::HelpScreen));
   EXPECT_EQ(pc.warnings,
             std::vector<std::string>{"dirka-across: option letter W is not known (see dirka-across /H)"});
 }
@@ -301,8 +301,8 @@ TEST_F(CommandLineTest, DoubleDashHelpShowsTheHelpScreenWithExitCodeZero) {
     bool help;
   };
   const Row rows[] = {{"--help", 0, true},
-                      {"--HELP", UnknownOptionExitCode, false},
-                      {"--helpme", UnknownOptionExitCode, false}};
+                      {"--HELP", exitCode(ExitStatus::UnknownOption), false},
+                      {"--helpme", exitCode(ExitStatus::UnknownOption), false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.argument);
     freshRun();
@@ -332,7 +332,7 @@ TEST_F(CommandLineTest, AnUnknownLongOptionIsRefusedBeforeAnythingActs) {
     pc.console.clearScreen();
     pc.warnings.clear();
     pc.reports.clear();
-    EXPECT_EQ(runWith(r.args), UnknownOptionExitCode);
+    EXPECT_EQ(runWith(r.args), exitCode(ExitStatus::UnknownOption));
     EXPECT_EQ(pc.warnings, std::vector<std::string>{"DIRKA.EXE: unknown option " + std::string(r.word) +
                                                     " (see DIRKA.EXE --help)"});
     for (int y = 1; y <= pc.console.rows(); ++y) EXPECT_EQ(row(y), std::string(80, ' ')) << "row " << y;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "core/directories.h"
@@ -72,22 +73,20 @@ TEST_F(ErrorReportTest, MissingDirectoryShowsPathNotFoundAndRestoresTheDirectori
   pc.setCurrent('D', "DATA");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(runWith({"D:\\MISSING"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"D:\\MISSING"}), exitCode(ExitStatus::ErrorReport));
 
   EXPECT_EQ(errorNumber(run.errorCode), 3);
   EXPECT_EQ(run.path.expandedPath.rfind("D:\\MISSING", 0), 0u);
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(getCurrentDirectory(), "C:\\WORK");
-  std::string onD;
-  drives().currentDirectory(3, onD);
-  EXPECT_EQ(onD, "DATA");
+  EXPECT_EQ(drives().currentDirectory(3).value(), "DATA");
 }
 
 TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
 
-  EXPECT_EQ(runWith({"Q:\\X"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"Q:\\X"}), exitCode(ExitStatus::ErrorReport));
 
   expectReport(15, "Invalid drive  -   ");
   EXPECT_EQ(run.path.expandedPath.rfind("Q:\\X", 0), 0u);
@@ -97,7 +96,7 @@ TEST_F(ErrorReportTest, UnmappedDriveShowsInvalidDriveAndStaysWhereItStarted) {
 TEST_F(ErrorReportTest, SortKeyZeroIsFollowedDirectlyByThePath) {
   run.settingsBlock.sortKey = 0;
 
-  EXPECT_EQ(runWith({}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({}), exitCode(ExitStatus::ErrorReport));
 
   expectReport(200, "Invalid option (Sort)");
   EXPECT_EQ(trimmed(row(6)), " Invalid option (Sort)C:\\");
@@ -116,8 +115,8 @@ TEST_F(ErrorReportTest, DosErrorsOfTheDirectoryChangeShowTheirTexts) {
     SCOPED_TRACE(c.error);
     freshPc();
     pc.addDirectory("C:\\SUB");
-    pc.failChangeDirectory("C:\\SUB", c.error);
-    EXPECT_EQ(runWith({"C:\\SUB"}), ErrorReportExitCode);
+    pc.failChangeDirectory("C:\\SUB", Status(dosError(c.error)));
+    EXPECT_EQ(runWith({"C:\\SUB"}), exitCode(ExitStatus::ErrorReport));
     expectReport(c.error, c.text);
   }
 }
@@ -133,7 +132,7 @@ TEST_F(ErrorReportTest, ReportBeepsFirst) {
 // The failed run has no report to put in place of the file, so the report is abandoned and the
 // file keeps its old contents.
 TEST_F(ErrorReportTest, RedirectedReportGetsNothingOfTheErrorAndIsAbandoned) {
-  EXPECT_EQ(runWith({"C:\\NOPE", "}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"C:\\NOPE", "}R.TXT"}), exitCode(ExitStatus::ErrorReport));
 
   expectReport(3, "Path not found -   ");
   EXPECT_EQ(pc.reports["R.TXT"], "");
@@ -159,13 +158,13 @@ TEST_F(ErrorReportTest, ProgramNameComesFromTheOwnPath) {
     SCOPED_TRACE(c.path);
     freshPc();
     pc.exePath = c.path;
-    EXPECT_EQ(runWith({"C:\\NOPE"}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({"C:\\NOPE"}), exitCode(ExitStatus::ErrorReport));
     expectReport(3, "Path not found -   ", c.name);
   }
 }
 
 TEST_F(ErrorReportTest, ControlCharactersOfThePathAreShownAsQuestionMarks) {
-  EXPECT_EQ(runWith({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({std::string("C:\\A\rB\x1b[2J\bC\x7f\tD")}), exitCode(ExitStatus::ErrorReport));
 
   EXPECT_EQ(row(6).substr(0, 35), " Path not found -   C:\\A?B?[2J?C??D");
   for (int y = 1; y <= 25; ++y) {
@@ -201,36 +200,63 @@ TEST_F(ErrorReportTest, EveryReportAlsoGivesOneFailureLine) {
     SCOPED_TRACE(c.what);
     freshPc();
     pc.addDirectory("C:\\SUB");
-    if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", c.changeError);
-    EXPECT_EQ(runWith(c.args), ErrorReportExitCode);
+    if (c.changeError != 0) pc.failChangeDirectory("C:\\SUB", Status(dosError(c.changeError)));
+    EXPECT_EQ(runWith(c.args), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
     EXPECT_TRUE(pc.warnings.empty());
   }
   freshPc();
   run.settingsBlock.sortKey = 0;
-  EXPECT_EQ(runWith({}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(pc.failureReports,
             std::vector<std::string>{"DIRKA.EXE: C:\\: invalid sort option: the sort key saved in "
                                      "C:\\UTIL\\DIRKA.EXE is 0; choose a sort with DIRKA.EXE /K, or set "
                                      "sortKey in ~/.config/dirka/dirka.conf"});
 }
 
+// The errno of a failed change of directory travels with its DOS error to the failure line: the
+// host's words say which of its many failures error 5, 4 or 100 stood for; another error keeps
+// the DOS words.
+TEST_F(ErrorReportTest, TheFailureLineOfAChangeGivesTheHostsWordsForItsErrno) {
+  struct Case {
+    Status failure;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {Status(DosError::DiskReadError, EBADMSG), "bad message"},
+      {Status(DosError::AccessDenied, ELOOP), "too many levels of symbolic links"},
+      {Status(DosError::TooManyOpenFiles, EMFILE), "too many open files"},
+      {Status(DosError::AccessDenied, ENAMETOOLONG), "path too long"},
+      {Status(DosError::AccessDenied), "permission denied"},
+      {Status(DosError::PathNotFound, ENOENT), "path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    freshPc();
+    pc.addDirectory("C:\\SUB");
+    pc.failChangeDirectory("C:\\SUB", c.failure);
+    EXPECT_EQ(runWith({"C:\\SUB"}), exitCode(ExitStatus::ErrorReport));
+    EXPECT_EQ(run.errorCode, c.failure);
+    EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\SUB\\: " + c.reason});
+  }
+}
+
 // A report that cannot be opened (a directory, an immutable file) is what failed: the report and
 // its line name it, not the listed directory. An error of the listing itself still names the path.
 TEST_F(ErrorReportTest, AReportThatCannotBeOpenedIsNamedInsteadOfTheListedPath) {
-  pc.nextOpenError = 5;
-  EXPECT_EQ(runWith({"C:\\SUB", "}."}), ErrorReportExitCode);
+  pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
+  EXPECT_EQ(runWith({"C:\\SUB", "}."}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(row(6).substr(0, 21), " Undefined error - . ");
   EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: .: permission denied"});
 
   freshPc();
-  EXPECT_EQ(runWith({"C:\\NOSUCH", "}R.TXT"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"C:\\NOSUCH", "}R.TXT"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(pc.failureReports, std::vector<std::string>{"DIRKA.EXE: C:\\NOSUCH\\: path not found"});
 }
 
 TEST_F(ErrorReportTest, AListingAndTheHelpScreenGiveNoFailureLine) {
   EXPECT_EQ(runWith({}), 0);
-  EXPECT_EQ(runWith({"/?"}), HelpScreenExitCode);
+  EXPECT_EQ(runWith({"/?"}), exitCode(ExitStatus::HelpScreen));
   EXPECT_TRUE(pc.failureReports.empty());
 }
 

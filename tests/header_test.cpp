@@ -8,8 +8,8 @@
 
 #include "app/command_line.h"
 #include "app/error_report.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "dirdata/path_analysis.h"
 #include "output/channels.h"
@@ -27,7 +27,7 @@ class HeaderTest : public PcTest {
 protected:
   // Writes the header alone to a report file, as the run does after the layout choice.
   std::string headerOnReport(int16_t format, bool notice, std::string_view displayPath = "C:\\WORK\\*.TXT") {
-    run.report.open("R.TXT");
+    EXPECT_EQ(run.report.open("R.TXT"), Status());
     ReportOutput out(run.report);
     out.header(HeaderFacts{notice, DisplayFormat{format}, BuiltInNotice, displayPath});
     return pc.reports["R.TXT"];
@@ -125,7 +125,7 @@ TEST_F(HeaderTest, PrinterStatusDecidesWhetherTheListingIsPrinted) {
     pc.install();
     pc.console.moveCursor(1, 2);
     pc.printer = c.status;
-    EXPECT_EQ(runWith({"/1", "}PRN"}), c.ready ? 0 : ErrorReportExitCode);
+    EXPECT_EQ(runWith({"/1", "}PRN"}), c.ready ? 0 : exitCode(ExitStatus::ErrorReport));
     const std::string& printed = pc.reports["PRN"];
     if (c.ready) {
       EXPECT_EQ(errorNumber(run.errorCode), 0);
@@ -154,7 +154,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
     pc = MemoryPc();
     pc.install();
     pc.printer = 0x10;
-    EXPECT_EQ(runWith({"/1", "}" + c.device}), c.checked ? ErrorReportExitCode : 0);
+    EXPECT_EQ(runWith({"/1", "}" + c.device}), c.checked ? exitCode(ExitStatus::ErrorReport) : 0);
     EXPECT_EQ(errorNumber(run.errorCode), c.checked ? 300 : 0);
     EXPECT_EQ(pc.reports[c.device].empty(), c.checked);
   }
@@ -164,7 +164,7 @@ TEST_F(HeaderTest, OnlyPrnInUpperOrLowerCaseIsChecked) {
 // back on the screen: a printer that is not ready then ends a screen listing too.
 TEST_F(HeaderTest, APrinterNamedBeforeALaterArgumentIsStillChecked) {
   pc.printer = 0x10;
-  EXPECT_EQ(runWith({"}PRN", "/1"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"}PRN", "/1"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 300);
   EXPECT_FALSE(run.commandLine.device.has_value());
   EXPECT_TRUE(pc.reports.empty());
@@ -176,7 +176,7 @@ TEST_F(HeaderTest, TheScreenIsClearedBeforeThePrinterCheck) {
   pc.printer = 0x10;
   pc.console.grid().set(70, 3, TextCell{'@', 0x07});
   pc.console.moveCursor(1, 10);
-  EXPECT_EQ(runWith({"}PRN", "/1"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"}PRN", "/1"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(characterAt(70, 3), ' ');
   EXPECT_EQ(row(4).substr(0, 12), " Error # 300");
 }

@@ -48,9 +48,9 @@ protected:
     return *drives;
   }
   std::string currentOf(int drive) const {
-    std::string path;
-    EXPECT_EQ(errorNumber(drives->currentDirectory(drive, path)), 0);
-    return path;
+    const Result<std::string> path = drives->currentDirectory(drive);
+    EXPECT_EQ(errorNumber(path.status()), 0);
+    return path.value();
   }
 
   static constexpr int C = 2, D = 3, E = 4, F = 5, G = 6;
@@ -101,9 +101,8 @@ TEST_F(HostDrivesTest, MalformedMapEntriesAreIgnored) {
     HostDrives& d = make(c.map + ";G=" + root + "/y", "/");
     EXPECT_EQ(d.currentDrive(), C);
     for (int drive = 0; drive < 26; ++drive) {
-      std::string path;
       const int expected = (drive == C || drive == G) ? 0 : 15;
-      EXPECT_EQ(errorNumber(d.currentDirectory(drive, path)), expected)
+      EXPECT_EQ(errorNumber(d.currentDirectory(drive).status()), expected)
           << "drive " << static_cast<char>('A' + drive);
     }
     EXPECT_EQ(errorNumber(d.changeDirectory("G:\\")), 0);
@@ -180,13 +179,12 @@ TEST_F(HostDrivesTest, AnUnmappedLetterIsAnInvalidDrive) {
   HostDrives& d = make("D=" + root, "/");
   EXPECT_EQ(errorNumber(d.changeDirectory("Q:\\")), 15);
   EXPECT_EQ(errorNumber(d.changeDirectory("q:\\x")), 15);
-  std::string path;
-  EXPECT_EQ(errorNumber(d.currentDirectory(16, path)), 15);
+  EXPECT_EQ(errorNumber(d.currentDirectory(16).status()), 15);
   d.selectDrive(16);
   EXPECT_EQ(d.currentDrive(), C);
-  int error = 0;
-  EXPECT_EQ(d.hostPathOf("Q:\\", error), "");
-  EXPECT_EQ(error, 15);
+  const Result<std::string> host = d.hostPathOf("Q:\\");
+  EXPECT_EQ(host.value(), "");
+  EXPECT_EQ(errorNumber(host.status()), 15);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,11 +36,12 @@ protected:
     for (size_t i = 0; i < SettingsBlockSize; ++i) changed[i] = static_cast<uint8_t>(0xA0 + i);
   }
   size_t filesInDirectory() const { return namesIn(directory).size(); }
-  int write() {
+  Status writeStatus() {
     const FakeProcess process(exe.string());
     HostExecutableFile file(process);
     return file.writeSettingsBlock(settingsMarker(), changed, SettingsBlockSize);
   }
+  int write() { return errorNumber(writeStatus()); }
 
   const ScratchDirectory scratch{"dirka-exe-test-"};
   const fs::path directory = scratch.path();
@@ -105,8 +107,24 @@ TEST_F(HostExecutableFileTest, MissingFileOrPathFails) {
   EXPECT_NE(write(), 0);
   const FakeProcess noPath("");
   HostExecutableFile file(noPath);
-  EXPECT_NE(file.writeSettingsBlock(settingsMarker(), changed, SettingsBlockSize), 0);
+  EXPECT_NE(errorNumber(file.writeSettingsBlock(settingsMarker(), changed, SettingsBlockSize)), 0);
   EXPECT_EQ(filesInDirectory(), 0u);
+}
+
+// Each failure names what failed as a DOS error, with the host's errno where the host gave one.
+TEST_F(HostExecutableFileTest, AFailureSaysWhatFailedWithTheHostsErrno) {
+  Status limited;
+  underFileSizeLimit(0, [&] {
+    limited = writeStatus();
+    return 0;
+  });
+  EXPECT_EQ(limited, Status(DosError::WriteFault, EFBIG));
+  writeFile(exe, image(blockText(DefaultSettingsBytes)));
+  EXPECT_EQ(writeStatus(), Status(DosError::InvalidData));
+  fs::permissions(exe, fs::perms::owner_read);
+  EXPECT_EQ(writeStatus(), Status(DosError::AccessDenied));
+  fs::remove(exe);
+  EXPECT_EQ(writeStatus(), Status(DosError::FileNotFound, ENOENT));
 }
 
 TEST_F(HostExecutableFileTest, ReadOnlyDirectoryFailsAndLeavesNoCopy) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,7 +70,7 @@ std::map<std::string, Found> searchAll(HostDrives& drives, const std::string& sp
   HostDirectorySearch search(drives);
   std::map<std::string, Found> found;
   SearchRecord record;
-  for (int result = search.findFirst(spec, attribute, record); result == 0;
+  for (Status result = search.findFirst(spec, attribute, record); result.ok();
        result = search.findNext(record)) {
     EXPECT_EQ(found.count(record.name), 0u) << "alias returned twice: " << record.name;
     found[record.name] = {record.attribute, record.size, record.dateTime};
@@ -165,7 +166,7 @@ TEST(HostSearch, SearchAttributeAndSpecSelectEntries) {
   EXPECT_EQ(namesOf(searchAll(drives, "*.*", 0xB5)), (std::vector<std::string>{"A.TXT", "B.DOC", "SUB"}));
   HostDirectorySearch search(drives);
   SearchRecord record;
-  EXPECT_EQ(search.findFirst("*.XYZ", AllEntries, record), 2);
+  EXPECT_EQ(errorNumber(search.findFirst("*.XYZ", AllEntries, record)), 2);
 }
 
 TEST(HostSearch, SubdirectoriesHaveDotEntries) {
@@ -189,7 +190,7 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   ASSERT_EQ(errorNumber(drives.changeDirectory("SUB")), 0);
   HostDirectorySearch search(drives);
   SearchRecord record;
-  ASSERT_EQ(search.findFirst("*.TXT", AllEntries, record), 0);
+  ASSERT_EQ(errorNumber(search.findFirst("*.TXT", AllEntries, record)), 0);
   const std::string first = record.name;
   for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) fs::remove(tree.path("sub") / name);
   // One of the entries not yet returned comes back with other contents.
@@ -197,7 +198,7 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   tree.file("sub/" + survivor, "again");
   std::vector<std::string> found;
   int64_t survivorSize = 0;
-  while (search.findNext(record) == 0) {
+  while (search.findNext(record).ok()) {
     found.push_back(record.name);
     survivorSize = record.size;
   }
@@ -205,10 +206,10 @@ TEST(HostSearch, EntriesThatVanishDuringTheSearchAreSkipped) {
   EXPECT_EQ(found[0], survivor == "a.txt" ? "A.TXT" : "B.TXT");
   EXPECT_EQ(survivorSize, 5) << "the details are those of the entry as it is now";
 
-  ASSERT_EQ(search.findFirst("*.*", AllEntries, record), 0);
+  ASSERT_EQ(errorNumber(search.findFirst("*.*", AllEntries, record)), 0);
   fs::remove_all(tree.path("sub"));
-  EXPECT_EQ(search.findNext(record), 18) << "nothing is left once the directory itself is gone";
-  EXPECT_EQ(search.findNext(record), 18);
+  EXPECT_EQ(errorNumber(search.findNext(record)), 18) << "nothing is left once the directory itself is gone";
+  EXPECT_EQ(errorNumber(search.findNext(record)), 18);
 }
 
 TEST(HostSearch, OddBytesInNamesNeverReachTheAliases) {
@@ -252,15 +253,13 @@ TEST(HostDriveResolutionTest, ComponentsResolveIgnoringCaseAndThroughAliases) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dosPath);
-    int error = -1;
-    const std::string host = drives.hostPathOf(row.dosPath, error);
-    EXPECT_EQ(error, row.error);
+    const Result<std::string> resolved = drives.hostPathOf(row.dosPath);
+    const std::string& host = resolved.value();
+    EXPECT_EQ(errorNumber(resolved.status()), row.error);
     if (row.error != 0) continue;
     EXPECT_EQ(host, root + "/" + row.hostName);
     ASSERT_EQ(errorNumber(drives.changeDirectory(row.dosPath)), 0);
-    std::string current;
-    drives.currentDirectory(drives.currentDrive(), current);
-    EXPECT_EQ(current, row.dosForm);
+    EXPECT_EQ(drives.currentDirectory(drives.currentDrive()).value(), row.dosForm);
     EXPECT_EQ(drives.currentHostDirectory(), host);
     ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
   }
@@ -270,9 +269,9 @@ TEST(HostDriveResolutionTest, WorkingDirectoryIsShownInAliases) {
   TempTree tree;
   tree.directory("Project Files/src");
   HostDrives drives = tree.drives("Project Files/src");
-  std::string current;
-  ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
-  EXPECT_EQ(current, "PROJEC~1\\SRC");
+  const Result<std::string> current = drives.currentDirectory(drives.currentDrive());
+  ASSERT_EQ(errorNumber(current.status()), 0);
+  EXPECT_EQ(current.value(), "PROJEC~1\\SRC");
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files/src").string());
   EXPECT_EQ(errorNumber(drives.changeDirectory("..")), 0);
   EXPECT_EQ(drives.currentHostDirectory(), tree.path("Project Files").string());
@@ -296,9 +295,9 @@ TEST(HostDriveResolutionTest, WorkingDirectoryAliasesInALargeParent) {
   for (const std::string name : {"work", "ABC", "data"}) {
     SCOPED_TRACE(name);
     HostDrives drives = tree.drives(name + "/src");
-    std::string current;
-    ASSERT_EQ(errorNumber(drives.currentDirectory(drives.currentDrive(), current)), 0);
-    EXPECT_EQ(current, aliasOf(name) + "\\SRC");
+    const Result<std::string> current = drives.currentDirectory(drives.currentDrive());
+    ASSERT_EQ(errorNumber(current.status()), 0);
+    EXPECT_EQ(current.value(), aliasOf(name) + "\\SRC");
   }
 }
 
@@ -345,13 +344,10 @@ TEST(HostDriveResolutionTest, DriveMapAndCurrentDrive) {
   for (const Row row : {Row{'C', true}, Row{'D', false}, Row{'E', true}, Row{'F', true}, Row{'G', false},
                         Row{'H', false}, Row{'X', false}}) {
     SCOPED_TRACE(row.letter);
-    std::string current;
-    EXPECT_EQ(drives.currentDirectory(row.letter - 'A', current) == DosError::None, row.mapped);
+    EXPECT_EQ(drives.currentDirectory(row.letter - 'A').ok(), row.mapped);
   }
   EXPECT_EQ(drives.currentDrive(), 'E' - 'A') << "the longest root that holds the working directory";
-  std::string current;
-  drives.currentDirectory(drives.currentDrive(), current);
-  EXPECT_EQ(current, "SUB");
+  EXPECT_EQ(drives.currentDirectory(drives.currentDrive()).value(), "SUB");
   HostDrives missing("M=/no/such/dirka/root", "/");
   EXPECT_EQ(errorNumber(missing.changeDirectory("M:\\")), 3);
   EXPECT_EQ(missing.currentDrive(), 'C' - 'A');
@@ -366,13 +362,13 @@ TEST(HostDriveResolutionTest, ADirectoryOnTheWayThatCannotBeReadIsAnError) {
   HostDrives drives = tree.drives();
   ASSERT_EQ(errorNumber(drives.changeDirectory("OTHER")), 0) << "once with descriptors to spare";
   ASSERT_EQ(errorNumber(drives.changeDirectory("T:\\")), 0);
-  DosError error = DosError::None;
+  Status changed;
   {
     const ScarceDescriptors none(0);
-    error = drives.changeDirectory("SUB");
+    changed = drives.changeDirectory("SUB");
   }
-  EXPECT_EQ(error, DosError::TooManyOpenFiles);
-  EXPECT_EQ(drives.changeFailureText(), "too many open files");
+  EXPECT_EQ(changed.error(), DosError::TooManyOpenFiles);
+  EXPECT_EQ(hostErrorWords(changed.hostError()), "too many open files");
   EXPECT_EQ(drives.currentHostDirectory(), tree.path().string());
 }
 
@@ -383,10 +379,8 @@ TEST(HostDriveResolutionTest, AWorkingDirectoryWhoseParentCannotBeReadIsNoGuess)
   TempTree tree;
   tree.directory("Long Name A");
   tree.directory("Long Name B");
-  std::string current;
   const HostDrives readable = tree.drives("Long Name B");
-  ASSERT_EQ(errorNumber(readable.currentDirectory(readable.currentDrive(), current)), 0);
-  ASSERT_EQ(current, "LONGNA~2");
+  ASSERT_EQ(readable.currentDirectory(readable.currentDrive()).value(), "LONGNA~2");
   // Made in place: a move would be a first check of the sanitizers with no descriptor to spare.
   const std::string map = "T=" + tree.path().string();
   std::optional<HostDrives> drives;
@@ -394,9 +388,11 @@ TEST(HostDriveResolutionTest, AWorkingDirectoryWhoseParentCannotBeReadIsNoGuess)
     const ScarceDescriptors one(1);
     drives.emplace(map.c_str(), tree.path("Long Name B").string());
   }
-  ASSERT_EQ(errorNumber(drives->currentDirectory(drives->currentDrive(), current)), 0);
-  EXPECT_EQ(errorNumber(drives->changeDirectory("T:\\" + current)), 4);
-  EXPECT_EQ(drives->changeFailureText(), "too many open files");
+  const Result<std::string> current = drives->currentDirectory(drives->currentDrive());
+  ASSERT_EQ(errorNumber(current.status()), 0);
+  const Status changed = drives->changeDirectory("T:\\" + current.value());
+  EXPECT_EQ(errorNumber(changed), 4);
+  EXPECT_EQ(hostErrorWords(changed.hostError()), "too many open files");
   ASSERT_EQ(errorNumber(drives->changeDirectory("T:\\LONGNA~2")), 0);
   EXPECT_EQ(drives->currentHostDirectory(), tree.path("Long Name B").string());
   ASSERT_EQ(errorNumber(drives->changeDirectory("T:\\LONGNA~1")), 0);
@@ -462,12 +458,12 @@ TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {
 class StarvedSearch : public DirectorySearch {
 public:
   explicit StarvedSearch(HostDirectorySearch& host) : host_(host) {}
-  int findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
+  Status findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
     if (!starved) return host_.findFirst(spec, attribute, record);
     const ScarceDescriptors none(0);
     return host_.findFirst(spec, attribute, record);
   }
-  int findNext(SearchRecord& record) override { return host_.findNext(record); }
+  Status findNext(SearchRecord& record) override { return host_.findNext(record); }
 
   bool starved = false;
 
@@ -488,7 +484,8 @@ TEST_F(HostScanTest, ADirectoryThatCannotBeOpenedIsAnError) {
   freshRun();
   search.starved = true;
   EXPECT_EQ(runStep([&] { scanHost(drives, search, true, true); }), 2);
-  EXPECT_EQ(run.errorCode, DosError::TooManyOpenFiles);
+  EXPECT_EQ(run.errorCode.error(), DosError::TooManyOpenFiles);
+  EXPECT_EQ(run.scan.error, Status(DosError::TooManyOpenFiles, EMFILE)) << "the host's errno comes along";
   ASSERT_EQ(pc.failureReports.size(), 1u);
   EXPECT_TRUE(pc.failureReports[0].ends_with(": too many open files")) << pc.failureReports[0];
   pc.install();

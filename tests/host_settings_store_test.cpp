@@ -58,14 +58,14 @@ TEST_F(HostSettingsStoreTest, SavingMakesPrivateDirectoriesAndReplacesTheFileWho
   HostSettingsStore store(process, nullptr, home.c_str());
   const std::string path = store.userFilePath("dirka");
   EXPECT_EQ(store.readUserFile(path, 100).state, UserFileText::State::Missing);
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), Status());
   EXPECT_EQ(readFile(path), "sortKey = 2\n");
   EXPECT_EQ(modeOf(home / ".config") & 0777, 0700u);
   EXPECT_EQ(modeOf(home / ".config/dirka") & 0777, 0700u);
   EXPECT_EQ(modeOf(path), 0600u);
 
   fs::permissions(path, fs::perms(0640));
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), Status());
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0640u);  // the user's choice of mode is kept
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
@@ -83,16 +83,21 @@ TEST_F(HostSettingsStoreTest, SavingMakesPrivateDirectoriesAndReplacesTheFileWho
 TEST_F(HostSettingsStoreTest, ASaveRemovesAKilledSavesCopyAndFailsCleanlyPastTheSizeLimit) {
   HostSettingsStore store(process, nullptr, home.c_str());
   const std::string path = store.userFilePath("dirka");
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), Status());
   const fs::path stale = home / ".config/dirka/.dirka.conf.dirka-new";
   writeFile(stale, "sortK");
   fs::last_write_time(stale, fs::last_write_time(path) - std::chrono::hours(1));
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), Status());
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
 
-  const int error = underFileSizeLimit(0, [&] { return store.writeUserFile(path, "sortKey = 4\n"); });
+  Status failed;
+  const int error = underFileSizeLimit(0, [&] {
+    failed = store.writeUserFile(path, "sortKey = 4\n");
+    return failed.hostError();
+  });
   EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(failed.error(), DosError::WriteFault) << "the errno comes with a DOS error";
   EXPECT_EQ(readFile(path), "sortKey = 3\n");
   EXPECT_EQ(modeOf(path), 0600u);
   EXPECT_EQ(namesIn(home / ".config/dirka"), std::vector<std::string>{"dirka.conf"});
@@ -104,10 +109,10 @@ TEST_F(HostSettingsStoreTest, ALinkedFileIsWrittenThroughToItsTarget) {
   fs::create_directories(home / ".config/dirka");
   fs::create_directories(home / "dotfiles");
   fs::create_symlink("../../dotfiles/dirka.conf", path);  // a link to a file not yet made
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 1\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 1\n"), Status());
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(readFile(home / "dotfiles/dirka.conf"), "sortKey = 1\n");
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), Status());
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_EQ(readFile(path), "sortKey = 5\n");
 }
@@ -123,21 +128,21 @@ ino_t inodeOf(const fs::path& path) {
 TEST_F(HostSettingsStoreTest, AFileThatARenameWouldChangeIsWrittenInPlace) {
   HostSettingsStore store(process, nullptr, home.c_str());
   const std::string path = store.userFilePath("dirka");
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), Status());
   const ino_t first = inodeOf(path);
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 3\n"), Status());
   EXPECT_NE(inodeOf(path), first);
 
   fs::create_hard_link(path, home / "twin.conf");
   const ino_t linked = inodeOf(path);
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 4\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 4\n"), Status());
   EXPECT_EQ(inodeOf(path), linked);
   EXPECT_EQ(readFile(home / "twin.conf"), "sortKey = 4\n");
   fs::remove(home / "twin.conf");
 
   if (::setxattr(path.c_str(), "user.origin", "mine", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
   const ino_t marked = inodeOf(path);
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 5\n"), Status());
   EXPECT_EQ(inodeOf(path), marked);
   EXPECT_EQ(readFile(path), "sortKey = 5\n");
   char value[8] = {};
@@ -149,9 +154,9 @@ TEST_F(HostSettingsStoreTest, AFileThatARenameWouldChangeIsWrittenInPlace) {
 TEST_F(HostSettingsStoreTest, AFileTheUserMayNotWriteIsRefused) {
   HostSettingsStore store(process, nullptr, home.c_str());
   const std::string path = store.userFilePath("dirka");
-  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), 0);
+  ASSERT_EQ(store.writeUserFile(path, "sortKey = 2\n"), Status());
   fs::permissions(path, fs::perms(0444));
-  const int error = store.writeUserFile(path, "sortKey = 3\n");
+  const int error = store.writeUserFile(path, "sortKey = 3\n").hostError();
   if (::geteuid() == 0) {
     EXPECT_EQ(error, 0);
     EXPECT_EQ(modeOf(path), 0444u);
@@ -168,7 +173,7 @@ TEST_F(HostSettingsStoreTest, SomethingElseInTheFilesPlaceIsNotReadNorReplaced) 
   const UserFileText read = store.readUserFile(path, 100);
   EXPECT_EQ(read.state, UserFileText::State::NotAFile);
   EXPECT_EQ(read.why, "is a directory");
-  EXPECT_NE(store.writeUserFile(path, "sortKey = 1\n"), 0);
+  EXPECT_NE(store.writeUserFile(path, "sortKey = 1\n"), Status());
   EXPECT_TRUE(fs::is_directory(path));
   fs::remove(path);
 
@@ -177,7 +182,7 @@ TEST_F(HostSettingsStoreTest, SomethingElseInTheFilesPlaceIsNotReadNorReplaced) 
 
   // A configuration home below a FIFO cannot be made: the save fails.
   HostSettingsStore blocked(process, (home / ".config/dirka/dirka.conf/x").c_str(), home.c_str());
-  EXPECT_NE(blocked.writeUserFile(blocked.userFilePath("dirka"), "x"), 0);
+  EXPECT_NE(blocked.writeUserFile(blocked.userFilePath("dirka"), "x"), Status());
 }
 
 TEST_F(HostSettingsStoreTest, OnlyTheUsersOwnWritableProgramOutsideUsrIsRewritable) {

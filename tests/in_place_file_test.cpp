@@ -24,7 +24,7 @@ class InPlaceFileTest : public ::testing::Test {
 protected:
   int write(const std::string& bytes) {
     const UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    return fd ? writeInPlace(fd.get(), bytes, Durability::Flushed) : errno;
+    return fd ? writeInPlace(fd.get(), bytes, Durability::Flushed).number() : errno;
   }
   static ino_t inodeOf(const fs::path& path) {
     struct stat info {};

@@ -28,7 +28,7 @@ protected:
   // Opens `path` for writing, made where missing; returns the errno.
   int openForWriting(const fs::path& path, LinkRule rule = LinkRule::Protected) {
     opened = OpenedPath{};
-    return openPath(path.string(), O_WRONLY | O_CREAT, 0666, rule, opened);
+    return openPath(path.string(), O_WRONLY | O_CREAT, 0666, rule, opened).number();
   }
   // A link at `link` to `target` that belongs to nobody.
   static void nobodysLink(const fs::path& target, const fs::path& link) {

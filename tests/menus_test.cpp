@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "core/settings.h"
 #include "support/pc_fixture.h"
 
@@ -210,7 +210,7 @@ TEST_F(MenusTest, FailedWriteShowsTheErrorAndEndsWithCodeOne) {
   for (void (*menu)(dirka::Run&) : {setupMenu, alarmMenu}) {
     pc.console.clearScreen();
     pc.console.sounds.clear();
-    pc.writeBlockError = 5;
+    pc.writeBlockError = Status(DosError::AccessDenied);
     run.settings.sortKey = SortKey{99};
     EXPECT_EQ(runStep([&] { menu(run); }), 1);
     const int y = rowWith("Error writing to Executable File!");
@@ -324,8 +324,28 @@ TEST_F(MenusTest, AnAlarmMenuNobodyAnswersEndsTheRunBeforeTheListing) {
   EXPECT_EQ(pc.warnings.size(), 1u);
 }
 
+// A menu that saved nothing ends the run with code 1; one whose frame tripped the drawing guard
+// with code 3; a menu that saved returns.
+TEST_F(MenusTest, AMenuThatDidNotSaveEndsTheRunWithItsCode) {
+  struct Case {
+    MenuOutcome outcome;
+    int exitCode;
+    size_t warnings;
+  };
+  const Case cases[] = {{MenuOutcome::Saved, 0, 0},
+                        {MenuOutcome::SaveFailed, 1, 0},
+                        {MenuOutcome::InputEnded, 1, 1},
+                        {MenuOutcome::OffScreen, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exitCode);
+    pc.warnings.clear();
+    EXPECT_EQ(runStep([&] { endUnlessSaved(c.outcome, "setup"); }), c.exitCode);
+    EXPECT_EQ(pc.warnings.size(), c.warnings);
+  }
+}
+
 TEST_F(MenusTest, FailedWriteEndsTheProgramWithCodeOne) {
-  pc.writeBlockError = 5;
+  pc.writeBlockError = Status(DosError::AccessDenied);
   EXPECT_EQ(runWith({"/K"}), 1);
   EXPECT_EQ(runWith({"/X"}), 1);
   EXPECT_TRUE(pc.writtenBlocks.empty());

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/error_report.h"
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "core/truncated_arith.h"
@@ -165,9 +165,9 @@ TEST(TruncatedScaleTest, AgreesWithFortyBitArithmeticForPercentages) {
 class RunSequenceTest : public PcTest {
 protected:
   std::string currentDirectoryOf(char drive) const {
-    std::string path;
-    EXPECT_EQ(errorNumber(pc.currentDirectory(drive - 'A', path)), 0);
-    return path;
+    const Result<std::string> path = pc.currentDirectory(drive - 'A');
+    EXPECT_EQ(errorNumber(path.status()), 0);
+    return path.value();
   }
   void expectCurrent(char drive, const std::string& directory) const {
     EXPECT_EQ(pc.currentDrive(), drive - 'A');
@@ -256,7 +256,7 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
     pc.addDirectory("D:\\OLD");
     pc.setCurrent('D', "OLD");
     pc.setCurrent('C', "WORK");
-    EXPECT_EQ(runWith({c.path}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({c.path}), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(errorNumber(run.errorCode), c.error);
     EXPECT_NE(screenHistory().find("ERROR #"), std::string::npos) << screenHistory();
     expectCurrent('C', "WORK");
@@ -267,8 +267,8 @@ TEST_F(RunSequenceTest, DirectoryErrorsReachTheErrorReportAndTheDirectoriesAreRe
 TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
-  pc.nextOpenError = 5;
-  EXPECT_EQ(runWith({"}R.TXT"}), ErrorReportExitCode);
+  pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
+  EXPECT_EQ(runWith({"}R.TXT"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 5);
   EXPECT_EQ(pc.reports.count("R.TXT"), 0u);
   expectCurrent('C', "WORK");
@@ -277,8 +277,8 @@ TEST_F(RunSequenceTest, AReportThatFailedToOpenIsReportedAtTheFirstDirectoryStep
 TEST_F(RunSequenceTest, AFailedDriveSelectionReplacesThePendingReportError) {
   pc.addDirectory("C:\\WORK");
   pc.setCurrent('C', "WORK");
-  pc.nextOpenError = 5;
-  EXPECT_EQ(runWith({"}R.TXT", "Q:\\X"}), ErrorReportExitCode);
+  pc.nextOpenError = Status(DosError::AccessDenied, EACCES);
+  EXPECT_EQ(runWith({"}R.TXT", "Q:\\X"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 15);
   expectCurrent('C', "WORK");
 }
@@ -311,7 +311,7 @@ TEST_F(RunSequenceTest, SortKey0IsRefusedWithError200AfterEnteringTheDirectory) 
   pc.addDrive('D');
   pc.addDirectory("D:\\DATA");
   run.settingsBlock.sortKey = 0;
-  EXPECT_EQ(runWith({"D:\\DATA"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"D:\\DATA"}), exitCode(ExitStatus::ErrorReport));
   EXPECT_EQ(errorNumber(run.errorCode), 200);
   EXPECT_EQ(run.directories.targetDriveDirectory, "D:\\");
   expectCurrent('C', "");

@@ -189,11 +189,7 @@ TEST_F(ScanTest, DiskFigures) {
 }
 
 TEST_F(ScanTest, FailedFreeSpaceQueryGivesNoClusterSize) {
-  DiskFreeSpace failed;
-  failed.error = DosError::InvalidDrive;
-  failed.sectorsPerCluster = 8;
-  failed.bytesPerSector = 512;
-  pc.addDrive('D', failed);
+  pc.addDrive('D', Status(DosError::InvalidDrive));
   pc.setCurrent('D', "");
   pc.addFile("D:\\BIG.DAT", 5000);
   analysePath(run.path, "D:\\");
@@ -221,11 +217,11 @@ TEST_F(ScanTest, TotalsCountStoredEntriesOnly) {
 class RecordingSearch : public DirectorySearch {
 public:
   explicit RecordingSearch(DirectorySearch& inner) : inner_(inner) {}
-  int findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
+  Status findFirst(std::string_view spec, uint8_t attribute, SearchRecord& record) override {
     detailsWanted.push_back(record.detailsWanted);
     return inner_.findFirst(spec, attribute, record);
   }
-  int findNext(SearchRecord& record) override {
+  Status findNext(SearchRecord& record) override {
     detailsWanted.push_back(record.detailsWanted);
     return inner_.findNext(record);
   }

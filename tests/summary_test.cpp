@@ -108,10 +108,10 @@ protected:
   }
 
   std::string printReport(const std::string& name = "R.TXT") {
-    run.report.open(name);
+    EXPECT_EQ(run.report.open(name), Status());
     ReportOutput out(run.report);
     out.summary(figures(), summaryFactsOf(run));
-    run.report.close(false);
+    EXPECT_EQ(run.report.close(false), Status());
     return pc.reports[name];
   }
 };
@@ -365,9 +365,7 @@ TEST_F(SummaryTest, WasteFreeAndNothingFoundAlarmsSoundInTurn) {
 }
 
 TEST_F(SummaryTest, InvalidDriveShowsMinusOneAndNoFreeAlarm) {
-  DiskFreeSpace invalid;
-  invalid.error = DosError::InvalidDrive;
-  pc.addDrive('C', invalid);
+  pc.addDrive('C', Status(DosError::InvalidDrive));
   run.settings.freeThreshold = 101;
   setEntries(3, 0);
   closeListingOnRow(9);

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "core/run_end.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -16,17 +15,6 @@ class TextScreenTest : public PcTest {
 protected:
   // Every screen operation is checked against the last row of a 25-row screen.
   static constexpr int LastRow = 24;
-
-  /// Runs `draw` and returns the exit code of the run end it raised, or -1 when it returned.
-  template <typename Draw>
-  int exitCodeOf(Draw draw) {
-    try {
-      draw();
-    } catch (const RunEnded& end) {
-      return end.exitCode;
-    }
-    return -1;
-  }
 };
 
 TEST_F(TextScreenTest, DetectVideoTakesTheAdapterFromTheVideoMode) {
@@ -152,42 +140,46 @@ TEST_F(TextScreenTest, FillAcrossAndFillDown) {
   EXPECT_EQ(characterAt(2, 3), ' ');
   EXPECT_EQ(attributeAt(1, 3), 130);
 
-  fillDown(7, 10, 3, 12, 0, 186, LastRow);
+  EXPECT_EQ(fillDown(7, 10, 3, 12, 0, 186, LastRow), Guard::Passed);
   for (int y = 10; y <= 12; ++y) EXPECT_EQ(characterAt(7, y), 186) << "row " << y;
   EXPECT_EQ(characterAt(7, 9), ' ');
   EXPECT_EQ(characterAt(7, 13), ' ');
 
   pc.console.grid().clearDamage();
   fillAcross(1, 1, 0, 12, 0, 'x');
-  fillDown(1, 1, 0, 12, 0, 'x', LastRow);
+  EXPECT_EQ(fillDown(1, 1, 0, 12, 0, 'x', LastRow), Guard::Passed);
   EXPECT_EQ(row(1), std::string(80, ' '));
 }
 
-TEST_F(TextScreenTest, FillDownGuardEndsTheRunWithCode3) {
+// The guard draws nothing and says so; the run that asked ends with code 3 (see
+// MenusTest.AMenuThatDidNotSaveEndsTheRunWithItsCode).
+TEST_F(TextScreenTest, FillDownGuardStopsAColumnThatBeginsOffTheScreen) {
   struct Case {
     const char* name;
     int x;
     int y;
-    int exitCode;
+    Guard guard;
   };
   const Case cases[] = {
-      {"row 0", 5, 0, 3},
-      {"column 0", 0, 5, 3},
-      {"the last screen row", 5, 25, 3},
-      {"below the screen", 5, 26, 3},
-      {"the row above the last", 5, 24, -1},
-      {"row 1", 5, 1, -1},
+      {"row 0", 5, 0, Guard::OffScreen},
+      {"column 0", 0, 5, Guard::OffScreen},
+      {"the last screen row", 5, 25, Guard::OffScreen},
+      {"below the screen", 5, 26, Guard::OffScreen},
+      {"the row above the last", 5, 24, Guard::Passed},
+      {"row 1", 5, 1, Guard::Passed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(exitCodeOf([&] { fillDown(c.x, c.y, 1, 12, 0, '*', LastRow); }), c.exitCode);
+    EXPECT_EQ(fillDown(c.x, c.y, 1, 12, 0, '*', LastRow), c.guard);
   }
   EXPECT_EQ(characterAt(5, 24), '*');
+  EXPECT_EQ(characterAt(5, 25), ' ');
+  EXPECT_EQ(characterAt(80, 4), ' ') << "column 0 of row 5 is the end of row 4";
 }
 
 TEST_F(TextScreenTest, DrawBoxFrameCellsAndAttribute) {
   pc.console.moveCursor(3, 4);
-  drawBox(44, 15, 66, 19, 2, 8, LastRow);
+  EXPECT_EQ(drawBox(44, 15, 66, 19, 2, 8, LastRow), Guard::Passed);
   struct Cell {
     int x;
     int y;
@@ -234,13 +226,13 @@ TEST_F(TextScreenTest, DrawBoxRefusesBadRectanglesSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    drawBox(c.left, c.top, c.right, c.bottom, 2, 8, LastRow);
+    EXPECT_EQ(drawBox(c.left, c.top, c.right, c.bottom, 2, 8, LastRow), Guard::Passed);
     for (int y = 1; y <= 25; ++y) EXPECT_EQ(row(y), std::string(80, ' ')) << "row " << y;
   }
 }
 
 TEST_F(TextScreenTest, DrawBoxMayEndOnTheLastScreenRow) {
-  drawBox(1, 22, 80, 25, 2, 8, LastRow);
+  EXPECT_EQ(drawBox(1, 22, 80, 25, 2, 8, LastRow), Guard::Passed);
   EXPECT_EQ(characterAt(1, 25), 200);
   EXPECT_EQ(characterAt(80, 25), 188);
   EXPECT_EQ(characterAt(1, 24), 186);

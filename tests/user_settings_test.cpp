@@ -6,12 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/run_end.h"
 #include "app/run_sequence.h"
-#include "core/run_end.h"
 #include "core/settings.h"
 #include "core/settings_file.h"
 #include "screen/menus.h"
@@ -189,7 +190,7 @@ TEST_F(UserSettingsTest, TheAlarmMenuSavesIntoTheUserFileAndSaysWhere) {
 
 TEST_F(UserSettingsTest, AFailedSaveOfTheUserFileEndsWithTheErrorAndCodeOne) {
   pc.exeRewritable = false;
-  pc.writeUserFileError = 28;
+  pc.writeUserFileError = Status(DosError::WriteFault, ENOSPC);
   EXPECT_EQ(runStep([this] { alarmMenu(run); }), 1);
   EXPECT_GT(rowWith("Error writing to Executable File!"), 0);
   EXPECT_EQ(rowWith("Saved in"), 0);
@@ -237,7 +238,7 @@ TEST_F(UserSettingsTest, OnlyTheWholeWordPrintsTheSettings) {
     SCOPED_TRACE(word);
     freshRun();
     pc.install();
-    EXPECT_EQ(runWith({word}), UnknownOptionExitCode);
+    EXPECT_EQ(runWith({word}), exitCode(ExitStatus::UnknownOption));
     EXPECT_EQ(rowWith("# Effective settings"), 0);
   }
 }
@@ -272,7 +273,7 @@ TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
     pc.failureReports.clear();
     if (c.file != nullptr) pc.putUserFile("dirka", c.file);
     run.settingsBlock.sortKey = c.blockSortKey;
-    EXPECT_EQ(runWith({}), ErrorReportExitCode);
+    EXPECT_EQ(runWith({}), exitCode(ExitStatus::ErrorReport));
     EXPECT_EQ(pc.failureReports, std::vector<std::string>{c.line});
   }
   // The setup menu saves 0 into the user's file and the same run fails on it.
@@ -281,7 +282,7 @@ TEST_F(UserSettingsTest, AZeroSortKeyIsToldWithWhereItCameFrom) {
   pc.failureReports.clear();
   pc.putUserFile("dirka", "# mine\n");
   pc.console.pushKeys("40");
-  EXPECT_EQ(runWith({"/K"}), ErrorReportExitCode);
+  EXPECT_EQ(runWith({"/K"}), exitCode(ExitStatus::ErrorReport));
   const std::string saved = pc.userFiles[DirkaFile].text;
   const size_t at = saved.find("sortKey = 0");
   ASSERT_NE(at, std::string::npos) << saved;

@@ -1,5 +1,7 @@
 #include "platform/pc/memory_pc.h"
 
+#include <utility>
+
 #include "platform/dos_match.h"
 #include "platform/path_expansion.h"
 
@@ -41,7 +43,7 @@ DiskFreeSpace MemoryPc::defaultFigures() {
   return figures;
 }
 
-void MemoryPc::addDrive(char letter, DiskFreeSpace figures) {
+void MemoryPc::addDrive(char letter, Result<DiskFreeSpace> figures) {
   Drive& drive = drives_[letter - 'A'];
   drive.figures = figures;
   drive.directories[""];
@@ -134,35 +136,34 @@ void MemoryPc::selectDrive(int drive) {
   if (drives_.count(drive)) current_ = drive;
 }
 
-DosError MemoryPc::currentDirectory(int drive, std::string& path) const {
+Result<std::string> MemoryPc::currentDirectory(int drive) const {
   const auto found = drives_.find(drive);
-  if (found == drives_.end()) return dosError(15);
-  path = found->second.current;
-  return DosError::None;
+  if (found == drives_.end()) return Status(DosError::InvalidDrive);
+  return found->second.current;
 }
 
-DosError MemoryPc::changeDirectory(std::string_view path) {
+Status MemoryPc::changeDirectory(std::string_view path) {
   const auto failure = changeFailures_.find(std::string(path));
-  if (failure != changeFailures_.end()) return dosError(failure->second);
+  if (failure != changeFailures_.end()) return failure->second;
   const auto where = resolve(path);
-  if (!where) return dosError(15);
+  if (!where) return Status(DosError::InvalidDrive);
   Drive& drive = drives_[where->first];
-  if (!drive.directories.count(where->second)) return dosError(3);
+  if (!drive.directories.count(where->second)) return Status(DosError::PathNotFound);
   drive.current = where->second;
-  return DosError::None;
+  return Status();
 }
 
-int MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
+Status MemoryPc::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
   searchSpec_ = spec;
   searchAttribute_ = searchAttribute;
   const Drive& drive = drives_.at(current_);
   searchEntries_ = drive.directories.at(drive.current).entries;
   searchNext_ = 0;
-  const int result = findNext(record);
-  return result == 18 ? 2 : result;
+  const Status first = findNext(record);
+  return first.error() == DosError::NoMoreFiles ? Status(DosError::FileNotFound) : first;
 }
 
-int MemoryPc::findNext(SearchRecord& record) {
+Status MemoryPc::findNext(SearchRecord& record) {
   while (searchNext_ < searchEntries_.size()) {
     const MemoryEntry& entry = searchEntries_[searchNext_++];
     if (!dosNameMatches(entry.name, searchSpec_)) continue;
@@ -171,41 +172,36 @@ int MemoryPc::findNext(SearchRecord& record) {
     record.dateTime = entry.dateTime;
     record.size = entry.size;
     record.name = entry.name;
-    return 0;
+    return Status();
   }
-  return 18;
+  return Status(DosError::NoMoreFiles);
 }
 
-DiskFreeSpace MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
+Result<DiskFreeSpace> MemoryPc::diskFreeSpace() { return drives_.at(current_).figures; }
 
-DosError MemoryPc::open(std::string_view name) {
-  if (nextOpenError != 0) {
-    const int error = nextOpenError;
-    nextOpenError = 0;
-    return dosError(error);
-  }
+Status MemoryPc::open(std::string_view name) {
+  if (!nextOpenError.ok()) return std::exchange(nextOpenError, Status());
   lastReportName = name;
   reports[lastReportName].clear();
   reportClosed = false;
   reportAbandoned = false;
-  return DosError::None;
+  return Status();
 }
 
-bool MemoryPc::write(std::string_view bytes) {
-  if (failWrites) return false;
-  reports[lastReportName] += bytes;
-  return true;
+Status MemoryPc::write(std::string_view bytes) {
+  if (writeFailure.ok()) reports[lastReportName] += bytes;
+  return writeFailure;
 }
 
-bool MemoryPc::close() {
+Status MemoryPc::close() {
   reportClosed = true;
-  return !failWrites;
+  return writeFailure;
 }
 
-int MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {
-  if (writeBlockError != 0) return writeBlockError;
+Status MemoryPc::writeSettingsBlock(std::string_view, const uint8_t* block, size_t size) {
+  if (!writeBlockError.ok()) return writeBlockError;
   writtenBlocks.emplace_back(block, block + size);
-  return 0;
+  return Status();
 }
 
 std::string MemoryPc::userFilePath(std::string_view program) const {
@@ -229,11 +225,11 @@ UserFileText MemoryPc::readUserFile(const std::string& path, size_t limit) const
   return file;
 }
 
-int MemoryPc::writeUserFile(const std::string& path, std::string_view text) {
-  if (writeUserFileError != 0) return writeUserFileError;
+Status MemoryPc::writeUserFile(const std::string& path, std::string_view text) {
+  if (!writeUserFileError.ok()) return writeUserFileError;
   userFiles[path] = UserFileText{UserFileText::State::Read, std::string(text), {}};
   writtenUserFiles.push_back(path);
-  return 0;
+  return Status();
 }
 
 }  // namespace dirka

@@ -79,14 +79,15 @@ public:
   explicit MemoryPc(int rows = 25);
 
   // Drives and their contents. Paths are DOS paths such as "C:\\WORK\\SUB".
-  void addDrive(char letter, DiskFreeSpace figures = defaultFigures());
+  /// A drive with these figures, or one whose figures cannot be asked for (a failed status).
+  void addDrive(char letter, Result<DiskFreeSpace> figures = defaultFigures());
   void addDirectory(const std::string& path, uint32_t dateTime = 0, uint8_t attribute = DirectoryBit);
   void addFile(const std::string& path, int64_t size, uint32_t dateTime = 0, uint8_t attribute = ArchiveBit);
   void setCurrent(char drive, const std::string& directory);
   /// Gives the entry at this DOS path a host name of its own, such as "Long Name File.txt".
   void setHostName(const std::string& path, const std::string& hostName);
-  /// A change of directory to this path (upper case, as given to the change) fails with the error.
-  void failChangeDirectory(const std::string& path, int error) { changeFailures_[path] = error; }
+  /// A change of directory to this path (upper case, as given to the change) fails with the status.
+  void failChangeDirectory(const std::string& path, Status failure) { changeFailures_[path] = failure; }
   static DiskFreeSpace defaultFigures();
 
   /// Installs this PC as the platform.
@@ -102,24 +103,25 @@ public:
   /// The lines given to reportFailure, in order.
   std::vector<std::string> failureReports;
 
-  // Report devices: what was written to each name, and an error for the next open.
+  // Report devices: what was written to each name, a failure for the next open, and one for every
+  // write and close.
   std::map<std::string, std::string> reports;
-  int nextOpenError = 0;
-  bool failWrites = false;
+  Status nextOpenError;
+  Status writeFailure;
   std::string lastReportName;
   bool reportClosed = false;
   bool reportAbandoned = false;
 
   // Settings write-back.
   std::vector<std::vector<uint8_t>> writtenBlocks;
-  int writeBlockError = 0;
+  Status writeBlockError;
 
   // The user's settings files: what each path holds (a path missing from the map has no file),
   // whether the executable may be rewritten, and an error for the next file written.
   std::string configDirectory = "/home/user/.config/dirka";
   std::map<std::string, UserFileText> userFiles;
   bool exeRewritable = true;
-  int writeUserFileError = 0;
+  Status writeUserFileError;
   std::vector<std::string> writtenUserFiles;
   /// Puts a readable settings file of this text in the named program's place.
   void putUserFile(const std::string& program, const std::string& text);
@@ -127,20 +129,18 @@ public:
   // Drives
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
-  DosError currentDirectory(int drive, std::string& path) const override;
-  DosError changeDirectory(std::string_view path) override;
+  Result<std::string> currentDirectory(int drive) const override;
+  Status changeDirectory(std::string_view path) override;
   // DirectorySearch
-  int findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
-  int findNext(SearchRecord& record) override;
+  Status findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) override;
+  Status findNext(SearchRecord& record) override;
   // DiskSpace
-  DiskFreeSpace diskFreeSpace() override;
+  Result<DiskFreeSpace> diskFreeSpace() override;
   // ReportDevice
-  DosError open(std::string_view name) override;
-  bool write(std::string_view bytes) override;
-  bool close() override;
+  Status open(std::string_view name) override;
+  Status write(std::string_view bytes) override;
+  Status close() override;
   void abandon() override { reportAbandoned = true; }
-  std::string failure() const override { return failWrites ? "write failed" : ""; }
-  bool readerGone() const override { return false; }
   // Process
   std::vector<std::string> arguments() const override { return args; }
   std::string ownExePath() const override { return exePath; }
@@ -151,7 +151,7 @@ public:
   uint8_t rowsByte() const override { return rows; }
   uint8_t printerStatus() override { return printer; }
   // ExecutableFile
-  int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
+  Status writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
   // HostPaths: drive C: stands for the host root, so "/WORK/A.TXT" is C:\WORK\A.TXT.
   HostPathKind hostPathKind(std::string_view path) const override;
   NamedEntry entryNamed(std::string_view dosDirectory, std::string_view hostName) const override;
@@ -160,14 +160,14 @@ public:
   std::string shownPath(const std::string& path) const override;
   UserFileText readUserFile(const std::string& path, size_t limit) const override;
   bool executableRewritable() const override { return exeRewritable; }
-  int writeUserFile(const std::string& path, std::string_view text) override;
+  Status writeUserFile(const std::string& path, std::string_view text) override;
 
 private:
   struct Directory {
     std::vector<MemoryEntry> entries;
   };
   struct Drive {
-    DiskFreeSpace figures;
+    Result<DiskFreeSpace> figures = DiskFreeSpace{};
     std::string current;                           // without leading backslash
     std::map<std::string, Directory> directories;  // key: path without drive, "" for the root
   };
@@ -175,7 +175,7 @@ private:
   std::optional<std::pair<int, std::string>> resolve(std::string_view path) const;
 
   std::map<int, Drive> drives_;
-  std::map<std::string, int> changeFailures_;
+  std::map<std::string, Status> changeFailures_;
   int current_ = 2;
   std::string searchSpec_;
   uint8_t searchAttribute_ = 0;

@@ -34,10 +34,11 @@ protected:
 
   /// Writes to a report file named R.TXT and returns its bytes.
   std::string reportOf(const std::function<void(Output&)>& write) {
-    run.report.open("R.TXT");
+    EXPECT_EQ(run.report.open("R.TXT"), Status());
     ReportOutput out(run.report);
     write(out);
-    run.report.close(false);
+    // A failed write is the test's to look at.
+    (void)run.report.close(false);
     return pc.reports["R.TXT"];
   }
   std::string reportOf(Layout layout) {

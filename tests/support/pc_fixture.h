@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/run.h"
-#include "core/run_end.h"
+#include "app/run_end.h"
 #include "listing/variant.h"
 #include "platform/pc/memory_pc.h"
 
@@ -29,7 +29,7 @@ protected:
     try {
       step();
     } catch (const RunEnded& end) {
-      return end.exitCode;
+      return exitCode(end.status);
     }
     return 0;
   }

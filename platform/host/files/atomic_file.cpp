@@ -112,15 +112,18 @@ private:
   int directory_;
 };
 
-bool unnamedFilesUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+bool unnamedFilesUnsupported(HostError error) {
+  return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
 
 // Opens the new file with `mode` (less the umask): unnamed where the file system allows it, else
 // under a temporary name no other file has.
-int openNewFile(int directory, const std::string& prefix, NewFileName naming, unsigned mode, NewFile& file) {
+HostError openNewFile(int directory, const std::string& prefix, NewFileName naming, unsigned mode,
+                      NewFile& file) {
   if (naming == NewFileName::UnnamedWherePossible) {
     file.fd = ::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (file.fd >= 0) return 0;
-    if (!unnamedFilesUnsupported(errno)) return errno;
+    if (file.fd >= 0) return {};
+    if (!unnamedFilesUnsupported(HostError::last())) return HostError::last();
   }
   for (int tried = 0; tried < MostNamesTried; ++tried) {
     const std::string name = prefix + "." + randomLetters();
@@ -128,18 +131,18 @@ int openNewFile(int directory, const std::string& prefix, NewFileName naming, un
                        static_cast<mode_t>(mode));
     if (file.fd >= 0) {
       file.name = name;
-      return 0;
+      return {};
     }
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST) return HostError::last();
   }
-  return EEXIST;
+  return HostError(EEXIST);
 }
 
 // Gives an unnamed new file a temporary name, the only way to rename it over the target. The
 // descriptor itself is linked where the kernel allows it (since Linux 6.10 for the user who opened
 // it; before, only with CAP_DAC_READ_SEARCH), else its /proc name, a slower look-up.
-int nameNewFile(int directory, const std::string& prefix, NewFile& file) {
-  if (!file.name.empty()) return 0;
+HostError nameNewFile(int directory, const std::string& prefix, NewFile& file) {
+  if (!file.name.empty()) return {};
   const std::string self = "/proc/self/fd/" + std::to_string(file.fd);
   for (int tried = 0; tried < MostNamesTried; ++tried) {
     const std::string name = prefix + "." + randomLetters();
@@ -147,50 +150,50 @@ int nameNewFile(int directory, const std::string& prefix, NewFile& file) {
         (errno != EEXIST &&
          ::linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0)) {
       file.name = name;
-      return 0;
+      return {};
     }
-    if (errno != EEXIST) return errno;
+    if (errno != EEXIST) return HostError::last();
   }
-  return EEXIST;
+  return HostError(EEXIST);
 }
 
 // The old file's owner and group where this user may give them (root, or a group the user is in).
 // Then its permission bits, without the set-user and set-group bits.
-int keepOwnerAndMode(int fd, const struct stat& old, OldOwner oldOwner) {
+HostError keepOwnerAndMode(int fd, const struct stat& old, OldOwner oldOwner) {
   if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
     if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      if (oldOwner == OldOwner::MustBeKept) return EPERM;
+      if (oldOwner == OldOwner::MustBeKept) return HostError(EPERM);
       (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
   }
-  return ::fchmod(fd, old.st_mode & 0777) == 0 ? 0 : errno;
+  return ::fchmod(fd, old.st_mode & 0777) == 0 ? HostError() : HostError::last();
 }
 
-int writeReplacement(const PlacedName& place, std::string_view bytes, const ReplaceOptions& options,
-                     const DirectoryTurn& turn, const timespec& start) {
+HostError writeReplacement(const PlacedName& place, std::string_view bytes, const ReplaceOptions& options,
+                           const DirectoryTurn& turn, const timespec& start) {
   const int directory = place.directory.get();
   struct stat old {};
   const bool existed = ::fstatat(directory, place.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
   // A rename would put a file in the place of a FIFO, a device, a link or a directory there.
-  if (existed && !S_ISREG(old.st_mode)) return S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+  if (existed && !S_ISREG(old.st_mode)) return HostError(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
   const std::string prefix = copyNamePrefix(place.name);
   turn.removeStaleCopies(prefix, start);
   NewFile file(directory);
-  if (const int error = openNewFile(directory, prefix, options.naming, options.newFileMode, file); error != 0)
+  if (const HostError error = openNewFile(directory, prefix, options.naming, options.newFileMode, file))
     return error;
-  if (const int error = writeAll(file.fd, bytes); error != 0) return error;
+  if (const HostError error = writeAll(file.fd, bytes)) return error;
   if (existed) {
-    if (const int error = keepOwnerAndMode(file.fd, old, options.oldOwner); error != 0) return error;
+    if (const HostError error = keepOwnerAndMode(file.fd, old, options.oldOwner)) return error;
   }
-  if (::fsync(file.fd) != 0) return errno;
-  if (const int error = nameNewFile(directory, prefix, file); error != 0) return error;
+  if (::fsync(file.fd) != 0) return HostError::last();
+  if (const HostError error = nameNewFile(directory, prefix, file)) return error;
   const int fd = file.fd;
   file.fd = -1;
-  if (::close(fd) != 0) return errno;
-  if (::renameat(directory, file.name.c_str(), directory, place.name.c_str()) != 0) return errno;
+  if (::close(fd) != 0) return HostError::last();
+  if (::renameat(directory, file.name.c_str(), directory, place.name.c_str()) != 0) return HostError::last();
   file.name.clear();
   turn.flush();
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -200,7 +203,7 @@ std::string copyNamePrefix(const std::string& name) {
   return "." + name.substr(0, NAME_MAX - 2 - CopyMark.size() - RandomLetters) + std::string(CopyMark);
 }
 
-int replaceByRename(const PlacedName& place, std::string_view bytes, const ReplaceOptions& options) {
+HostError replaceByRename(const PlacedName& place, std::string_view bytes, const ReplaceOptions& options) {
   // The turn is awaited before interrupts are held, so that a long wait can still be interrupted;
   // a copy that a replacement killed meanwhile left is older than this one's start.
   const DirectoryTurn turn(place.directory.get());

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/files/host_error.h"
 #include "platform/host/files/link_walk.h"
 
 namespace dirka {
@@ -38,9 +39,10 @@ std::string copyNamePrefix(const std::string& name);
 /// Makes `bytes` the whole contents of the entry `place.name` of the directory `place.directory`
 /// (made when missing). The new file keeps the old one's permission bits (a write would have
 /// cleared the set-user and set-group bits, so they are not kept), owner and group. Interrupts are
-/// held back and the file size signal is ignored meanwhile. Returns 0 or the errno (EISDIR or
-/// EINVAL where a directory, link, FIFO or device is at the name); on failure the old file is as
-/// it was and no new file is left.
-int replaceByRename(const PlacedName& place, std::string_view bytes, const ReplaceOptions& options = {});
+/// held back and the file size signal is ignored meanwhile. Returns the errno of a failure (EISDIR
+/// or EINVAL where a directory, link, FIFO or device is at the name); on failure the old file is
+/// as it was and no new file is left.
+HostError replaceByRename(const PlacedName& place, std::string_view bytes,
+                          const ReplaceOptions& options = {});
 
 }  // namespace dirka

@@ -72,7 +72,7 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
   while (true) {
     const ssize_t got = ::getdents64(directory, buffer, BufferSize);
     if (got <= 0) {
-      if (got < 0) listing.error = errno;
+      if (got < 0) listing.error = HostError::last();
       return;
     }
     for (ssize_t at = 0; at < got;) {
@@ -148,12 +148,12 @@ bool belongsLater(const std::vector<Stretch>& stretches, size_t part) {
 void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, Stretch& stretch) {
   const int own = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) {
-    stretch.listing.error = errno;
+    stretch.listing.error = HostError::last();
     return;
   }
   const auto start = static_cast<off_t>(stretchStart(part, parts));
   if (::lseek(own, start, SEEK_SET) != start) {
-    stretch.listing.error = errno;
+    stretch.listing.error = HostError::last();
   } else {
     reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
     const std::unique_ptr<char[]> buffer(new char[BufferSize]);
@@ -187,7 +187,7 @@ std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts,
   runTasks(parts, threads,
            [&](size_t part) { readPart(directory, part, parts, directoryBytes, stretches[part]); });
   if (std::any_of(stretches.begin(), stretches.end(),
-                  [](const Stretch& stretch) { return stretch.listing.error != 0; })) {
+                  [](const Stretch& stretch) { return static_cast<bool>(stretch.listing.error); })) {
     return std::nullopt;
   }
   std::vector<bool> dropped(parts);
@@ -260,7 +260,7 @@ HostDirectoryListing readOpen(int directory) {
 
 HostDirectoryListing failed() {
   HostDirectoryListing listing;
-  listing.error = errno;
+  listing.error = HostError::last();
   return listing;
 }
 
@@ -286,22 +286,6 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor) {
   // Read through the caller's descriptor, which stays open for asking after the entries (those
   // calls name entries and do not depend on where reading stopped).
   return readOpen(directoryDescriptor);
-}
-
-DosError readFailureOf(int error) {
-  switch (error) {
-    case EMFILE:
-    case ENFILE:
-      return DosError::TooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-      return DosError::AccessDenied;
-    case ENOENT:
-    case ENOTDIR:
-      return DosError::PathNotFound;
-    default:
-      return DosError::DiskReadError;
-  }
 }
 
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name) {

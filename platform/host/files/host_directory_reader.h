@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos_error.h"
+#include "platform/host/files/host_error.h"
 #include "platform/host/files/short_names.h"
 
 namespace dirka {
@@ -19,7 +19,7 @@ enum class HostEntryType : uint8_t { Unknown, Directory, Regular, Link, Special 
 
 /// The names of one directory, packed, with the type of each, one column per field.
 struct HostDirectoryListing {
-  int error = 0;      // 0, or the errno of opening or reading the directory
+  HostError error;    // the errno of opening or reading the directory
   PackedNames names;  // never "." or ".."
   std::vector<HostEntryType> types;
   size_t threads = 1;  // the threads that read it; making its aliases may use as many
@@ -50,10 +50,6 @@ bool readableInParts(int directoryDescriptor);
 /// The names and types of such a directory, read in `parts` stretches by up to `threads` threads,
 /// in the order reading it whole gives; nothing when a stretch cannot be read or memory runs out.
 std::optional<HostDirectoryListing> readInParts(int directoryDescriptor, size_t parts, size_t threads);
-
-/// The DOS error for a failure (an errno) to open or read a directory or one of its entries: 4 for
-/// too many open files, 5 for a refusal, 3 for a directory that is gone, else 100 (disk read error).
-DosError readFailureOf(int error);
 
 /// The host path of a name inside a host directory ("" and "/" both stand for the root).
 std::string joinHostPath(const std::string& hostDirectory, const std::string& name);

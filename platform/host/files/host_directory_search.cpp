@@ -34,7 +34,7 @@ struct SearchState {
   HostDirectoryListing listing;
   std::unique_ptr<ShortNames> aliases;  // of listing.names, made as the entries are asked for
   size_t next = 0;
-  int failure = 0;  // the DOS error that ended the search early; every later call returns it
+  Status failure;  // what ended the search early; every later call returns it
 };
 
 uint8_t typeAttribute(HostEntryType type) {
@@ -61,19 +61,19 @@ uint8_t readdirAttribute(HostEntryType type, std::string_view hostName) {
 // none, since no alias is empty or begins with a dot; this stands for any.
 constexpr std::string_view AnyAlias = "_";
 
-// Whether a failure to read an entry's details (an errno) says that the entry is gone.
-bool vanished(int error) { return error == ENOENT || error == ESTALE; }
+// Whether a failure to read an entry's details says that the entry is gone.
+bool vanished(HostError error) { return error == ENOENT || error == ESTALE; }
 
 // The attribute, size and date-time of an entry from the file system; symbolic links are followed,
-// and a link whose target is gone is a file of size 0. Returns 0, or the errno of the failure.
-int readDetails(int directory, const char* hostName, SearchRecord& record) {
+// and a link whose target is gone is a file of size 0. Returns the errno of a failure.
+HostError readDetails(int directory, const char* hostName, SearchRecord& record) {
   struct stat info {};
   if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
     // "." and ".." stand for the listed directory; once it has been removed they are gone too.
-    if (::fstat(directory, &info) != 0) return errno;
-    if (info.st_nlink == 0) return ENOENT;
+    if (::fstat(directory, &info) != 0) return HostError::last();
+    if (info.st_nlink == 0) return HostError(ENOENT);
   } else if (::fstatat(directory, hostName, &info, 0) != 0) {
-    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return HostError::last();
     info.st_mode = S_IFREG | (info.st_mode & 0777);
     info.st_size = 0;
   }
@@ -86,12 +86,12 @@ int readDetails(int directory, const char* hostName, SearchRecord& record) {
   record.attribute = attribute;
   record.size = type == HostEntryType::Regular ? static_cast<int64_t>(info.st_size) : 0;
   record.dateTime = dosDateTimeFromUnix(static_cast<long long>(info.st_mtime));
-  return 0;
+  return {};
 }
 
 }  // namespace
 
-int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
+Status HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
   auto state = std::make_shared<SearchState>();
   state->spec = spec;
   state->specMatchesAll = dosSpecMatchesAll(spec);
@@ -100,20 +100,20 @@ int HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribut
   // A directory that cannot be opened or read to its end is an error: a part of it would be a
   // listing of fewer entries than it holds.
   state->directory = openHostPath(drives_.currentHostDirectory(), O_RDONLY | O_DIRECTORY);
-  if (state->directory < 0) return errorNumber(readFailureOf(errno));
+  if (state->directory < 0) return dosStatus(HostError::last(), HostStep::ReadDirectory);
   state->listing = readHostDirectoryAt(state->directory);
-  if (state->listing.error != 0) return errorNumber(readFailureOf(state->listing.error));
+  if (state->listing.error) return dosStatus(state->listing.error, HostStep::ReadDirectory);
   // Making the aliases waits on memory more than on the processor: past two threads it costs more
   // processor time than it saves of the wait.
   constexpr size_t AliasThreads = 2;
   state->aliases =
       std::make_unique<ShortNames>(state->listing.names, std::min(state->listing.threads, AliasThreads));
   if (!drives_.atDriveRoot()) state->dots = 2;
-  const int result = findNext(record);
-  return result == 18 ? 2 : result;
+  const Status first = findNext(record);
+  return first.error() == DosError::NoMoreFiles ? Status(DosError::FileNotFound) : first;
 }
 
-int HostDirectorySearch::findNext(SearchRecord& record) {
+Status HostDirectorySearch::findNext(SearchRecord& record) {
   std::string_view dosName;
   return nextEntry(record, true, dosName);
 }
@@ -127,7 +127,7 @@ DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, 
   auto* state = static_cast<SearchState*>(record.state.get());
   std::string_view dosName;
   while (true) {
-    if (state != nullptr && state->failure == 0 && state->specMatchesAll) {
+    if (state != nullptr && state->failure.ok() && state->specMatchesAll) {
       const HostDirectoryListing& listing = state->listing;
       for (; state->next >= state->dots && state->next < state->dots + listing.size(); ++state->next) {
         const size_t index = state->next - state->dots;
@@ -139,15 +139,15 @@ DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, 
           ++rest.count;
       }
     }
-    if ((rest.end = nextEntry(record, false, dosName)) != 0) return rest;
+    if (!(rest.end = nextEntry(record, false, dosName)).ok()) return rest;
     if (countsAsListed(record.attribute, dosName, mask)) ++rest.count;
   }
 }
 
-int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
+Status HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
   auto* state = static_cast<SearchState*>(record.state.get());
-  if (state == nullptr) return 18;
-  if (state->failure != 0) return state->failure;
+  if (state == nullptr) return Status(DosError::NoMoreFiles);
+  if (!state->failure.ok()) return state->failure;
   static constexpr const char* Dots[] = {".", ".."};
   while (state->next < state->dots + state->listing.size()) {
     const size_t position = state->next++;
@@ -169,20 +169,20 @@ int HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string
       record.size = 0;
       record.dateTime = 0;
       if (named) record.name = dosName;
-      return 0;
+      return Status();
     }
     ++detailQueries_;
-    const int error = readDetails(state->directory, hostName, record);
+    const HostError error = readDetails(state->directory, hostName, record);
     if (vanished(error)) continue;
-    if (error != 0) {
-      state->failure = errorNumber(readFailureOf(error));
+    if (error) {
+      state->failure = dosStatus(error, HostStep::ReadDirectory);
       return state->failure;
     }
     if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
     if (named) record.name = dosName;
-    return 0;
+    return Status();
   }
-  return 18;
+  return Status(DosError::NoMoreFiles);
 }
 
 }  // namespace dirka

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/host/files/host_directory_reader.h"
@@ -157,18 +156,18 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   // Each directory on the way is reached from the one above it, so that a working directory
   // nested deeper than a path the kernel takes in one call still gets its aliases.
   int parent = openHostPath(rootIfEmpty(drive.root), O_PATH | O_DIRECTORY);
-  int openError = parent < 0 ? errno : 0;
-  int failure = 0;  // the errno that left an alias on the way a guess
+  HostError openError = parent < 0 ? HostError::last() : HostError();
+  HostError failure;  // the error that left an alias on the way a guess
   for (const std::string_view component : pathComponents(below, '/')) {
     const std::string name(component);
     std::string alias;
-    if (parent < 0 && failure == 0) failure = openError;
+    if (parent < 0 && !failure) failure = openError;
     if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
       const HostDirectoryListing listing = readHostDirectory(parent, ".");
       // An unreadable parent gives no alias; the name stands alone then, as a directory of its
       // own. A directory read in part, or not at all for another reason, would give a guess.
-      if (listing.error != 0 && readFailureOf(listing.error) != DosError::AccessDenied && failure == 0)
-        failure = listing.error;
+      const DosError readError = dosErrorOf(listing.error, HostStep::ReadDirectory);
+      if (listing.error && readError != DosError::AccessDenied && !failure) failure = listing.error;
       const PackedNames& names = listing.names;
       for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) {
@@ -178,7 +177,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
       }
     }
     const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (parent >= 0 && next < 0) openError = errno;
+    if (parent >= 0 && next < 0) openError = HostError::last();
     if (parent >= 0) ::close(parent);
     parent = next;
     if (alias.empty()) alias = makeShortNames({name}).front();
@@ -190,18 +189,17 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
   drive.current = dos;
   // Guessed aliases could name another directory: a path through them fails with the failure.
   drive.guessFailure = failure;
-  if (!dos.empty() && failure == 0) drive.known[dos] = host;
+  if (!dos.empty() && !failure) drive.known[dos] = host;
 }
 
 void HostDrives::selectDrive(int drive) {
   if (drives_.count(drive)) current_ = drive;
 }
 
-DosError HostDrives::currentDirectory(int drive, std::string& path) const {
+Result<std::string> HostDrives::currentDirectory(int drive) const {
   const auto found = drives_.find(drive);
-  if (found == drives_.end()) return dosError(15);
-  path = found->second.current;
-  return DosError::None;
+  if (found == drives_.end()) return Status(DosError::InvalidDrive);
+  return found->second.current;
 }
 
 std::string HostDrives::currentHostDirectory() const {
@@ -217,20 +215,19 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
   result.drive = full[0] - 'A';
   const auto found = drives_.find(result.drive);
   if (found == drives_.end()) {
-    result.error = 15;
+    result.status = Status(DosError::InvalidDrive);
     return result;
   }
   const std::string& root = found->second.root;
   if (!isDirectory(root)) {
-    result.error = 3;
+    result.status = Status(DosError::PathNotFound);
     return result;
   }
   size_t start = 3;
   const std::string_view below = std::string_view(full).substr(3);
   const Drive& drive = found->second;
-  if (drive.guessFailure != 0 && liesIn(below, drive.current)) {
-    result.error = errorNumber(readFailureOf(drive.guessFailure));
-    result.hostError = drive.guessFailure;
+  if (drive.guessFailure && liesIn(below, drive.current)) {
+    result.status = dosStatus(drive.guessFailure, HostStep::ReadDirectory);
     return result;
   }
   // A directory this run has already been in keeps the host directory it was found as: aliases
@@ -250,14 +247,13 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
     const HostDirectoryListing listing = readHostDirectory(directory);
     // A directory read in part could give another entry's alias, or none: its failure is the
     // error, whether or not the name was among what was read.
-    if (listing.error != 0) {
-      result.error = errorNumber(readFailureOf(listing.error));
-      result.hostError = listing.error;
+    if (listing.error) {
+      result.status = dosStatus(listing.error, HostStep::ReadDirectory);
       return result;
     }
     const Component component = findComponent(listing, directory, part);
     if (!component.found || !(component.directory || isDirectory(joinHostPath(directory, component.name)))) {
-      result.error = 3;
+      result.status = Status(DosError::PathNotFound);
       return result;
     }
     result.host += "/" + component.name;
@@ -266,44 +262,24 @@ HostDrives::Resolved HostDrives::resolve(std::string_view dosPath) const {
   return result;
 }
 
-std::string HostDrives::hostPathOf(std::string_view dosPath, int& error) const {
+Result<std::string> HostDrives::hostPathOf(std::string_view dosPath) const {
   const Resolved resolved = resolve(dosPath);
-  error = resolved.error;
-  if (error != 0) return {};
+  if (!resolved.status.ok()) return resolved.status;
   return rootIfEmpty(drives_.at(resolved.drive).root + resolved.host);
 }
 
-namespace {
-
-// strerror's words as the middle of a sentence: "Permission denied" -> "permission denied".
-std::string errorWords(int error) {
-  std::string words = std::strerror(error);
-  if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z') {
-    words[0] = static_cast<char>(words[0] - 'A' + 'a');
-  }
-  return words;
-}
-
-}  // namespace
-
-DosError HostDrives::changeDirectory(std::string_view path) {
-  changeFailure_.clear();
+Status HostDrives::changeDirectory(std::string_view path) {
   const Resolved resolved = resolve(path);
-  if (resolved.error != 0) {
-    if (resolved.hostError != 0) changeFailure_ = errorWords(resolved.hostError);
-    return dosError(resolved.error);
-  }
+  if (!resolved.status.ok()) return resolved.status;
   Drive& drive = drives_.at(resolved.drive);
   // A directory that cannot be read or searched would list nothing; refuse it instead (the "/."
   // refuses anything that is no directory as well).
-  if (accessHostPath(rootIfEmpty(drive.root + resolved.host) + "/.", R_OK | X_OK) != 0) {
-    changeFailure_ = errno == ENAMETOOLONG ? "path too long" : errorWords(errno);
-    return DosError::AccessDenied;
-  }
+  if (accessHostPath(rootIfEmpty(drive.root + resolved.host) + "/.", R_OK | X_OK) != 0)
+    return dosStatus(HostError::last(), HostStep::EnterDirectory);
   drive.current = resolved.dos;
   drive.currentHost = resolved.host;
   if (!resolved.dos.empty()) drive.known[resolved.dos] = resolved.host;
-  return DosError::None;
+  return Status();
 }
 
 HostPathKind HostDrives::hostPathKind(std::string_view path) const {
@@ -316,7 +292,7 @@ NamedEntry HostDrives::entryNamed(std::string_view dosDirectory, std::string_vie
   const std::string name(hostName);
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
   const Resolved resolved = resolve(dosDirectory);
-  if (resolved.error != 0) return {};
+  if (!resolved.status.ok()) return {};
   const int directory =
       openHostPath(rootIfEmpty(drives_.at(resolved.drive).root + resolved.host), O_PATH | O_DIRECTORY);
   if (directory < 0) return {};

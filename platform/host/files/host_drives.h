@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/drives.h"
+#include "platform/host/files/host_error.h"
 #include "platform/host_paths.h"
 
 namespace dirka {
@@ -17,11 +18,11 @@ public:
 
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
-  DosError currentDirectory(int drive, std::string& path) const override;
-  /// Fails with 3 when the directory does not exist, and with the error of readFailureOf when a
-  /// directory on the way cannot be read whole (its aliases would be guesses).
-  DosError changeDirectory(std::string_view path) override;
-  std::string changeFailureText() const override { return changeFailure_; }
+  Result<std::string> currentDirectory(int drive) const override;
+  /// Fails with PathNotFound when the directory does not exist, and with the error of reading a
+  /// directory (HostStep::ReadDirectory) when one on the way cannot be read whole (its aliases
+  /// would be guesses).
+  Status changeDirectory(std::string_view path) override;
   HostPathKind hostPathKind(std::string_view path) const override;
   NamedEntry entryNamed(std::string_view dosDirectory, std::string_view hostName) const override;
 
@@ -30,8 +31,8 @@ public:
   /// Whether the current directory of the current drive is that drive's root.
   bool atDriveRoot() const;
   /// The host path of a DOS directory path (drive optional, relative to that drive's current
-  /// directory), never shortened; empty with the DOS error in `error` when it cannot be resolved.
-  std::string hostPathOf(std::string_view dosPath, int& error) const;
+  /// directory), never shortened, or the failure to resolve it.
+  Result<std::string> hostPathOf(std::string_view dosPath) const;
 
 private:
   struct Drive {
@@ -39,21 +40,19 @@ private:
     std::string current;      // DOS form without leading backslash, in aliases
     std::string currentHost;  // host path below the root, with a leading "/" ("" at the root)
     std::map<std::string, std::string> known;  // directories entered in this run: DOS form -> host
-    int guessFailure = 0;                      // the errno that left the aliases of `current` guessed, or 0
+    HostError guessFailure;                    // what left the aliases of `current` guessed, if anything
   };
   struct Resolved {
-    int error = 0;
-    int hostError = 0;  // the errno behind a failure to read a directory, when there is one
-    int drive = 0;      // the drive the path names
-    std::string host;   // below the drive root
-    std::string dos;    // the same directory in aliases
+    Status status;
+    int drive = 0;     // the drive the path names
+    std::string host;  // below the drive root
+    std::string dos;   // the same directory in aliases
   };
   Resolved resolve(std::string_view dosPath) const;
   void enterWorkingDirectory(const std::string& workingDirectory);
 
   std::map<int, Drive> drives_;
   int current_ = 2;
-  std::string changeFailure_;
 };
 
 }  // namespace dirka

@@ -8,45 +8,28 @@
 #include <string_view>
 
 #include "platform/host/files/atomic_file.h"
+#include "platform/host/files/host_error.h"
 #include "platform/host/files/link_walk.h"
 
 namespace dirka {
 
 namespace {
 
-constexpr int FileNotFound = 2;
-constexpr int AccessDenied = 5;
-constexpr int InvalidData = 13;
-constexpr int WriteFault = 29;
-
-int errorCodeOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return AccessDenied;
-    default:
-      return WriteFault;
-  }
-}
+Status writeFailure(HostError error) { return dosStatus(error, HostStep::WriteFile); }
 
 // Reads the whole program file open on `fd`.
-int readWholeFile(int fd, std::string& bytes) {
+Status readWholeFile(int fd, std::string& bytes) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return errorCodeOf(errno);
+  if (::fstat(fd, &info) != 0) return writeFailure(HostError::last());
   // A file without its owner's write bit is read-only, also for root, who could rename over it.
-  if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return AccessDenied;
+  if (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0) return Status(DosError::AccessDenied);
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) return 0;
+    if (got == 0) return Status();
     if (got < 0) {
       if (errno == EINTR) continue;
-      return errorCodeOf(errno);
+      return writeFailure(HostError::last());
     }
     bytes.append(buffer, static_cast<size_t>(got));
   }
@@ -62,25 +45,25 @@ bool findBlock(const std::string& bytes, std::string_view marker, size_t size, s
 
 // Patches the block that follows the marker in the file at `path`, as writeSettingsBlock says. The
 // path is walked link by link, and the copy is renamed over the very entry that was read.
-int patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block, size_t size) {
+Status patchSettingsBlock(const std::string& path, std::string_view marker, const uint8_t* block,
+                          size_t size) {
   OpenedPath file;
-  if (const int error = openPath(path, O_RDONLY, 0, LinkRule::OwnOrRootOnly, file); error != 0)
-    return errorCodeOf(error);
-  if (file.descriptor >= 0) return AccessDenied;
+  if (const HostError error = openPath(path, O_RDONLY, 0, LinkRule::OwnOrRootOnly, file))
+    return writeFailure(error);
+  if (file.descriptor >= 0) return Status(DosError::AccessDenied);
   std::string bytes;
-  if (const int error = readWholeFile(file.fd.get(), bytes); error != 0) return error;
+  if (const Status read = readWholeFile(file.fd.get(), bytes); !read.ok()) return read;
   size_t offset = 0;
-  if (!findBlock(bytes, marker, size, offset)) return InvalidData;
+  if (!findBlock(bytes, marker, size, offset)) return Status(DosError::InvalidData);
   bytes.replace(offset, size, reinterpret_cast<const char*>(block), size);
-  const int error = replaceByRename(file.place, bytes);
-  return error == 0 ? 0 : errorCodeOf(error);
+  return writeFailure(replaceByRename(file.place, bytes));
 }
 
 }  // namespace
 
-int HostExecutableFile::writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) {
+Status HostExecutableFile::writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) {
   const std::string path = process_.ownExePath();
-  if (path.empty()) return FileNotFound;
+  if (path.empty()) return Status(DosError::FileNotFound);
   return patchSettingsBlock(path, marker, block, size);
 }
 

@@ -16,10 +16,8 @@ namespace dirka {
 class HostExecutableFile : public ExecutableFile {
 public:
   explicit HostExecutableFile(const Process& process) : process_(process) {}
-  /// 0 on success. Otherwise a DOS-style error code (2 no file, 5 access denied, 13 the block
-  /// cannot be found exactly once, 29 a write or flush failed) and the file and its directory are
-  /// as they were.
-  int writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
+  /// On failure the file and its directory are as they were.
+  Status writeSettingsBlock(std::string_view marker, const uint8_t* block, size_t size) override;
 
 private:
   const Process& process_;

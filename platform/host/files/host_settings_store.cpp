@@ -79,11 +79,11 @@ UserFileText HostSettingsStore::readUserFile(const std::string& path, size_t lim
   if (path.empty()) return result;
   OpenedPath file;
   // Non-blocking, so that a FIFO put in the file's place cannot hang the start of every run.
-  const int error = openPath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, SettingsLinks, file);
+  const HostError error = openPath(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0, SettingsLinks, file);
   if (error == ENOENT || error == ENOTDIR) return result;
-  if (error != 0) {
+  if (error) {
     result.state = UserFileText::State::Unreadable;
-    result.why = std::string("cannot be read: ") + std::strerror(error);
+    result.why = std::string("cannot be read: ") + std::strerror(error.number());
     return result;
   }
   struct stat info {};
@@ -124,30 +124,39 @@ bool HostSettingsStore::executableRewritable() const {
   return ::faccessat(AT_FDCWD, directoryOf(path).c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-int HostSettingsStore::writeUserFile(const std::string& path, std::string_view text) {
-  if (path.empty()) return ENOENT;
+namespace {
+
+// Writes the settings file at `path` as writeUserFile says.
+HostError writeSettingsFile(const std::string& path, std::string_view text) {
+  if (path.empty()) return HostError(ENOENT);
   OpenedPath file;
   // Opened for writing as ">" would open it, so that a file this user may not write is refused. A
   // dotfiles manager's link is saved through to the file it names, made where it is missing.
-  const int error = openPath(path, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0, SettingsLinks, file,
-                             {.make = true, .mode = PrivateDirectoryMode});
+  const HostError error = openPath(path, O_WRONLY | O_NONBLOCK | O_NOCTTY, 0, SettingsLinks, file,
+                                   {.make = true, .mode = PrivateDirectoryMode});
   if (error == ENOENT && file.place.directory)
     return replaceByRename(file.place, text, {.newFileMode = NewFileMode});
-  if (error != 0) return error;
+  if (error) return error;
   struct stat info {};
-  if (file.descriptor >= 0) return EINVAL;
-  if (::fstat(file.fd.get(), &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return EINVAL;
-  if (otherUsersSecondName(file.place.directory.get(), info)) return EACCES;
+  if (file.descriptor >= 0) return HostError(EINVAL);
+  if (::fstat(file.fd.get(), &info) != 0) return HostError::last();
+  if (!S_ISREG(info.st_mode)) return HostError(EINVAL);
+  if (otherUsersSecondName(file.place.directory.get(), info)) return HostError(EACCES);
   // A new file renamed over the old one loses nothing of a file with one name, no extended
   // attributes (access control lists are some) and an owner this user may give it; any other file
   // is written where it is.
   if (info.st_nlink == 1 && !hasExtendedAttributes(file.fd.get())) {
-    const int renamed =
+    const HostError renamed =
         replaceByRename(file.place, text, {.newFileMode = NewFileMode, .oldOwner = OldOwner::MustBeKept});
     if (renamed != EPERM) return renamed;
   }
   return writeInPlace(file.fd.get(), text, Durability::Flushed);
+}
+
+}  // namespace
+
+Status HostSettingsStore::writeUserFile(const std::string& path, std::string_view text) {
+  return dosStatus(writeSettingsFile(path, text), HostStep::WriteFile);
 }
 
 }  // namespace dirka

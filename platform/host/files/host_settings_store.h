@@ -18,7 +18,7 @@ public:
   std::string shownPath(const std::string& path) const override;
   UserFileText readUserFile(const std::string& path, size_t limit) const override;
   bool executableRewritable() const override;
-  int writeUserFile(const std::string& path, std::string_view text) override;
+  Status writeUserFile(const std::string& path, std::string_view text) override;
 
 private:
   const Process& process_;

@@ -14,16 +14,16 @@ namespace dirka {
 
 namespace {
 
-int writeAllAt(int fd, std::string_view bytes, off_t offset) {
+HostError writeAllAt(int fd, std::string_view bytes, off_t offset) {
   while (!bytes.empty()) {
     const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
     if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return ENOSPC;
+    if (written < 0) return HostError::last();
+    if (written == 0) return HostError(ENOSPC);
     bytes.remove_prefix(static_cast<size_t>(written));
     offset += written;
   }
-  return 0;
+  return {};
 }
 
 bool pastSizeLimit(size_t size) {
@@ -31,43 +31,45 @@ bool pastSizeLimit(size_t size) {
   return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
 }
 
-bool outOfRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+bool outOfRoom(HostError error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 // Takes the room for `size` bytes: where the file system can reserve it, at once; then the bytes
 // past the old end, written before any old byte is touched. On failure the file is cut back to
 // `oldSize`, which is all it held.
-int takeRoom(int fd, std::string_view bytes, off_t oldSize) {
+HostError takeRoom(int fd, std::string_view bytes, off_t oldSize) {
   const auto size = static_cast<off_t>(bytes.size());
-  if (size > 0 && ::fallocate(fd, 0, 0, size) != 0 && outOfRoom(errno)) {
-    const int error = errno;
+  if (size > 0 && ::fallocate(fd, 0, 0, size) != 0) {
+    // A file system that cannot reserve room gets it taken by the writes below.
+    if (const HostError error = HostError::last(); outOfRoom(error)) {
+      (void)!::ftruncate(fd, oldSize);
+      return error;
+    }
+  }
+  if (size <= oldSize) return {};
+  if (const HostError error = writeAllAt(fd, bytes.substr(static_cast<size_t>(oldSize)), oldSize)) {
     (void)!::ftruncate(fd, oldSize);
     return error;
   }
-  if (size <= oldSize) return 0;
-  if (const int error = writeAllAt(fd, bytes.substr(static_cast<size_t>(oldSize)), oldSize); error != 0) {
-    (void)!::ftruncate(fd, oldSize);
-    return error;
-  }
-  return 0;
+  return {};
 }
 
 }  // namespace
 
-int writeInPlace(int fd, std::string_view bytes, Durability durability) {
+HostError writeInPlace(int fd, std::string_view bytes, Durability durability) {
   const HeldInterrupts held;
   const IgnoredFileSizeSignal sizeLimitFails;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return errno;
-  if (!S_ISREG(info.st_mode)) return EINVAL;
-  if (pastSizeLimit(bytes.size())) return EFBIG;
+  if (::fstat(fd, &info) != 0) return HostError::last();
+  if (!S_ISREG(info.st_mode)) return HostError(EINVAL);
+  if (pastSizeLimit(bytes.size())) return HostError(EFBIG);
   const off_t oldSize = info.st_size;
-  if (const int error = takeRoom(fd, bytes, oldSize); error != 0) return error;
+  if (const HostError error = takeRoom(fd, bytes, oldSize)) return error;
   const size_t kept = std::min(bytes.size(), static_cast<size_t>(oldSize));
-  if (const int error = writeAllAt(fd, bytes.substr(0, kept), 0); error != 0) return error;
+  if (const HostError error = writeAllAt(fd, bytes.substr(0, kept), 0)) return error;
   if (static_cast<off_t>(bytes.size()) < oldSize && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0)
-    return errno;
-  if (durability == Durability::Flushed && ::fsync(fd) != 0) return errno;
-  return 0;
+    return HostError::last();
+  if (durability == Durability::Flushed && ::fsync(fd) != 0) return HostError::last();
+  return {};
 }
 
 }  // namespace dirka

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/host/files/host_error.h"
+
 namespace dirka {
 
 /// Whether the new contents are flushed to disk before writeInPlace returns. Settings are; a
@@ -13,10 +15,10 @@ namespace dirka {
 enum class Durability { Flushed, Unflushed };
 
 /// Makes `bytes` the whole contents of the regular file open for writing on `fd`. Interrupts are
-/// held back and the file size signal is ignored meanwhile. Returns 0 or the errno; on EFBIG,
-/// ENOSPC and EDQUOT the file is as it was. (A file whose old blocks cannot be overwritten without
+/// held back and the file size signal is ignored meanwhile. Returns the errno of a failure; on
+/// EFBIG, ENOSPC and EDQUOT the file is as it was. (A file whose old blocks cannot be overwritten without
 /// new room, such as a sparse file or one on a copy-on-write file system, can still be left with a
 /// mix when the disk fills.)
-int writeInPlace(int fd, std::string_view bytes, Durability durability);
+HostError writeInPlace(int fd, std::string_view bytes, Durability durability);
 
 }  // namespace dirka

@@ -38,11 +38,11 @@ class Walk {
 public:
   Walk(std::string path, LinkRule rule) : rule_(rule), rest_(std::move(path)) {}
 
-  int start() {
+  HostError start() {
     const bool absolute = rest_[0] == '/';
     walked_ = absolute ? "" : ".";
     directory_.reset(::open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return directory_ ? 0 : errno;
+    return directory_ ? HostError() : HostError::last();
   }
 
   // Takes the next component off the text still to walk; `last` when nothing follows it. A path
@@ -72,24 +72,25 @@ public:
   // Follows the link open on `link` (O_PATH) in the directory reached, when the rule allows it:
   // its text is walked next, from the root when it is absolute. `descriptor` is set when the
   // text leads to a descriptor of this process.
-  int follow(int link, int& descriptor) {
-    if (++links_ > MostLinksFollowed) return ELOOP;
+  HostError follow(int link, int& descriptor) {
+    if (++links_ > MostLinksFollowed) return HostError(ELOOP);
     struct stat directoryInfo {};
     struct stat linkInfo {};
-    if (::fstat(directory_.get(), &directoryInfo) != 0 || ::fstat(link, &linkInfo) != 0) return errno;
-    if (!mayFollow(directoryInfo, linkInfo, rule_)) return EACCES;
+    if (::fstat(directory_.get(), &directoryInfo) != 0 || ::fstat(link, &linkInfo) != 0)
+      return HostError::last();
+    if (!mayFollow(directoryInfo, linkInfo, rule_)) return HostError(EACCES);
     char buffer[PATH_MAX];
     const ssize_t length = ::readlinkat(link, "", buffer, sizeof buffer);
-    if (length < 0) return errno;
-    if (length == 0) return ENOENT;
-    if (static_cast<size_t>(length) == sizeof buffer) return ENAMETOOLONG;
+    if (length < 0) return HostError::last();
+    if (length == 0) return HostError(ENOENT);
+    if (static_cast<size_t>(length) == sizeof buffer) return HostError(ENAMETOOLONG);
     const std::string text(buffer, static_cast<size_t>(length));
     const bool absolute = text[0] == '/';
     descriptor = descriptorNamed((absolute ? text : walked_ + "/" + text) + rest_);
-    if (descriptor >= 0) return 0;
+    if (descriptor >= 0) return {};
     rest_ = text + rest_;
     if (absolute) return start();
-    return 0;
+    return {};
   }
 
   int directory() const { return directory_.get(); }
@@ -115,13 +116,13 @@ bool isLink(int fd) {
 
 }  // namespace
 
-int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, OpenedPath& opened,
-             MissingDirectories missing) {
-  if (path.empty()) return ENOENT;
+HostError openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, OpenedPath& opened,
+                   MissingDirectories missing) {
+  if (path.empty()) return HostError(ENOENT);
   opened.descriptor = descriptorNamed(path);
-  if (opened.descriptor >= 0) return 0;
+  if (opened.descriptor >= 0) return {};
   Walk walk(path, rule);
-  if (const int error = walk.start(); error != 0) return error;
+  if (const HostError error = walk.start()) return error;
   int retries = 0;
   for (;;) {
     bool last = false;
@@ -133,20 +134,20 @@ int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, O
         // Another run may make it meanwhile.
         if (::mkdirat(walk.directory(), name.c_str(), static_cast<mode_t>(missing.mode)) != 0 &&
             errno != EEXIST)
-          return errno;
+          return HostError::last();
         entry = openEntry(walk.directory(), name);
       }
-      if (!entry) return errno;
+      if (!entry) return HostError::last();
       struct stat info {};
-      if (::fstat(entry.get(), &info) != 0) return errno;
+      if (::fstat(entry.get(), &info) != 0) return HostError::last();
       if (S_ISDIR(info.st_mode)) {
         walk.enter(std::move(entry), name);
       } else if (!S_ISLNK(info.st_mode)) {
-        return ENOTDIR;
-      } else if (const int error = walk.follow(entry.get(), opened.descriptor); error != 0) {
+        return HostError(ENOTDIR);
+      } else if (const HostError error = walk.follow(entry.get(), opened.descriptor)) {
         return error;
       } else if (opened.descriptor >= 0) {
-        return 0;
+        return {};
       }
       continue;
     }
@@ -154,25 +155,25 @@ int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, O
     if (fd >= 0) {
       opened.fd.reset(fd);
       opened.place = walk.place(name);
-      return 0;
+      return {};
     }
     if (errno == ELOOP) {
       const UniqueFd link = openEntry(walk.directory(), name);
-      if (!link) return errno;
+      if (!link) return HostError::last();
       if (!isLink(link.get())) {
         // Replaced meanwhile by something else: looked at again.
-        if (++retries > MostRetries) return ELOOP;
+        if (++retries > MostRetries) return HostError(ELOOP);
         walk.again(name);
         continue;
       }
-      if (const int error = walk.follow(link.get(), opened.descriptor); error != 0) return error;
-      if (opened.descriptor >= 0) return 0;
+      if (const HostError error = walk.follow(link.get(), opened.descriptor)) return error;
+      if (opened.descriptor >= 0) return {};
       continue;
     }
-    if (errno != ENOENT) return errno;
+    if (errno != ENOENT) return HostError::last();
     if ((flags & O_CREAT) == 0) {
       opened.place = walk.place(name);
-      return ENOENT;
+      return HostError(ENOENT);
     }
     const int made = ::openat(walk.directory(), name.c_str(), flags | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               static_cast<mode_t>(mode));
@@ -180,10 +181,10 @@ int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, O
       opened.fd.reset(made);
       opened.place = walk.place(name);
       opened.created = true;
-      return 0;
+      return {};
     }
     // Made by another process meanwhile (a file or a link): looked at again.
-    if (errno != EEXIST || ++retries > MostRetries) return errno;
+    if (errno != EEXIST || ++retries > MostRetries) return HostError::last();
     walk.again(name);
   }
 }
@@ -200,13 +201,13 @@ int descriptorNamed(const std::string& path) {
   return -1;
 }
 
-int removeIfSameFile(int directory, const std::string& name, int fd) {
+HostError removeIfSameFile(int directory, const std::string& name, int fd) {
   struct stat file {};
   struct stat there {};
-  if (::fstat(fd, &file) != 0) return errno;
-  if (::fstatat(directory, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return errno;
-  if (there.st_dev != file.st_dev || there.st_ino != file.st_ino) return 0;
-  return ::unlinkat(directory, name.c_str(), 0) == 0 ? 0 : errno;
+  if (::fstat(fd, &file) != 0) return HostError::last();
+  if (::fstatat(directory, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) return HostError::last();
+  if (there.st_dev != file.st_dev || there.st_ino != file.st_ino) return {};
+  return ::unlinkat(directory, name.c_str(), 0) == 0 ? HostError() : HostError::last();
 }
 
 }  // namespace dirka

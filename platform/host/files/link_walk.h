@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "platform/host/files/host_error.h"
 #include "platform/host/files/unique_fd.h"
 
 namespace dirka {
@@ -45,10 +46,10 @@ struct MissingDirectories {
 };
 
 /// Opens `path` with `flags`; with O_CREAT a missing file is made with `mode` (less the umask) and
-/// `created` says so. Returns 0 or the errno: EACCES for a link the rule refuses, ELOOP past 40
-/// links, ENOENT for a missing file without O_CREAT (with `place` set where its directory exists).
-int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, OpenedPath& opened,
-             MissingDirectories missing = {});
+/// `created` says so. Returns the errno of a failure: EACCES for a link the rule refuses, ELOOP past
+/// 40 links, ENOENT for a missing file without O_CREAT (with `place` set where its directory exists).
+HostError openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, OpenedPath& opened,
+                   MissingDirectories missing = {});
 
 /// The descriptor of this process that `path` stands for, as the shell's redirections take these
 /// names: /dev/stdin, /dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N, /proc/thread-self/fd/N
@@ -56,7 +57,7 @@ int openPath(const std::string& path, int flags, unsigned mode, LinkRule rule, O
 int descriptorNamed(const std::string& path);
 
 /// Removes `name` from the directory open on `directory` when it is still the file open on `fd`
-/// (a file put there meanwhile is left alone). Returns 0 or the errno.
-int removeIfSameFile(int directory, const std::string& name, int fd);
+/// (a file put there meanwhile is left alone). Returns the errno of a failure.
+HostError removeIfSameFile(int directory, const std::string& name, int fd);
 
 }  // namespace dirka

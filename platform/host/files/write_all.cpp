@@ -6,14 +6,14 @@
 
 namespace dirka {
 
-int writeAll(int fd, std::string_view bytes) {
+HostError writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return put == 0 ? ENOSPC : errno;
+    if (put <= 0) return put == 0 ? HostError(ENOSPC) : HostError::last();
     bytes.remove_prefix(static_cast<size_t>(put));
   }
-  return 0;
+  return {};
 }
 
 }  // namespace dirka

@@ -3,10 +3,12 @@
 
 #include <string_view>
 
+#include "platform/host/files/host_error.h"
+
 namespace dirka {
 
-/// Writes every byte; returns 0, or the errno of the failure (ENOSPC when nothing could be written).
+/// Writes every byte; returns the errno of a failure (ENOSPC when nothing could be written).
 /// Async-signal-safe, so the terminal restore can use it from a signal handler.
-int writeAll(int fd, std::string_view bytes);
+HostError writeAll(int fd, std::string_view bytes);
 
 }  // namespace dirka

@@ -71,7 +71,7 @@ Exchange exchange(Pipe& in, Pipe& out, Pipe& err, std::string_view input, Comman
     pollfd fds[3] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}, {in.write, POLLOUT, 0}};
     if (::poll(fds, 3, static_cast<int>(left.count())) < 0) {
       if (errno == EINTR) continue;
-      result.error = errno;
+      result.error = HostError::last();
       return Exchange::Failed;
     }
     for (int i = 0; i < 2; ++i) {
@@ -141,7 +141,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::string_view 
     if (std::chrono::steady_clock::now() >= deadline) break;
     ::usleep(5000);
   }
-  result.timedOut = result.started && result.error == 0;
+  result.timedOut = result.started && !result.error;
   ::kill(pid, SIGKILL);
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }

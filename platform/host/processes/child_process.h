@@ -6,13 +6,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/files/host_error.h"
+
 namespace dirka {
 
 struct CommandResult {
   bool started = false;   // the program was found and began to run
   bool timedOut = false;  // it was killed because it did not end in time
   int exitCode = -1;      // its exit code when it ended by itself, else -1
-  int error = 0;          // errno when talking to it failed (it was killed then), else 0
+  HostError error;        // the failure of talking to it (it was killed then), if any
   std::string output;     // what it wrote on standard output
   std::string errors;     // what it wrote on standard error
   bool succeeded() const { return started && !timedOut && exitCode == 0; }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/exit_status.h"
 #include "platform/host/files/host_directory_search.h"
 #include "platform/host/files/host_drives.h"
 #include "platform/host/files/host_executable_file.h"
@@ -24,8 +25,7 @@ namespace dirka {
 
 namespace {
 
-constexpr int OutputFailedExitCode = CannotStartExitCode;  // one status for every failure of the host
-constexpr int ClosedPipeExitCode = 128 + SIGPIPE;
+static_assert(exitCode(ExitStatus::ClosedPipe) == SignalStatusBase + SIGPIPE);
 
 struct HostPlatform {
   std::unique_ptr<HostDrives> drives;
@@ -87,14 +87,14 @@ bool installHostPlatform(int argc, char** argv) {
 
 int writeStandardOutputLine(std::string_view line) {
   ::signal(SIGPIPE, SIG_IGN);
-  const int error = writeAll(STDOUT_FILENO, std::string(line) + "\n");
-  if (error == 0) return 0;
-  if (error == EPIPE) return ClosedPipeExitCode;
-  std::fprintf(stderr, "dirka: cannot write to standard output: %s\n", std::strerror(error));
-  return OutputFailedExitCode;
+  const HostError error = writeAll(STDOUT_FILENO, std::string(line) + "\n");
+  if (!error) return exitCode(ExitStatus::Answered);
+  if (error == EPIPE) return exitCode(ExitStatus::ClosedPipe);
+  std::fprintf(stderr, "dirka: cannot write to standard output: %s\n", std::strerror(error.number()));
+  return exitCode(ExitStatus::OutputFailed);
 }
 
-int finishHostPlatform(int exitCode) {
+int finishHostPlatform(int runStatus) {
   HostPlatform& h = host();
   h.console->finish();
   for (const std::string& warning : h.process->warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
@@ -103,16 +103,18 @@ int finishHostPlatform(int exitCode) {
   h.report->abandon();
   // A reader that went away (dirka | head) ends the run quietly, with the status of a program
   // that SIGPIPE ended, as other tools give.
-  if (h.report->readerGone() || h.console->readerGone()) return ClosedPipeExitCode;
-  std::string failure = h.report->failure();
+  if (h.report->failure().hostError() == EPIPE || h.console->readerGone())
+    return exitCode(ExitStatus::ClosedPipe);
+  std::string failure = h.report->failureLine();
   if (failure.empty() && h.console->outputFailed()) {
-    failure = std::string("cannot write to standard output: ") + std::strerror(h.console->outputError());
+    failure =
+        std::string("cannot write to standard output: ") + std::strerror(h.console->outputError().number());
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "dirka: %s\n", failure.c_str());
-    return exitCode == 0 ? OutputFailedExitCode : exitCode;
+    return runStatus == exitCode(ExitStatus::Listing) ? exitCode(ExitStatus::OutputFailed) : runStatus;
   }
-  return exitCode;
+  return runStatus;
 }
 
 }  // namespace dirka

@@ -51,8 +51,9 @@ bool HostPrinterJob::submit(std::string& why) {
     why = "the print command lp could not be run (is the CUPS client installed?)";
   } else if (lp.timedOut) {
     why = "the print command lp did not finish in time";
-  } else if (lp.error != 0) {
-    why = std::string("the print command lp could not be fed the report: ") + std::strerror(lp.error);
+  } else if (lp.error) {
+    why =
+        std::string("the print command lp could not be fed the report: ") + std::strerror(lp.error.number());
   } else {
     const std::string message = firstLine(lp.errors);
     why = message.empty() ? "lp refused the job (exit code " + std::to_string(lp.exitCode) + ")" : message;

@@ -25,19 +25,17 @@
 
 namespace dirka {
 
-DiskFreeSpace HostDiskSpace::diskFreeSpace() {
-  DiskFreeSpace figures;
+Result<DiskFreeSpace> HostDiskSpace::diskFreeSpace() {
   struct statvfs info {};
-  if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0) {
-    figures.error = DosError::InvalidDrive;
-    return figures;
-  }
+  if (statvfsHostPath(drives_.currentHostDirectory(), info) != 0)
+    return dosStatus(HostError::last(), HostStep::AskDrive);
   // Some file systems (network and FUSE ones) report block counts whose byte figures pass 64 bits;
   // each count is held where its figure still fits.
   const uint64_t fragment = std::max<uint64_t>(info.f_frsize, 1);
   const auto clusters = [fragment](uint64_t count) {
     return static_cast<int64_t>(std::min<uint64_t>(count, INT64_MAX / fragment));
   };
+  DiskFreeSpace figures;
   figures.sectorsPerCluster = 1;
   figures.bytesPerSector = static_cast<int64_t>(std::min<uint64_t>(fragment, INT64_MAX));
   figures.availableClusters = clusters(info.f_bavail);
@@ -46,33 +44,24 @@ DiskFreeSpace HostDiskSpace::diskFreeSpace() {
   return figures;
 }
 
-namespace {
-
-int dosErrorOf(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    default:
-      return 5;
-  }
-}
-
-}  // namespace
-
 HostReportDevice::~HostReportDevice() {
   removeMadeFile();
   closeFile();
 }
 
-void HostReportDevice::fail(const std::string& why, int error) {
-  if (!failure_.empty()) return;
-  if (error == EPIPE) readerGone_ = true;
-  failure_ = printableHostText("cannot write the report to " +
-                               (name_.empty() ? std::string("standard output") : name_) + ": " + why);
+void HostReportDevice::fail(const Status& failure, const std::string& line) {
+  if (!failure_.ok()) return;
+  failure_ = failure;
+  failureLine_ = printableHostText(line);
+}
+
+void HostReportDevice::failToWrite(const Status& failure, const std::string& why) {
+  fail(failure,
+       "cannot write the report to " + (name_.empty() ? std::string("standard output") : name_) + ": " + why);
+}
+
+void HostReportDevice::failWith(HostError error) {
+  failToWrite(Status(DosError::WriteFault, error.number()), std::strerror(error.number()));
 }
 
 void HostReportDevice::removeMadeFile() {
@@ -83,7 +72,7 @@ void HostReportDevice::removeMadeFile() {
 }
 
 void HostReportDevice::closeFile() {
-  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0 && failure_.empty()) fail(std::strerror(errno), errno);
+  if (ownsFd_ && fd_ >= 0 && ::close(fd_) != 0) failWith(HostError::last());
   fd_ = -1;
   ownsFd_ = false;
   holdsWhole_ = false;
@@ -91,7 +80,8 @@ void HostReportDevice::closeFile() {
 
 void HostReportDevice::abandon() {
   if (!holdsWhole_) {
-    close();
+    // What failed is kept for the end of the run, which tells it.
+    (void)close();
     return;
   }
   buffer_.clear();
@@ -99,10 +89,10 @@ void HostReportDevice::abandon() {
   closeFile();
 }
 
-DosError HostReportDevice::open(std::string_view name) {
+Status HostReportDevice::open(std::string_view name) {
   name_ = name;
-  failure_.clear();
-  readerGone_ = false;
+  failure_ = Status();
+  failureLine_.clear();
   buffer_.clear();
   holdsWhole_ = false;
   toTerminal_ = false;
@@ -111,13 +101,13 @@ DosError HostReportDevice::open(std::string_view name) {
   if (kind == DeviceKind::Printer) {
     printing_ = true;
     printerJob_.start();
-    return DosError::None;
+    return Status();
   }
   if (name.empty()) {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     toTerminal_ = ::isatty(fd_) == 1;
-    return DosError::None;
+    return Status();
   }
   std::string path(name);
   if (kind == DeviceKind::Null) {
@@ -127,37 +117,40 @@ DosError HostReportDevice::open(std::string_view name) {
     ownsFd_ = fd_ >= 0;
     if (fd_ < 0) fd_ = STDOUT_FILENO;
     toTerminal_ = ::isatty(fd_) == 1;
-    return DosError::None;
+    return Status();
   } else if (path.size() >= 2 && path[1] == ':') {
     // A DOS path: its directory is resolved through the drive map.
     const size_t cut = path.find_last_of("\\/");
     const std::string directory = cut == std::string::npos ? path.substr(0, 2) : path.substr(0, cut + 1);
     const std::string file = cut == std::string::npos ? path.substr(2) : path.substr(cut + 1);
-    int error = 0;
-    const std::string host = drives_.hostPathOf(directory, error);
-    if (error != 0) {
-      fail(error == 15 ? "no such drive" : error == 5 ? std::strerror(EACCES) : "no such directory", 0);
-      return dosError(error);
+    const Result<std::string> host = drives_.hostPathOf(directory);
+    if (!host.ok()) {
+      const DosError error = host.status().error();
+      failToWrite(host.status(), error == DosError::InvalidDrive   ? "no such drive"
+                                 : error == DosError::AccessDenied ? std::strerror(EACCES)
+                                                                   : "no such directory");
+      return host.status();
     }
-    path = joinHostPath(host, file);
+    path = joinHostPath(host.value(), file);
   }
-  return dosError(openFile(path));
+  return openFile(path);
 }
 
 // A regular file is written only when the report is complete, in place as a shell's ">" writes it,
 // so a failed run leaves it as it was; a file that this open made is removed again then. Devices,
 // FIFOs and descriptors of the process (/dev/stdout) get the report as it is written.
-int HostReportDevice::openFile(const std::string& path) {
+Status HostReportDevice::openFile(const std::string& path) {
   OpenedPath opened;
-  int error = openPath(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666, LinkRule::Protected, opened);
-  if (error == 0 && opened.descriptor >= 0) {
+  HostError error = openPath(path, O_WRONLY | O_CREAT | O_NOCTTY, 0666, LinkRule::Protected, opened);
+  if (!error && opened.descriptor >= 0) {
     opened.fd.reset(::fcntl(opened.descriptor, F_DUPFD_CLOEXEC, 0));
-    if (!opened.fd) error = errno;
+    if (!opened.fd) error = HostError::last();
   }
-  if (error != 0) {
+  if (error) {
     // The run still ends through the error report; the message makes the exit code non-zero.
-    fail(std::strerror(error), error);
-    return dosErrorOf(error);
+    const Status failure = dosStatus(error, HostStep::OpenFile);
+    failToWrite(failure, std::strerror(error.number()));
+    return failure;
   }
   fd_ = opened.fd.release();
   ownsFd_ = true;
@@ -168,59 +161,59 @@ int HostReportDevice::openFile(const std::string& path) {
     made_ = std::move(opened.place);
     armRemovalOnSignal(made_.directory.get(), made_.name, fd_);
   }
-  return 0;
+  return Status();
 }
 
-bool HostReportDevice::flushBuffer() {
-  if (failure_.empty()) {
+void HostReportDevice::flushBuffer() {
+  if (failure_.ok()) {
     const IgnoredFileSizeSignal sizeLimitFails;
-    const int error = writeAll(fd_, buffer_);
-    if (error != 0) fail(std::strerror(error), error);
+    if (const HostError error = writeAll(fd_, buffer_)) failWith(error);
   }
   buffer_.clear();
-  return failure_.empty();
 }
 
-bool HostReportDevice::write(std::string_view bytes) {
+Status HostReportDevice::write(std::string_view bytes) {
   if (printing_) {
     printerJob_.add(bytes);
-    return true;
+    return Status();
   }
-  if (!failure_.empty() || fd_ < 0) return false;
+  if (!failure_.ok()) return failure_;
+  // Nothing is open to write to.
+  if (fd_ < 0) return Status(DosError::WriteFault);
   if (toTerminal_) {
     buffer_ += cp437TextAsUtf8(bytes);
   } else {
     buffer_ += bytes;
   }
-  return holdsWhole_ || buffer_.size() < (1 << 16) || flushBuffer();
+  if (!holdsWhole_ && buffer_.size() >= (1 << 16)) flushBuffer();
+  return failure_;
 }
 
-bool HostReportDevice::close() {
+Status HostReportDevice::close() {
   if (printing_) {
     printing_ = false;
     std::string why;
     if (!printerJob_.submit(why))
-      failure_ = printableHostText("cannot print the report on " + name_ + ": " + why);
-    return failure_.empty();
+      fail(Status(DosError::PrinterFault), "cannot print the report on " + name_ + ": " + why);
+    return failure_;
   }
-  if (fd_ < 0) return failure_.empty();
+  if (fd_ < 0) return failure_;
   if (!holdsWhole_) {
     flushBuffer();
     closeFile();
-    return failure_.empty();
+    return failure_;
   }
-  if (failure_.empty()) {
-    if (const int error = writeInPlace(fd_, buffer_, Durability::Unflushed); error != 0)
-      fail(std::strerror(error), error);
+  if (failure_.ok()) {
+    if (const HostError error = writeInPlace(fd_, buffer_, Durability::Unflushed)) failWith(error);
   }
   buffer_.clear();
-  if (failure_.empty()) {
+  if (failure_.ok()) {
     disarmRemovalOnSignal();
     made_ = {};
   }
   removeMadeFile();
   closeFile();
-  return failure_.empty();
+  return failure_;
 }
 
 namespace {

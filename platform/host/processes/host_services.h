@@ -18,7 +18,7 @@ namespace dirka {
 class HostDiskSpace : public DiskSpace {
 public:
   explicit HostDiskSpace(const HostDrives& drives) : drives_(drives) {}
-  DiskFreeSpace diskFreeSpace() override;
+  Result<DiskFreeSpace> diskFreeSpace() override;
 
 private:
   const HostDrives& drives_;
@@ -28,17 +28,24 @@ class HostReportDevice : public ReportDevice {
 public:
   explicit HostReportDevice(const HostDrives& drives) : drives_(drives) {}
   ~HostReportDevice() override;
-  DosError open(std::string_view name) override;
-  bool write(std::string_view bytes) override;
-  bool close() override;
+  Status open(std::string_view name) override;
+  Status write(std::string_view bytes) override;
+  Status close() override;
   void abandon() override;
-  std::string failure() const override { return failure_; }
-  bool readerGone() const override { return readerGone_; }
+  /// The first failure of the report since it was opened (EPIPE when its reader went away), and
+  /// the line that tells it (empty while none), for the end of the run.
+  const Status& failure() const { return failure_; }
+  const std::string& failureLine() const { return failureLine_; }
 
 private:
-  int openFile(const std::string& path);
-  bool flushBuffer();
-  void fail(const std::string& why, int error);
+  Status openFile(const std::string& path);
+  void flushBuffer();
+  /// Keeps the first failure and its line.
+  void fail(const Status& failure, const std::string& line);
+  /// A failure to reach the report's destination, for the reason `why`.
+  void failToWrite(const Status& failure, const std::string& why);
+  /// A failed write, told in the host's words for its error.
+  void failWith(HostError error);
   void closeFile();
   void removeMadeFile();
 
@@ -55,8 +62,8 @@ private:
   std::string name_;
   // Bytes not yet written; for a regular file, the whole report.
   std::string buffer_;
-  std::string failure_;
-  bool readerGone_ = false;
+  Status failure_;
+  std::string failureLine_;
   bool printing_ = false;
   HostPrinterJob printerJob_;
 };

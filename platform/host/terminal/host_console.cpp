@@ -31,7 +31,8 @@ constexpr std::string_view WholeScreenRegion =
 // scroll region (also when a resize set a region the start did not).
 std::string leavingDrawnScreen() { return "\x1b[0m\x1b[?25h" + std::string(WholeScreenRegion); }
 
-void writeStandardErrorLine(const std::string& line) { writeAll(STDERR_FILENO, line + "\n"); }
+// Standard error is where failures are told, so its own failure has nowhere to go.
+void writeStandardErrorLine(const std::string& line) { (void)writeAll(STDERR_FILENO, line + "\n"); }
 
 // The scroll region that keeps a terminal taller than the grid's rows above it; none otherwise.
 std::string scrollRegionFor(int top, int terminalRows) {
@@ -249,9 +250,8 @@ void HostConsole::rowScrollingOff(int row) {
 }
 
 void HostConsole::writeOut(const std::string& bytes) {
-  if (outputFailed_) return;
+  if (outputError_) return;
   outputError_ = writeAll(STDOUT_FILENO, bytes);
-  outputFailed_ = outputError_ != 0;
 }
 
 void HostConsole::writePending() {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/host/files/host_error.h"
 #include "platform/host/terminal/key_decoder.h"
 #include "platform/host/terminal/terminal_facts.h"
 #include "platform/host/terminal/terminal_renderer.h"
@@ -33,9 +34,9 @@ public:
   /// Writes what is still on the screen and restores the terminal; called once at the end.
   void finish();
   /// True once standard output refused a write.
-  bool outputFailed() const { return outputFailed_; }
-  /// The error of the failed write (errno), 0 while output works.
-  int outputError() const { return outputError_; }
+  bool outputFailed() const { return static_cast<bool>(outputError_); }
+  /// The error of the failed write, none while output works.
+  HostError outputError() const { return outputError_; }
   /// True when output failed because its reader went away (a closed pipe).
   bool readerGone() const;
 
@@ -66,8 +67,7 @@ private:
   void writePending();
 
   std::string pending_;
-  bool outputFailed_ = false;
-  int outputError_ = 0;
+  HostError outputError_;
   bool inputEnded_ = false;
   bool inputGaveKeys_ = false;
   // Drawing on a terminal; null when standard output is not one.

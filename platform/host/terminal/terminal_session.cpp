@@ -106,8 +106,10 @@ void releaseTerminal(bool bySignal) {
   if (Session.taken == 0) return;
   Session.taken = 0;
   drainLateReply();
-  writeAll(STDOUT_FILENO, std::string_view(Session.restoreBytes, static_cast<size_t>(Session.restoreLength)));
-  if (bySignal) writeAll(STDOUT_FILENO, "\r\n");
+  // Nothing is left to tell a failure to on the way out.
+  (void)writeAll(STDOUT_FILENO,
+                 std::string_view(Session.restoreBytes, static_cast<size_t>(Session.restoreLength)));
+  if (bySignal) (void)writeAll(STDOUT_FILENO, "\r\n");
   if (Session.raw && inForeground()) ::tcsetattr(STDIN_FILENO, TCSANOW, &Session.saved);
 }
 
@@ -271,7 +273,8 @@ int queryCursorRow(int fallback, std::string& typedAhead) {
     quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     ::tcsetattr(fd, TCSANOW, &quiet);
   }
-  writeAll(STDOUT_FILENO, "\x1b[6n");
+  // A failed question gets no reply, which the wait below takes as it comes.
+  (void)writeAll(STDOUT_FILENO, "\x1b[6n");
   const long sent = nowMilliseconds();
   // Nothing reads a borrowed terminal later, so a slow reply is waited for here.
   const long deadline = sent + (borrowed ? LateReplyMilliseconds : ReplyWaitMilliseconds);
