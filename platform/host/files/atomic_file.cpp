@@ -182,14 +182,15 @@ int writeReplacement(const PlacedName& place, std::string_view bytes, const Repl
   if (existed) {
     if (const int error = keepOwnerAndMode(file.fd, old, options.oldOwner); error != 0) return error;
   }
-  if (::fsync(file.fd) != 0) return errno;
+  const bool flushed = options.durability == Durability::Flushed;
+  if (flushed && ::fsync(file.fd) != 0) return errno;
   if (const int error = nameNewFile(directory, prefix, file); error != 0) return error;
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) return errno;
   if (::renameat(directory, file.name.c_str(), directory, place.name.c_str()) != 0) return errno;
   file.name.clear();
-  turn.flush();
+  if (flushed) turn.flush();
   return 0;
 }
 
