@@ -121,7 +121,7 @@ bool plainAliasByLookup(int directory, const std::string& name, std::string& ali
 
 }  // namespace
 
-HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory) {
+HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory, AliasCache* ancestors) {
   drives_[2] = Drive{};
   if (driveMap != nullptr) {
     const std::string map(driveMap);
@@ -134,12 +134,12 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       drives_[letter - 'A'].root = withoutTrailingSlash(item.substr(2));
     }
   }
-  enterWorkingDirectory(workingDirectory);
+  enterWorkingDirectory(workingDirectory, ancestors);
 }
 
 // The current drive is the one whose root is the longest prefix of the working directory; its
 // current directory is the rest, shown in aliases.
-void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
+void HostDrives::enterWorkingDirectory(const std::string& workingDirectory, AliasCache* ancestors) {
   size_t best = 0;
   for (const auto& [index, drive] : drives_) {
     const std::string& root = drive.root;
@@ -163,20 +163,24 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     const std::string name(component);
     std::string alias;
     if (parent < 0 && failure == 0) failure = openError;
-    if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
+    const auto readAlias = [&] {
       const HostDirectoryListing listing = readHostDirectory(parent, ".");
       // An unreadable parent gives no alias; the name stands alone then, as a directory of its
       // own. A directory read in part, or not at all for another reason, would give a guess.
       if (listing.error != 0 && readFailureOf(listing.error) != DosError::AccessDenied && failure == 0)
         failure = listing.error;
+      AliasRead read{{}, listing.error == 0};
       const PackedNames& names = listing.names;
       for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) {
-          alias = aliasIn(names, i);
+          read.alias = aliasIn(names, i);
           break;
         }
       }
-    }
+      return read;
+    };
+    if (parent >= 0 && !plainAliasByLookup(parent, name, alias))
+      alias = ancestors != nullptr ? ancestors->aliasOf(parent, name, readAlias) : readAlias().alias;
     const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent >= 0 && next < 0) openError = errno;
     if (parent >= 0) ::close(parent);
@@ -186,6 +190,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     dos += (dos.empty() ? "" : "\\") + alias;
   }
   if (parent >= 0) ::close(parent);
+  if (ancestors != nullptr) ancestors->save();
   drive.currentHost = host;
   drive.current = dos;
   // Guessed aliases could name another directory: a path through them fails with the failure.
