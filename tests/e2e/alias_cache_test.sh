@@ -32,7 +32,7 @@ touch "$child/inside.txt"
 (cd "$parent" && seq -f 'Entry %04g of the many in this directory' 1 4000 | xargs touch) ||
   { echo "FAIL: cannot fill the parent"; exit 1; }
 size=$(stat -c %s "$parent")
-[ "$size" -ge 65536 ] || { echo "skipped: a parent of 4,000 names takes only $size bytes here"; exit 77; }
+[ "$size" -ge 32768 ] || { echo "skipped: a parent of 4,000 names takes only $size bytes here"; exit 77; }
 export DIRKA_DRIVES="D=$work/drive"
 cache=$work/cache/dirka
 

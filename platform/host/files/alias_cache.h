@@ -28,9 +28,9 @@ int64_t realTimeNow();
 
 struct AliasCacheRules {
   std::function<int64_t()> now = realTimeNow;
-  /// The size (st_size) from which reading a directory costs more than the cache: about 1,500
-  /// names on ext4.
-  int64_t smallestDirectory = int64_t{64} * 1024;
+  /// The size (st_size) from which reading a directory costs clearly more than the cache: about
+  /// 800 names on ext4.
+  int64_t smallestDirectory = int64_t{32} * 1024;
   /// Every file system is trusted, not only the local ones that stamp changes with this machine's
   /// clock (for tests on any temporary directory).
   bool anyFileSystem = false;
