@@ -83,6 +83,8 @@ case $fixtures$mnt in *.*) echo "bench: no dot allowed in $fixtures or $mnt" >&2
 mkdir -p "$fixtures"
 fixtures=$(cd "$fixtures" && pwd)
 export TZ=UTC LC_ALL=C
+# The cache of ancestor aliases is the run's own, not the user's: the warm-up round fills it.
+export XDG_CACHE_HOME=$work/cache
 
 # Made once, kept when DIRKA_BENCH_FIXTURES is set; a child directory is made inside it with it.
 fixture() {  # $1 = name, $2 = entries, $3 = seed [, $4 = child's name, $5 = its entries, $6 = its seed]

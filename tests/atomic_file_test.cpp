@@ -50,6 +50,16 @@ TEST_P(AtomicFileTest, ReplacesTheContentsAndKeepsTheMode) {
   EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
 }
 
+// A cache is replaced the same way, only without waiting for the disk.
+TEST_P(AtomicFileTest, AnUnflushedReplacementReplacesAsWell) {
+  writeFile(target, "old");
+  ASSERT_EQ(
+      replaceByRename(placeOf(target), "new", {.naming = GetParam(), .durability = Durability::Unflushed}),
+      0);
+  EXPECT_EQ(readFile(target), "new");
+  EXPECT_EQ(names(), std::vector<std::string>{"report.txt"});
+}
+
 // A report file is made as any other (0666), a settings file private (0600); the umask applies.
 TEST_P(AtomicFileTest, ANewFileGetsTheModeTheUmaskAllows) {
   struct Case {

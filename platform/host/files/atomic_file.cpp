@@ -185,14 +185,15 @@ HostError writeReplacement(const PlacedName& place, std::string_view bytes, cons
   if (existed) {
     if (const HostError error = keepOwnerAndMode(file.fd, old, options.oldOwner)) return error;
   }
-  if (::fsync(file.fd) != 0) return HostError::last();
+  const bool flushed = options.durability == Durability::Flushed;
+  if (flushed && ::fsync(file.fd) != 0) return HostError::last();
   if (const HostError error = nameNewFile(directory, prefix, file)) return error;
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) return HostError::last();
   if (::renameat(directory, file.name.c_str(), directory, place.name.c_str()) != 0) return HostError::last();
   file.name.clear();
-  turn.flush();
+  if (flushed) turn.flush();
   return {};
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/host/files/host_error.h"
+#include "platform/host/files/in_place_file.h"
 #include "platform/host/files/link_walk.h"
 
 namespace dirka {
@@ -31,6 +32,9 @@ struct ReplaceOptions {
   /// EPERM and changes nothing.
   OldOwner oldOwner = OldOwner::KeptWherePossible;
   NewFileName naming = NewFileName::UnnamedWherePossible;
+  /// Unflushed: neither the new file nor the rename is flushed, for a file that is only a cache
+  /// (after a crash its name may hold the old file, the new one or an empty one).
+  Durability durability = Durability::Flushed;
 };
 
 /// The start of the temporary names of the copies for the file `name`.

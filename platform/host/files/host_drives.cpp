@@ -120,7 +120,7 @@ bool plainAliasByLookup(int directory, const std::string& name, std::string& ali
 
 }  // namespace
 
-HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory) {
+HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory, AliasCache* ancestors) {
   drives_[2] = Drive{};
   if (driveMap != nullptr) {
     const std::string map(driveMap);
@@ -133,12 +133,12 @@ HostDrives::HostDrives(const char* driveMap, const std::string& workingDirectory
       drives_[letter - 'A'].root = withoutTrailingSlash(item.substr(2));
     }
   }
-  enterWorkingDirectory(workingDirectory);
+  enterWorkingDirectory(workingDirectory, ancestors);
 }
 
 // The current drive is the one whose root is the longest prefix of the working directory; its
 // current directory is the rest, shown in aliases.
-void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
+void HostDrives::enterWorkingDirectory(const std::string& workingDirectory, AliasCache* ancestors) {
   size_t best = 0;
   for (const auto& [index, drive] : drives_) {
     const std::string& root = drive.root;
@@ -162,20 +162,24 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     const std::string name(component);
     std::string alias;
     if (parent < 0 && !failure) failure = openError;
-    if (parent >= 0 && !plainAliasByLookup(parent, name, alias)) {
+    const auto readAlias = [&] {
       const HostDirectoryListing listing = readHostDirectory(parent, ".");
       // An unreadable parent gives no alias; the name stands alone then, as a directory of its
       // own. A directory read in part, or not at all for another reason, would give a guess.
       const DosError readError = dosErrorOf(listing.error, HostStep::ReadDirectory);
       if (listing.error && readError != DosError::AccessDenied && !failure) failure = listing.error;
+      AliasRead read{{}, !listing.error};
       const PackedNames& names = listing.names;
       for (size_t i = 0; i < names.size(); ++i) {
         if (names[i] == name) {
-          alias = aliasIn(names, i);
+          read.alias = aliasIn(names, i);
           break;
         }
       }
-    }
+      return read;
+    };
+    if (parent >= 0 && !plainAliasByLookup(parent, name, alias))
+      alias = ancestors != nullptr ? ancestors->aliasOf(parent, name, readAlias) : readAlias().alias;
     const int next = parent < 0 ? -1 : ::openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (parent >= 0 && next < 0) openError = HostError::last();
     if (parent >= 0) ::close(parent);
@@ -185,6 +189,7 @@ void HostDrives::enterWorkingDirectory(const std::string& workingDirectory) {
     dos += (dos.empty() ? "" : "\\") + alias;
   }
   if (parent >= 0) ::close(parent);
+  if (ancestors != nullptr) ancestors->save();
   drive.currentHost = host;
   drive.current = dos;
   // Guessed aliases could name another directory: a path through them fails with the failure.

@@ -7,14 +7,16 @@
 
 #include "platform/drives.h"
 #include "platform/host/files/host_error.h"
+#include "platform/host/files/alias_cache.h"
 #include "platform/host_paths.h"
 
 namespace dirka {
 
 class HostDrives : public Drives, public HostPaths {
 public:
-  /// Reads the drive map and the working directory; a malformed map entry is ignored.
-  HostDrives(const char* driveMap, const std::string& workingDirectory);
+  /// Reads the drive map and the working directory; a malformed map entry is ignored. The aliases
+  /// of the directories on the way come from `ancestors` where it keeps them.
+  HostDrives(const char* driveMap, const std::string& workingDirectory, AliasCache* ancestors = nullptr);
 
   int currentDrive() const override { return current_; }
   void selectDrive(int drive) override;
@@ -49,7 +51,7 @@ private:
     std::string dos;   // the same directory in aliases
   };
   Resolved resolve(std::string_view dosPath) const;
-  void enterWorkingDirectory(const std::string& workingDirectory);
+  void enterWorkingDirectory(const std::string& workingDirectory, AliasCache* ancestors);
 
   std::map<int, Drive> drives_;
   int current_ = 2;

@@ -1,7 +1,6 @@
 #include "platform/host/files/host_settings_store.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "platform/host/files/directories.h"
 #include "platform/host/files/in_place_file.h"
 #include "platform/host/files/link_walk.h"
+#include "platform/host/files/user_directories.h"
 
 namespace dirka {
 
@@ -20,13 +20,6 @@ namespace {
 
 constexpr unsigned PrivateDirectoryMode = 0700;
 constexpr unsigned NewFileMode = 0600;
-
-std::string withoutTrailingSlashes(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-bool absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
 // The settings file's place comes from the environment, which another user may have set (sudo -E):
 // only links of this user or of root are followed on the way.
@@ -42,23 +35,11 @@ bool otherUsersSecondName(int directory, const struct stat& file) {
 
 bool hasExtendedAttributes(int fd) { return ::flistxattr(fd, nullptr, 0) > 0; }
 
-// HOME when it is set to an absolute path, else the password database's home of this user.
-std::string homeDirectory(const char* home) {
-  if (absolute(home)) return withoutTrailingSlashes(home);
-  const passwd* entry = ::getpwuid(::geteuid());
-  if (entry != nullptr && absolute(entry->pw_dir)) return withoutTrailingSlashes(entry->pw_dir);
-  return {};
-}
-
 }  // namespace
 
 HostSettingsStore::HostSettingsStore(const Process& process, const char* configHome, const char* home)
     : process_(process), home_(homeDirectory(home)) {
-  if (absolute(configHome)) {
-    configHome_ = withoutTrailingSlashes(configHome);
-  } else if (!home_.empty()) {
-    configHome_ = home_ + "/.config";
-  }
+  configHome_ = baseDirectory(configHome, home_, ".config");
 }
 
 std::string HostSettingsStore::userFilePath(std::string_view program) const {

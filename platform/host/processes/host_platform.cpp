@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/exit_status.h"
+#include "platform/host/files/alias_cache.h"
 #include "platform/host/files/host_directory_search.h"
 #include "platform/host/files/host_drives.h"
 #include "platform/host/files/host_executable_file.h"
@@ -67,7 +68,8 @@ bool installHostPlatform(int argc, char** argv) {
     return false;
   }
   HostPlatform& h = host();
-  h.drives = std::make_unique<HostDrives>(std::getenv("DIRKA_DRIVES"), here);
+  AliasCache ancestors(aliasCacheDirectory(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+  h.drives = std::make_unique<HostDrives>(std::getenv("DIRKA_DRIVES"), here, &ancestors);
   h.search = std::make_unique<HostDirectorySearch>(*h.drives);
   h.disk = std::make_unique<HostDiskSpace>(*h.drives);
   h.report = std::make_unique<HostReportDevice>(*h.drives);
