@@ -192,8 +192,8 @@ void AliasCache::load() {
   rulesMark_ = aliasRulesMark();
   OpenedPath file;
   // Non-blocking, so that a FIFO put in the file's place cannot hang the run.
-  const HostError error = openPath(directory_ + "/" + std::string(FileName), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0,
-                             CacheLinks, file);
+  const HostError error = openPath(directory_ + "/" + std::string(FileName), O_RDONLY | O_NONBLOCK | O_NOCTTY,
+                                   0, CacheLinks, file);
   if (error != 0 && error != ENOENT) return;
   if (file.place.directory) {
     struct stat folder {};

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/drives.h"
-#include "platform/host/files/host_error.h"
 #include "platform/host/files/alias_cache.h"
+#include "platform/host/files/host_error.h"
 #include "platform/host_paths.h"
 
 namespace dirka {
