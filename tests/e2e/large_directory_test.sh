@@ -18,7 +18,7 @@ first_cpu=${affinity%%[-,]*}
 work=$(mktemp -d "${TMPDIR:-/tmp}/dklargeXXXXXX")
 work=$(cd "$work" && pwd)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/big"
+mkdir -p "$work/big" "$work/out/reports"
 
 failures=0
 fail() {
@@ -39,11 +39,13 @@ fail() {
   done
 ) || { echo "FAIL: cannot build the directory"; exit 1; }
 
-# run NAME PROGRAM ARGS...: lists $work/big into $work/NAME.rep, stderr into $work/NAME.err.
+# run NAME PROGRAM ARGS...: lists $work/big into $work/NAME.rep, stderr into $work/NAME.err. The
+# report is made in a directory of its own: one made beside big would change the date of big's ".."
+# between the two runs.
 run() {
   local name=$1
   shift
-  (cd "$work/big" && timeout 60 "$@" "}$work/$name.rep" </dev/null >/dev/null 2>"$work/$name.err")
+  (cd "$work/big" && timeout 60 "$@" "}$work/out/reports/$name.rep" </dev/null >/dev/null 2>"$work/$name.err")
   code=$?
 }
 
@@ -55,7 +57,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
     [ "$code" -eq 0 ] || fail "$label exits $code: $(cat "$work/threads.err")"
     run single taskset -c "$first_cpu" "$program" $pattern /1
     [ "$code" -eq 0 ] || fail "$label on one processor exits $code: $(cat "$work/single.err")"
-    cmp -s "$work/threads.rep" "$work/single.rep" ||
+    cmp -s "$work/out/reports/threads.rep" "$work/out/reports/single.rep" ||
       fail "$label: the report differs from the one made on one processor"
     cmp -s "$work/threads.err" "$work/single.err" ||
       fail "$label: stderr differs from the one on one processor"
