@@ -47,6 +47,8 @@ Argument::Kind kindOf(LongOption option) {
       return Argument::Kind::Help;
     case LongOption::Version:
       return Argument::Kind::Version;
+    case LongOption::Whole:
+      return Argument::Kind::Whole;
     case LongOption::Settings:
       break;
   }
@@ -186,6 +188,9 @@ void applyCommandLine(Run& run, const std::vector<Argument>& arguments) {
         showEffectiveSettings(run.variant->programName, run.settingsBlock);
       case Argument::Kind::Device:
         run.commandLine.lastDeviceName = argument.text;
+        break;
+      case Argument::Kind::Whole:
+        run.wholeDirectory = true;
         break;
       case Argument::Kind::Version:
       case Argument::Kind::UnknownOption:

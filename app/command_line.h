@@ -14,9 +14,9 @@ namespace dirka {
 struct Run;
 
 struct Argument {
-  /// Help, Version and ShowSettings are the long options (core/option_letters.h); UnknownOption
-  /// is any other word written as one.
-  enum class Kind { Device, Options, Path, Help, Version, ShowSettings, UnknownOption };
+  /// Help, Version, ShowSettings and Whole are the long options (core/option_letters.h);
+  /// UnknownOption is any other word written as one.
+  enum class Kind { Device, Options, Path, Help, Version, ShowSettings, Whole, UnknownOption };
   Kind kind;
   /// The name after "}", the option group (at most 64 characters), or the path as DOS text.
   std::string text;

@@ -49,6 +49,9 @@ struct Run {
   /// at start-up. The menus edit and save it; the working settings are taken from it.
   SettingsRecord settingsBlock = executableSettingsBlock();
   WorkingSettingsRecord settings;
+  /// Every matching entry is listed and sorted, past the table of 520 and the sort's 512: asked
+  /// for with --whole or by the user's settings file.
+  bool wholeDirectory = false;
   /// The setup menu was asked for with K; it runs once the command line is read.
   bool setupRequested = false;
   CommandLine commandLine;

@@ -24,15 +24,17 @@
 
 namespace dirka {
 
-int16_t autoLayoutScore(int fileCount, int pageLength) {
-  return static_cast<int16_t>(truncatedScale(fileCount, pageLength, 20));
+int64_t autoLayoutScore(EntryCount fileCount, int pageLength, Extent extent) {
+  const int64_t score = truncatedScale(fileCount, pageLength, 20);
+  // The table's count keeps the design's 16-bit score; a whole directory's count may pass it.
+  return extent == Extent::Whole ? score : static_cast<int16_t>(score);
 }
 
-DisplayFormat automaticLayout(int score) {
+DisplayFormat automaticLayout(int64_t score, Extent extent) {
   if (score <= 18) return DisplayFormat::OnePerLine;
   if (score <= 40) return DisplayFormat::TwoColumns;
   if (score <= 60) return DisplayFormat::ThreeColumns;
-  if (score <= 10000) return DisplayFormat::FiveColumns;
+  if (score <= 10000 || extent == Extent::Whole) return DisplayFormat::FiveColumns;
   return DisplayFormat::Automatic;
 }
 
@@ -51,7 +53,9 @@ void startUp(Run& run) {
   c.setAttribute(c.attributeAtCursor());
   run.screen = detectVideo();
   run.noticeText = BuiltInNotice;
-  run.settingsBlock = loadUserSettings(run.variant->programName, run.settingsBlock);
+  const UserSettings user = loadUserSettings(run.variant->programName, run.settingsBlock);
+  run.settingsBlock = user.block;
+  run.wholeDirectory = user.wholeDirectory;
   run.startRow = c.cursorRow();
   loadWorkingSettings(run);
 }
@@ -59,16 +63,27 @@ void startUp(Run& run) {
 namespace {
 
 // Tells the user about entries that matched but did not fit into the table.
-void warnOfUnlistedEntries(int unlisted) {
+void warnOfUnlistedEntries(EntryCount unlisted) {
   if (unlisted == 0) return;
   const std::string count = std::to_string(unlisted);
   const std::string table = std::to_string(EntryTableSize);
   const std::string rest = " (the table holds " + table + "); the listing and its totals cover the first " +
-                           table + " found in directory order";
+                           table + " found in directory order; --whole lists them all";
   const std::string name = programFileName() + ": ";
   process().warn(unlisted == 1 ? name + "1 more matching entry was not listed" + rest
                                : name + count + " more matching entries were not listed" + rest);
 }
+
+// Tells the user that the listing keeps the file system's order although a sort key was asked for.
+void warnOfUnsortedEntries(const Scan& scan, const WorkingSettingsRecord& w, Extent extent) {
+  const size_t entries = scan.entryTable.size();
+  if (!listedUnsorted(entries, w.sortKey, w.displayFormat, extent)) return;
+  process().warn(programFileName() + ": the " + std::to_string(entries) +
+                 " entries are listed in the file system's order, unsorted (the sort stops at " +
+                 std::to_string(SortLimit) + " entries); --whole sorts them all");
+}
+
+Extent extentOf(const Run& run) { return run.wholeDirectory ? Extent::Whole : Extent::Table; }
 
 // The one place where the destination is chosen: the report when a device argument redirected
 // the listing, else the screen.
@@ -133,8 +148,8 @@ SummaryFacts summaryFactsOf(const Run& run) {
 
 void collectEntries(Run& run) {
   const WorkingSettingsRecord& w = run.settings;
-  run.scan =
-      scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories), run.disk.clusterSize);
+  run.scan = scanDirectory(run.path, attributeMaskFor(w.includeHidden, w.includeDirectories),
+                           run.disk.clusterSize, extentOf(run));
   // A directory that could not be read whole is not listed in part. Its failure is told in the DOS
   // words ("disk read error"): the host's error may be that of one block or entry of the directory
   // rather than of the path the line names.
@@ -167,11 +182,13 @@ void writeListing(Run& run) {
   const std::unique_ptr<Output> out = outputFor(run);
   out->begin();
   WorkingSettingsRecord& w = run.settings;
+  const Extent extent = extentOf(run);
   if (w.displayFormat == DisplayFormat::Automatic)
-    w.displayFormat = automaticLayout(autoLayoutScore(run.scan.fileCount, run.screen.pageLength));
+    w.displayFormat = automaticLayout(autoLayoutScore(run.scan.fileCount, run.screen.pageLength, extent), extent);
   checkPrinter(run);
+  warnOfUnsortedEntries(run.scan, w, extent);
   out->header(headerFactsOf(run));
-  orderEntries(run.scan.entryTable, w.sortKey, w.forwardOrder, w.displayFormat);
+  orderEntries(run.scan.entryTable, w.sortKey, w.forwardOrder, w.displayFormat, extent);
   listEntries(run, *out);
   out->summary(summaryFigures(run.scan, run.disk, run.path.fileSpec, w), summaryFactsOf(run));
 }

@@ -42,10 +42,12 @@ ScreenListingFacts screenFactsOf(const Run& run);
 /// What the summary shows besides its figures.
 SummaryFacts summaryFactsOf(const Run& run);
 
-/// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic.
-int16_t autoLayoutScore(int fileCount, int pageLength);
-/// The display format the automatic choice gives for a score (4 stays for a score above 10000).
-DisplayFormat automaticLayout(int score);
+/// The whole part of fileCount / pageLength x 20 with the program's truncated arithmetic, as a
+/// 16-bit value for the table's count.
+int64_t autoLayoutScore(EntryCount fileCount, int pageLength, Extent extent = Extent::Table);
+/// The display format the automatic choice gives for a score (4 stays for a table's score above
+/// 10000; a whole directory gets five columns for any score above 60).
+DisplayFormat automaticLayout(int64_t score, Extent extent = Extent::Table);
 
 /// Runs the program on the installed platform and returns its exit code.
 int runProgram(Run& run);

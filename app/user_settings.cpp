@@ -34,15 +34,15 @@ std::string pathForRow(std::string path) {
 
 }  // namespace
 
-SettingsRecord loadUserSettings(std::string_view programName, const SettingsRecord& block) {
+UserSettings loadUserSettings(std::string_view programName, const SettingsRecord& block) {
   const std::string name(programName);
   SettingsStore& store = settingsStore();
   const std::string path = store.userFilePath(name);
   const UserFileText file = store.readUserFile(path, SettingsFileLimit);
-  if (file.state == UserFileText::State::Missing) return block;
+  if (file.state == UserFileText::State::Missing) return {block};
   if (file.state != UserFileText::State::Read) {
     process().warn(name + ": " + path + ": " + file.why + "; the program's own settings are used");
-    return block;
+    return {block};
   }
   const ParsedSettings parsed = parseSettingsFile(file.text, block);
   const size_t shown =
@@ -52,7 +52,7 @@ SettingsRecord loadUserSettings(std::string_view programName, const SettingsReco
     process().warn(name + ": " + path + ": " + std::to_string(parsed.problems.size() - shown) +
                    " more lines ignored");
   }
-  return parsed.block;
+  return {parsed.block, parsed.wholeDirectory};
 }
 
 std::string zeroSortKeyOrigin(std::string_view programName, std::string_view command) {
@@ -90,7 +90,10 @@ void showEffectiveSettings(std::string_view programName, const SettingsRecord& b
   ParsedSettings effective{block, {}, {}, {}};
   std::string fileText = path.empty() ? "none (no home directory)" : store.shownPath(path);
   if (file.state == UserFileText::State::Read) {
-    effective.fromFile = parseSettingsFile(file.text, block).fromFile;
+    const ParsedSettings parsed = parseSettingsFile(file.text, block);
+    effective.fromFile = parsed.fromFile;
+    effective.wholeDirectory = parsed.wholeDirectory;
+    effective.wholeDirectoryLine = parsed.wholeDirectoryLine;
   } else {
     fileText += file.state == UserFileText::State::Missing ? " (none)" : " (not read)";
   }

@@ -9,10 +9,17 @@
 
 namespace dirka {
 
+/// What the user's settings file gives a run: the block with the file laid over it, and the
+/// setting only the file holds.
+struct UserSettings {
+  SettingsRecord block;
+  bool wholeDirectory = false;
+};
+
 /// The block with the settings file of the program with this name, when there is one, laid over
 /// it. Every problem in the file is told in one line naming the file and the line; its fields keep
 /// the block's values.
-SettingsRecord loadUserSettings(std::string_view programName, const SettingsRecord& block);
+UserSettings loadUserSettings(std::string_view programName, const SettingsRecord& block);
 
 /// Where the sort key of 0 that makes every run fail came from (the line of the user's settings
 /// file, or the executable) and how to change it, for the failure line on standard error;

@@ -183,8 +183,7 @@ public:
       char name[13];
       std::snprintf(name, sizeof name, "F%05d.%s", scrambled, i % 3 == 0 ? "TXT" : "C");
       const int64_t size = equalSizes ? scrambled % 8 : scrambled;
-      records_.push_back(
-          FileEntry{0x20, static_cast<uint32_t>(scrambled), size, name, extensionKey(name, 0x20)});
+      records_.push_back(FileEntry{0x20, static_cast<uint32_t>(scrambled), size, name});
       findOrder_.push_back(&records_.back());
     }
     table_ = findOrder_;

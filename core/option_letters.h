@@ -15,7 +15,7 @@ namespace dirka {
 constexpr std::string_view OptionLetters = "?HNSDEOATPCIRKX123456";
 
 /// The long options, each of them only as a whole argument.
-enum class LongOption { Help, Version, Settings };
+enum class LongOption { Help, Version, Settings, Whole };
 
 struct LongOptionWord {
   std::string_view word;
@@ -24,10 +24,11 @@ struct LongOptionWord {
 
 /// Every long option the programs know; an argument beginning with "--" that is none of them is
 /// an error.
-inline constexpr std::array<LongOptionWord, 3> LongOptions = {{
+inline constexpr std::array<LongOptionWord, 4> LongOptions = {{
     {"--help", LongOption::Help},
     {"--version", LongOption::Version},
     {"--settings", LongOption::Settings},
+    {"--whole", LongOption::Whole},
 }};
 
 /// The argument that ends the options: every later one is a path or a device.

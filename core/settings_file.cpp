@@ -120,15 +120,18 @@ std::string rangeText(const SettingsField& field) {
   return std::to_string(field.lowest) + " to " + std::to_string(field.highest);
 }
 
+// The yes or no of `text` for the setting `name`, or the reason it has none.
+std::optional<int> parseYesNo(std::string_view name, std::string_view text, std::string& why) {
+  if (sameIgnoringCase(text, "yes")) return 1;
+  if (sameIgnoringCase(text, "no")) return 0;
+  why = std::string(name) + " must be yes or no, not " + quoted(text);
+  return std::nullopt;
+}
+
 // The value of `text` for `field`, or the reason it has none.
 std::optional<int> parseValue(const SettingsField& field, std::string_view text, std::string& why) {
   const std::string name(field.name);
-  if (field.boolean) {
-    if (sameIgnoringCase(text, "yes")) return 1;
-    if (sameIgnoringCase(text, "no")) return 0;
-    why = name + " must be yes or no, not " + quoted(text);
-    return std::nullopt;
-  }
+  if (field.boolean) return parseYesNo(field.name, text, why);
   const bool negative = text[0] == '-';
   const std::string_view digits = negative ? text.substr(1) : text;
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -266,27 +269,34 @@ ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& ba
       problem("no \"=\" in " + quoted(read.content));
       return;
     }
+    const bool whole = sameIgnoringCase(read.name, WholeDirectoryName);
     const auto index = fieldNamed(read.name);
-    if (!index) {
+    if (!index && !whole) {
       problem("unknown setting " + quoted(read.name));
       return;
     }
-    const SettingsField& field = Fields[*index];
-    if (setOnLine[*index] != 0) {
-      problem(std::string(field.name) + " is already set on line " + std::to_string(setOnLine[*index]));
+    const std::string_view name = whole ? WholeDirectoryName : Fields[*index].name;
+    const int setBefore = whole ? parsed.wholeDirectoryLine : setOnLine[*index];
+    if (setBefore != 0) {
+      problem(std::string(name) + " is already set on line " + std::to_string(setBefore));
       return;
     }
     if (read.value.empty()) {
-      problem("no value for " + std::string(field.name));
+      problem("no value for " + std::string(name));
       return;
     }
     std::string why;
-    const auto value = parseValue(field, read.value, why);
+    const auto value = whole ? parseYesNo(name, read.value, why) : parseValue(Fields[*index], read.value, why);
     if (!value) {
       problem(why);
       return;
     }
-    store(bytes, field, *value);
+    if (whole) {
+      parsed.wholeDirectory = *value != 0;
+      parsed.wholeDirectoryLine = lineNumber;
+      return;
+    }
+    store(bytes, Fields[*index], *value);
     setOnLine[*index] = lineNumber;
     parsed.fromFile[*index] = true;
   });
@@ -366,6 +376,8 @@ std::string formatEffectiveSettings(const ParsedSettings& settings, std::string_
     text += fieldLine(Fields[i], valueOf(bytes, Fields[i]),
                       settings.fromFile[i] ? "from the file" : "from the executable");
   }
+  text += fieldLine(boolean(WholeDirectoryName, 0), settings.wholeDirectory ? 1 : 0,
+                    settings.wholeDirectoryLine != 0 ? "from the file" : "from the default (yes lists every entry, sorted)");
   return text;
 }
 

@@ -35,12 +35,19 @@ struct SettingsFileProblem {
   std::string what;
 };
 
+/// The one setting that only the file holds, not the block: list every matching entry, sorted
+/// (as --whole asks). The menus never change it.
+constexpr std::string_view WholeDirectoryName = "wholeDirectory";
+
 struct ParsedSettings {
   SettingsRecord block;
   std::array<bool, SettingsFieldCount> fromFile{};
   std::vector<SettingsFileProblem> problems;
   /// The line that set each field, 0 where the file did not.
   std::array<int, SettingsFieldCount> lines{};
+  /// wholeDirectory as the file sets it (no when it does not), and its line (0 when none).
+  bool wholeDirectory = false;
+  int wholeDirectoryLine = 0;
 };
 
 /// The problem that makes `text` no settings file at all: over SettingsFileLimit bytes, or with

@@ -1,5 +1,7 @@
 #include "dirdata/entries.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -21,18 +23,6 @@ DiskFigures readDiskFigures() {
   disk.freeBytes = cluster * figures.availableClusters;
   disk.totalBytes = cluster * figures.totalClusters;
   return disk;
-}
-
-std::string extensionKey(const std::string& name, uint8_t attribute) {
-  const size_t dot = name.find('.');
-  std::string extension = " ";
-  std::string base = name;
-  if (dot != std::string::npos && (attribute & DirectoryBit) == 0) {
-    extension = name.substr(dot + 1);
-    base = name.substr(0, dot + 1);
-    if (!extension.empty() && extension.size() <= 3) extension.resize(4, ' ');
-  }
-  return bounded(extension + base, 12);
 }
 
 ByteTotal allocationOf(int64_t size, int64_t clusterSize) {
@@ -64,17 +54,17 @@ void storeFoundEntry(Scan& scan, const SearchRecord& found, int64_t clusterSize)
   ++scan.fileCount;
   scan.totalFileBytes += found.size;
   scan.allocatedBytes += allocationOf(found.size, clusterSize);
-  FileEntry& record = scan.records.emplace_back(FileEntry{
-      found.attribute, found.dateTime, found.size, found.name, extensionKey(found.name, found.attribute)});
+  FileEntry& record = scan.records.emplace_back(FileEntry{found.attribute, found.dateTime, found.size, found.name});
   scan.entryTable.push_back(&record);
 }
 
 }  // namespace
 
-Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clusterSize) {
+Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clusterSize, Extent extent) {
   Scan scan;
   scan.attributeMask = attributeMask;
   scan.entryTable.reserve(EntryTableSize);
+  const bool whole = extent == Extent::Whole;
   SearchRecord found;
   found.detailsWanted = true;
   Status result = directorySearch().findFirst(path.fileSpec, attributeMask, found);
@@ -82,15 +72,15 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
     const bool keep = patternKeeps(path, found);
     if (found.attribute == 0) found.attribute = PlainFileMark;
     if ((found.attribute & attributeMask) != 0 && keep && !found.name.empty() && found.name[0] != '.') {
-      if (scan.fileCount < EntryTableSize) {
+      if (whole || scan.fileCount < EntryTableSize) {
         storeFoundEntry(scan, found, clusterSize);
       } else {
         ++scan.unlistedCount;
       }
       // Once the table is full the rest is only counted, so the search need not stat anything;
       // with no pattern to test the names, the search counts them itself.
-      found.detailsWanted = scan.fileCount < EntryTableSize;
-      if (scan.fileCount == EntryTableSize && !path.patternFilterOn) {
+      found.detailsWanted = whole || scan.fileCount < EntryTableSize;
+      if (!whole && scan.fileCount == EntryTableSize && !path.patternFilterOn) {
         const DirectorySearch::RestCount rest = directorySearch().countRest(found, attributeMask);
         scan.unlistedCount += rest.count;
         result = rest.end;

@@ -1,9 +1,12 @@
 #include "dirdata/sorting.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
 #include "core/settings.h"
+#include "platform/dos_attributes.h"
 
 namespace dirka {
 
@@ -20,7 +23,7 @@ bool dateTimeBefore(const FileEntry& a, const FileEntry& b, uint32_t mask) {
   return maskedDateTime(a, mask) < maskedDateTime(b, mask);
 }
 bool extensionBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
-  return a.extensionKey < b.extensionKey;
+  return extensionKey(a.name, a.attribute) < extensionKey(b.name, b.attribute);
 }
 bool attributeBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
   return (a.attribute & 0x7F) < (b.attribute & 0x7F);
@@ -82,16 +85,16 @@ uint32_t dateTimeMaskFor(SortKey key, DisplayFormat displayFormat) {
   return mask;
 }
 
-const FileEntry& at(std::span<const FileEntry*> table, int position) {
+const FileEntry& at(std::span<const FileEntry*> table, Position position) {
   return *table[static_cast<size_t>(position - 1)];
 }
 
 void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, bool forward) {
   const EntryTest byName = nameTest(forward);
-  const int n = static_cast<int>(table.size());
+  const auto n = static_cast<Position>(table.size());
   if (n < 2) return;
-  int runStart = 1;
-  for (int k = 1; k <= n - 1; ++k) {
+  Position runStart = 1;
+  for (Position k = 1; k <= n - 1; ++k) {
     if (!order.sameKeyTest(at(table, k), at(table, k + 1), order.dateTimeMask)) {
       sortEntries(table, runStart, k, byName, order.dateTimeMask);
       runStart = k + 1;
@@ -102,38 +105,76 @@ void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, 
 
 }  // namespace
 
+DosText extensionKey(std::string_view name, uint8_t attribute) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos || (attribute & DirectoryBit) != 0) {
+    std::array<char, DosText::Capacity> key{' '};
+    const size_t length = std::min(name.size(), key.size() - 1);
+    std::copy_n(name.data(), length, key.begin() + 1);
+    return DosText(std::string_view(key.data(), length + 1));
+  }
+  // The extension, padded to four when it has one to three characters, then the name with its dot.
+  const std::string_view extension = name.substr(dot + 1);
+  std::array<char, 2 * DosText::Capacity> key{};
+  size_t length = extension.copy(key.data(), DosText::Capacity);
+  if (length > 0 && length <= 3) {
+    std::fill_n(key.begin() + static_cast<ptrdiff_t>(length), 4 - length, ' ');
+    length = 4;
+  }
+  length += name.substr(0, dot + 1).copy(key.data() + length, DosText::Capacity);
+  return DosText(std::string_view(key.data(), length));
+}
+
 SortOrder sortOrderFor(SortKey sortKey, bool forwardOrder, DisplayFormat displayFormat) {
   return SortOrder{beforeTestFor(sortKey, forwardOrder), sameKeyTestFor(sortKey),
                    dateTimeMaskFor(sortKey, displayFormat)};
 }
 
+bool sortsMainKey(Extent extent, size_t entries) {
+  return extent == Extent::Whole || entries < static_cast<size_t>(SortLimit);
+}
+
 void orderEntries(std::span<const FileEntry*> table, SortKey sortKey, bool forwardOrder,
-                  DisplayFormat displayFormat) {
+                  DisplayFormat displayFormat, Extent extent) {
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
-  const int n = static_cast<int>(table.size());
-  if (n < SortLimit && order.beforeTest != nullptr)
+  const auto n = static_cast<Position>(table.size());
+  if (sortsMainKey(extent, table.size()) && order.beforeTest != nullptr)
     sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
   if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
 }
 
-void sortEntries(std::span<const FileEntry*> table, int lo, int hi, EntryTest before, uint32_t dateTimeMask) {
-  if (lo >= hi) return;
-  int i = lo;
-  int j = hi;
-  // The pivot is the entry itself, so it stays the same entry while references are exchanged.
-  const FileEntry& pivot = at(table, (lo + hi) / 2);
-  do {
-    while (before(at(table, i), pivot, dateTimeMask)) ++i;
-    while (before(pivot, at(table, j), dateTimeMask)) --j;
-    if (i <= j) {
-      std::swap(table[static_cast<size_t>(i - 1)], table[static_cast<size_t>(j - 1)]);
-      ++i;
-      --j;
+bool listedUnsorted(size_t entries, SortKey sortKey, DisplayFormat displayFormat, Extent extent) {
+  return listsEntries(displayFormat) && !sortsMainKey(extent, entries) && beforeTestFor(sortKey, true) != nullptr;
+}
+
+void sortEntries(std::span<const FileEntry*> table, Position lo, Position hi, EntryTest before,
+                 uint32_t dateTimeMask) {
+  // Each pass parts lo..hi in two; the smaller part is sorted by a call and the larger by the next
+  // pass, so that the depth of calls stays below log2 of the count. The parts are disjoint, so the
+  // order in which they are sorted changes nothing in the result.
+  while (lo < hi) {
+    Position i = lo;
+    Position j = hi;
+    // The pivot is the entry itself, so it stays the same entry while references are exchanged.
+    const FileEntry& pivot = at(table, lo + (hi - lo) / 2);
+    do {
+      while (before(at(table, i), pivot, dateTimeMask)) ++i;
+      while (before(pivot, at(table, j), dateTimeMask)) --j;
+      if (i <= j) {
+        std::swap(table[static_cast<size_t>(i - 1)], table[static_cast<size_t>(j - 1)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) sortEntries(table, lo, j, before, dateTimeMask);
+      lo = i;
+    } else {
+      if (i < hi) sortEntries(table, i, hi, before, dateTimeMask);
+      hi = j;
     }
-  } while (i <= j);
-  if (lo < j) sortEntries(table, lo, j, before, dateTimeMask);
-  if (i < hi) sortEntries(table, i, hi, before, dateTimeMask);
+  }
 }
 
 }  // namespace dirka

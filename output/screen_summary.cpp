@@ -23,9 +23,10 @@ constexpr size_t LongestPathOnRowA = 34;
 
 std::string summaryFigure(ByteTotal value) { return formatGroupedNumber(decimal(value), 11); }
 
-int digitCount(int count) { return count < 10 ? 1 : (count < 100 ? 2 : 3); }
+// Every digit counts: a whole directory's count may have more than the table's three.
+size_t digitCount(EntryCount count) { return decimal(count).size(); }
 
-bool sumIsOdd(size_t pathLength, int count) { return (pathLength + digitCount(count)) % 2 == 1; }
+bool sumIsOdd(size_t pathLength, EntryCount count) { return (pathLength + digitCount(count)) % 2 == 1; }
 
 std::string makePathText(std::string_view displayPath) {
   const std::string withTail = bounded(std::string(displayPath) + "  ", 64);

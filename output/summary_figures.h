@@ -12,8 +12,8 @@ namespace dirka {
 
 struct SummaryFigures {
   /// The files among the entries (the scan counts directories among them too).
-  int files = 0;
-  int directories = 0;
+  EntryCount files = 0;
+  EntryCount directories = 0;
   ByteTotal totalFileBytes = 0;
   ByteTotal allocatedBytes = 0;
   /// Allocated bytes that hold no file data.

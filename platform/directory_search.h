@@ -33,7 +33,7 @@ public:
   /// What countRest found: the entries counted and the failure that ended the search (NoMoreFiles
   /// at the end of the directory, or the error that stopped it).
   struct RestCount {
-    int count = 0;
+    int64_t count = 0;
     Status end = Status(DosError::NoMoreFiles);
   };
   /// Counts the entries this search has yet to return that a listing takes: an attribute sharing a

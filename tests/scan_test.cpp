@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "dirdata/entries.h"
 #include "dirdata/path_analysis.h"
+#include "dirdata/sorting.h"
 #include "support/pc_fixture.h"
 
 namespace dirka {
@@ -15,7 +16,7 @@ namespace {
 
 std::vector<std::string> storedNames(const Scan& scan) {
   std::vector<std::string> names;
-  for (const FileEntry* entry : scan.entryTable) names.push_back(entry->name);
+  for (const FileEntry* entry : scan.entryTable) names.emplace_back(entry->name.view());
   return names;
 }
 
@@ -104,7 +105,7 @@ TEST_F(ScanTest, PlainFileIsStoredWithPlainFileMark) {
   EXPECT_EQ(entry.attribute, PlainFileMark);
   EXPECT_EQ(entry.size, 7);
   EXPECT_EQ(entry.dateTime, dosDateTime(1999, 12, 31, 23, 59, 58));
-  EXPECT_EQ(entry.extensionKey, "DAT PLAIN.");
+  EXPECT_EQ(extensionKey(entry.name, entry.attribute).view(), "DAT PLAIN.");
 }
 
 TEST_F(ScanTest, PatternFilterSearchesNameOrWholeText) {
@@ -131,7 +132,7 @@ TEST_F(ScanTest, ExtensionKeys) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(extensionKey(row.name, row.attribute), row.key);
+    EXPECT_EQ(extensionKey(row.name, row.attribute).view(), row.key);
   }
 }
 
@@ -252,7 +253,8 @@ TEST_F(ScanTest, EntriesPastTheTableAreCountedWithoutDetailsAndReported) {
                           [](bool wanted) { return !wanted; }));
   EXPECT_EQ(pc.warnings, std::vector<std::string>{
                              "DIRKA.EXE: 80 more matching entries were not listed (the table holds 520); "
-                             "the listing and its totals cover the first 520 found in directory order"});
+                             "the listing and its totals cover the first 520 found in directory order; "
+                             "--whole lists them all"});
   pc.install();
 }
 
@@ -266,7 +268,8 @@ TEST_F(ScanTest, FullTableWithoutOverflowGivesNoWarning) {
   scan();
   EXPECT_EQ(pc.warnings, std::vector<std::string>{
                              "DIRKA.EXE: 1 more matching entry was not listed (the table holds 520); the "
-                             "listing and its totals cover the first 520 found in directory order"});
+                             "listing and its totals cover the first 520 found in directory order; --whole "
+                             "lists them all"});
 }
 
 TEST_F(ScanTest, SpecMatchingNothingLeavesTableEmpty) {

@@ -319,5 +319,45 @@ TEST(SettingsFileTest, EffectiveSettingsSayWhereEachValueCameFrom) {
   EXPECT_EQ(bytesOf(again.block), bytesOf(settings.block));
 }
 
+TEST(SettingsFileTest, WholeDirectoryIsReadShownAndLeftAloneByASave) {
+  struct Case {
+    const char* text;
+    bool whole;
+    int line;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"", false, 0, nullptr},
+      {"# mine\nwholeDirectory = yes\n", true, 2, nullptr},
+      {"WHOLEDIRECTORY=No\n", false, 1, nullptr},
+      {"wholeDirectory = all\n", false, 0, "wholeDirectory must be yes or no, not \"all\"; line ignored"},
+      {"wholeDirectory =\n", false, 0, "no value for wholeDirectory; line ignored"},
+      {"wholeDirectory = yes\nwholeDirectory = no\n", true, 1,
+       "wholeDirectory is already set on line 1; line ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ParsedSettings parsed = parseSettingsFile(c.text, fresh());
+    EXPECT_EQ(parsed.wholeDirectory, c.whole);
+    EXPECT_EQ(parsed.wholeDirectoryLine, c.line);
+    EXPECT_EQ(bytesOf(parsed.block), bytesOf(fresh())) << "no field of the block changes";
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(parsed.problems.empty());
+    } else {
+      ASSERT_EQ(parsed.problems.size(), 1u);
+      EXPECT_EQ(parsed.problems[0].what, c.problem);
+    }
+    const std::string shown = formatEffectiveSettings(parsed, "dirka", "f", "e");
+    EXPECT_NE(shown.find(c.whole ? "\nwholeDirectory = yes " : "\nwholeDirectory = no  "), std::string::npos);
+    EXPECT_NE(shown.find(c.line != 0 ? "# from the file\n" : "# from the default"), std::string::npos);
+  }
+  // A save changes the block's fields only: the line stays, and none is added where there was none.
+  const std::string text = "wholeDirectory = yes  # mine\nsortKey = 1\n";
+  const std::string saved = updatedSettingsFile(text, fresh(), "dirka");
+  EXPECT_EQ(saved.substr(0, 29), "wholeDirectory = yes  # mine\n");
+  EXPECT_TRUE(parseSettingsFile(saved, fresh()).wholeDirectory);
+  EXPECT_EQ(formatSettingsFile(fresh(), "dirka").find("wholeDirectory"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dirka

@@ -29,8 +29,7 @@ protected:
     records_.clear();
     table_.clear();
     for (const Item& item : items) {
-      records_.push_back(FileEntry{item.attribute, item.dateTime, item.size, item.name,
-                                   extensionKey(item.name, item.attribute)});
+      records_.push_back(FileEntry{item.attribute, item.dateTime, item.size, item.name});
       table_.push_back(&records_.back());
     }
   }
@@ -39,7 +38,7 @@ protected:
   }
   Names names() const {
     Names result;
-    for (const FileEntry* entry : table_) result.push_back(entry->name);
+    for (const FileEntry* entry : table_) result.emplace_back(entry->name.view());
     return result;
   }
   /// The entry at a table position counted from 1.
@@ -226,8 +225,8 @@ TEST_F(SortingTest, SortLimitSkipsTheQuicksortButNotTheNameResort) {
     fill(pairedSizes(count));
     sortBy(SortKey::Size, true);
     EXPECT_EQ(at(1).size, 1000) << "find order kept";
-    const std::string first = at(1).name;
-    const std::string second = at(2).name;
+    const std::string first(at(1).name.view());
+    const std::string second(at(2).name.view());
     EXPECT_LT(first, second) << "an equal pair is put into name order";
     fill(pairedSizes(count));
     sortBy(SortKey::Name, true);

@@ -207,7 +207,8 @@ TEST_F(UserSettingsTest, SettingsWordPrintsTheEffectiveSettingsAndEndsWithZero) 
   EXPECT_EQ(row(first + 3).substr(0, 43), "sortKey = 2                 # from the file");
   EXPECT_EQ(row(first + 4).substr(0, 49), "displayFormat = 4           # from the executable");
   EXPECT_EQ(row(first + 18).substr(0, 43), "wasteThreshold = 75         # from the file");
-  EXPECT_EQ(row(first + 22), std::string(80, ' '));
+  EXPECT_EQ(row(first + 22).substr(0, 46), "wholeDirectory = no         # from the default");
+  EXPECT_EQ(row(first + 23), std::string(80, ' '));
   EXPECT_EQ(rowWith("Usage"), 0);  // the help screen after it was not reached
 }
 

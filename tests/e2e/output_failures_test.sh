@@ -47,7 +47,7 @@ for program in "$DIRKA" "$DIRKA_ACROSS"; do
   (cd "$work/big" && timeout 20 "$program" /1 /P </dev/null 2>"$work/err" | head -1 >/dev/null; echo "${PIPESTATUS[0]}" >"$work/code")
   code=$(cat "$work/code")
   [ "$code" -eq 141 ] || [ "$code" -eq 0 ] || fail "closed pipe gave exit $code"
-  grep -v 'were not listed' "$work/err" | grep -q . && fail "closed pipe wrote to stderr: $(cat "$work/err")"
+  grep -v 'were not listed\|unsorted' "$work/err" | grep -q . && fail "closed pipe wrote to stderr: $(cat "$work/err")"
 done
 
 if [ "$failures" -ne 0 ]; then

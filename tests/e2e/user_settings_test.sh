@@ -103,7 +103,8 @@ rc=$?
 grep -qx 'sortKey = 2 *# from the file' <<<"$out" || fail "--settings: $(grep sortKey <<<"$out")"
 grep -qx '# file: ~/.config/dirka/dirka.conf' <<<"$out" || fail "--settings names no file"
 grep -qx "# executable: $installed/dirka" <<<"$out" || fail "--settings names no executable"
-[ "$(grep -c ' # from the ' <<<"$out")" = 19 ] || fail "--settings shows $(grep -c ' # from the ' <<<"$out") fields"
+# The block's 19 fields and wholeDirectory, which only the file holds.
+[ "$(grep -c ' # from the ' <<<"$out")" = 20 ] || fail "--settings shows $(grep -c ' # from the ' <<<"$out") fields"
 printf 'sortKey = 6\n' >"$conf"
 out=$("$installed/dirka" --settings </dev/null)
 grep -qx 'sortKey = 6 *# from the file' <<<"$out" || fail "--settings with one line: $(grep sortKey <<<"$out")"
