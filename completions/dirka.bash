@@ -6,7 +6,7 @@
 
 _dirka_option_letters=(H N S D E O A T R P C I K X 1 2 3 4 5 6)
 _dirka_devices=(PRN NUL CON LPT1 LPT2 LPT3)
-_dirka_long_options=(--help --version --settings --)
+_dirka_long_options=(--help --version --settings --whole --)
 
 _dirka() {
   local cur=${COMP_WORDS[COMP_CWORD]} letter device upper candidate name word
