@@ -184,7 +184,8 @@ void writeListing(Run& run) {
   WorkingSettingsRecord& w = run.settings;
   const Extent extent = extentOf(run);
   if (w.displayFormat == DisplayFormat::Automatic)
-    w.displayFormat = automaticLayout(autoLayoutScore(run.scan.fileCount, run.screen.pageLength, extent), extent);
+    w.displayFormat =
+        automaticLayout(autoLayoutScore(run.scan.fileCount, run.screen.pageLength, extent), extent);
   checkPrinter(run);
   warnOfUnsortedEntries(run.scan, w, extent);
   out->header(headerFactsOf(run));

@@ -286,7 +286,8 @@ ParsedSettings parseSettingsFile(std::string_view text, const SettingsRecord& ba
       return;
     }
     std::string why;
-    const auto value = whole ? parseYesNo(name, read.value, why) : parseValue(Fields[*index], read.value, why);
+    const auto value =
+        whole ? parseYesNo(name, read.value, why) : parseValue(Fields[*index], read.value, why);
     if (!value) {
       problem(why);
       return;
@@ -377,7 +378,8 @@ std::string formatEffectiveSettings(const ParsedSettings& settings, std::string_
                       settings.fromFile[i] ? "from the file" : "from the executable");
   }
   text += fieldLine(boolean(WholeDirectoryName, 0), settings.wholeDirectory ? 1 : 0,
-                    settings.wholeDirectoryLine != 0 ? "from the file" : "from the default (yes lists every entry, sorted)");
+                    settings.wholeDirectoryLine != 0 ? "from the file"
+                                                     : "from the default (yes lists every entry, sorted)");
   return text;
 }
 

@@ -54,7 +54,8 @@ void storeFoundEntry(Scan& scan, const SearchRecord& found, int64_t clusterSize)
   ++scan.fileCount;
   scan.totalFileBytes += found.size;
   scan.allocatedBytes += allocationOf(found.size, clusterSize);
-  FileEntry& record = scan.records.emplace_back(FileEntry{found.attribute, found.dateTime, found.size, found.name});
+  FileEntry& record =
+      scan.records.emplace_back(FileEntry{found.attribute, found.dateTime, found.size, found.name});
   scan.entryTable.push_back(&record);
 }
 

@@ -35,8 +35,8 @@ public:
   DosText() = default;
   /// The first 12 bytes of a text (a string, a view or a literal).
   template <typename Text>
-    requires std::convertible_to<const Text&, std::string_view>
-  DosText(const Text& text)  // NOLINT(google-explicit-constructor): a name is assigned as text
+  requires std::convertible_to<const Text&, std::string_view> DosText(
+      const Text& text)  // NOLINT(google-explicit-constructor): a name is assigned as text
   {
     const std::string_view view = text;
     length_ = static_cast<uint8_t>(std::min(view.size(), Capacity));

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/settings.h"
 #include "platform/dos_attributes.h"
@@ -89,6 +90,78 @@ const FileEntry& at(std::span<const FileEntry*> table, Position position) {
   return *table[static_cast<size_t>(position - 1)];
 }
 
+// The quicksort of positions lo to hi (counted from 1) of `table`, for any item that `before`
+// compares. Each pass parts lo..hi in two; the smaller part is sorted by a call and the larger by
+// the next pass, so that the depth of calls stays below log2 of the count. The parts are disjoint,
+// so the order in which they are sorted changes nothing in the result.
+template <typename Item, typename Before>
+void quicksort(std::span<Item> table, Position lo, Position hi, const Before& before) {
+  const auto item = [table](Position position) -> Item& { return table[static_cast<size_t>(position - 1)]; };
+  while (lo < hi) {
+    Position i = lo;
+    Position j = hi;
+    // A copy of the middle item: an entry's reference, or its key with the reference, so that the
+    // pivot stays the same entry while items are exchanged.
+    const Item pivot = item(lo + (hi - lo) / 2);
+    do {
+      while (before(item(i), pivot)) ++i;
+      while (before(pivot, item(j))) --j;
+      if (i <= j) {
+        std::swap(item(i), item(j));
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) quicksort(table, lo, j, before);
+      lo = i;
+    } else {
+      if (i < hi) quicksort(table, i, hi, before);
+      hi = j;
+    }
+  }
+}
+
+// An entry's name or extension key as two words that compare as the text does: its bytes in order,
+// then zeros (no name or key holds a zero byte, so a text that begins another still comes first).
+struct PackedText {
+  uint64_t high = 0;
+  uint32_t low = 0;
+  const FileEntry* entry = nullptr;
+};
+
+PackedText packed(std::string_view text, const FileEntry* entry) {
+  std::array<unsigned char, DosText::Capacity> bytes{};
+  text.copy(reinterpret_cast<char*>(bytes.data()), bytes.size());
+  PackedText key{0, 0, entry};
+  for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
+  for (size_t i = 8; i < bytes.size(); ++i) key.low = key.low << 8 | bytes[i];
+  return key;
+}
+
+bool packedBefore(const PackedText& a, const PackedText& b) {
+  return a.high < b.high || (a.high == b.high && a.low < b.low);
+}
+
+// The quicksort by name or extension key with each text packed once rather than read again at
+// every comparison: the same comparisons and exchanges, so the same order, equal keys included.
+void sortByText(std::span<const FileEntry*> table, SortKey key, bool forward) {
+  std::vector<PackedText> keys;
+  keys.reserve(table.size());
+  for (const FileEntry* entry : table) {
+    keys.push_back(key == SortKey::Name ? packed(entry->name, entry)
+                                        : packed(extensionKey(entry->name, entry->attribute), entry));
+  }
+  const auto n = static_cast<Position>(keys.size());
+  if (forward) {
+    quicksort(std::span(keys), 1, n, packedBefore);
+  } else {
+    quicksort(std::span(keys), 1, n,
+              [](const PackedText& a, const PackedText& b) { return packedBefore(b, a); });
+  }
+  for (size_t i = 0; i < keys.size(); ++i) table[i] = keys[i].entry;
+}
+
 void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, bool forward) {
   const EntryTest byName = nameTest(forward);
   const auto n = static_cast<Position>(table.size());
@@ -139,42 +212,26 @@ void orderEntries(std::span<const FileEntry*> table, SortKey sortKey, bool forwa
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
   const auto n = static_cast<Position>(table.size());
-  if (sortsMainKey(extent, table.size()) && order.beforeTest != nullptr)
-    sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
+  if (sortsMainKey(extent, table.size()) && order.beforeTest != nullptr) {
+    if (sortKey == SortKey::Name || sortKey == SortKey::Extension) {
+      sortByText(table, sortKey, forwardOrder);
+    } else {
+      sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
+    }
+  }
   if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
 }
 
 bool listedUnsorted(size_t entries, SortKey sortKey, DisplayFormat displayFormat, Extent extent) {
-  return listsEntries(displayFormat) && !sortsMainKey(extent, entries) && beforeTestFor(sortKey, true) != nullptr;
+  return listsEntries(displayFormat) && !sortsMainKey(extent, entries) &&
+         beforeTestFor(sortKey, true) != nullptr;
 }
 
 void sortEntries(std::span<const FileEntry*> table, Position lo, Position hi, EntryTest before,
                  uint32_t dateTimeMask) {
-  // Each pass parts lo..hi in two; the smaller part is sorted by a call and the larger by the next
-  // pass, so that the depth of calls stays below log2 of the count. The parts are disjoint, so the
-  // order in which they are sorted changes nothing in the result.
-  while (lo < hi) {
-    Position i = lo;
-    Position j = hi;
-    // The pivot is the entry itself, so it stays the same entry while references are exchanged.
-    const FileEntry& pivot = at(table, lo + (hi - lo) / 2);
-    do {
-      while (before(at(table, i), pivot, dateTimeMask)) ++i;
-      while (before(pivot, at(table, j), dateTimeMask)) --j;
-      if (i <= j) {
-        std::swap(table[static_cast<size_t>(i - 1)], table[static_cast<size_t>(j - 1)]);
-        ++i;
-        --j;
-      }
-    } while (i <= j);
-    if (j - lo < hi - i) {
-      if (lo < j) sortEntries(table, lo, j, before, dateTimeMask);
-      lo = i;
-    } else {
-      if (i < hi) sortEntries(table, i, hi, before, dateTimeMask);
-      hi = j;
-    }
-  }
+  quicksort(table, lo, hi, [before, dateTimeMask](const FileEntry* a, const FileEntry* b) {
+    return before(*a, *b, dateTimeMask);
+  });
 }
 
 }  // namespace dirka

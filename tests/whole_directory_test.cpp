@@ -90,9 +90,10 @@ private:
 };
 
 TEST_F(WholeDirectoryTest, NotesSayWhatTheTableLeftOutAndLeftUnsorted) {
-  const std::string leftOut = "DIRKA.EXE: 80 more matching entries were not listed (the table holds 520); "
-                              "the listing and its totals cover the first 520 found in directory order; "
-                              "--whole lists them all";
+  const std::string leftOut =
+      "DIRKA.EXE: 80 more matching entries were not listed (the table holds 520); "
+      "the listing and its totals cover the first 520 found in directory order; "
+      "--whole lists them all";
   const auto unsorted = [](int n) {
     return "DIRKA.EXE: the " + std::to_string(n) +
            " entries are listed in the file system's order, unsorted (the sort stops at 512 entries); "
@@ -172,15 +173,17 @@ TEST(WholeSortTest, EveryKeyGivesTheSameOrderAsAnIndependentSortPastTheTable) {
     std::vector<const FileEntry*> found;
     for (uint64_t i = 0; i < count; ++i) {
       const SearchRecord r = generatedEntry(i);
-      records.push_back(FileEntry{r.attribute == 0 ? PlainFileMark : r.attribute, r.dateTime, r.size, r.name});
+      records.push_back(
+          FileEntry{r.attribute == 0 ? PlainFileMark : r.attribute, r.dateTime, r.size, r.name});
       found.push_back(&records.back());
     }
     for (const SortKey key : {SortKey::Name, SortKey::Size, SortKey::Date, SortKey::Extension, SortKey::None,
                               SortKey::Attribute, SortKey::Time}) {
       for (const bool forward : {true, false}) {
         for (const DisplayFormat format : {DisplayFormat::OnePerLine, DisplayFormat::FiveColumns}) {
-          SCOPED_TRACE(testing::Message() << count << " entries, key " << static_cast<int>(key)
-                                          << (forward ? " up" : " down") << ", format " << static_cast<int>(format));
+          SCOPED_TRACE(testing::Message()
+                       << count << " entries, key " << static_cast<int>(key) << (forward ? " up" : " down")
+                       << ", format " << static_cast<int>(format));
           std::vector<const FileEntry*> table = found;
           orderEntries(table, key, forward, format, Extent::Whole);
           std::vector<const FileEntry*> expected = found;
@@ -203,7 +206,8 @@ TEST(WholeSortTest, EveryKeyGivesTheSameOrderAsAnIndependentSortPastTheTable) {
 std::vector<std::string> reportedNames(const std::string& report) {
   std::vector<std::string> names;
   for (size_t at = report.find(" F"); at != std::string::npos; at = report.find(" F", at + 1)) {
-    if (report.size() > at + 9 && report[at - 1] == '\n' && std::isdigit(static_cast<unsigned char>(report[at + 2])))
+    if (report.size() > at + 9 && report[at - 1] == '\n' &&
+        std::isdigit(static_cast<unsigned char>(report[at + 2])))
       names.push_back(report.substr(at + 1, 8));
   }
   return names;
@@ -233,7 +237,8 @@ TEST_F(WholeDirectoryTest, TheAutomaticLayoutTakesFiveColumnsForAnyWholeCount) {
   }
   // The table's score keeps its 16-bit wrap, and past 10000 lists nothing.
   EXPECT_EQ(autoLayoutScore(70000, 25, Extent::Whole), 56000);
-  EXPECT_EQ(automaticLayout(autoLayoutScore(501, 1, Extent::Whole), Extent::Whole), DisplayFormat::FiveColumns);
+  EXPECT_EQ(automaticLayout(autoLayoutScore(501, 1, Extent::Whole), Extent::Whole),
+            DisplayFormat::FiveColumns);
   EXPECT_EQ(automaticLayout(autoLayoutScore(501, 1)), DisplayFormat::Automatic);
 }
 
