@@ -8,23 +8,12 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/host/files/write_all.h"
 #include "platform/host/processes/held_signals.h"
 
 namespace dirka {
 
 namespace {
-
-HostError writeAllAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return HostError::last();
-    if (written == 0) return HostError(ENOSPC);
-    bytes.remove_prefix(static_cast<size_t>(written));
-    offset += written;
-  }
-  return {};
-}
 
 bool pastSizeLimit(size_t size) {
   rlimit limit{};
