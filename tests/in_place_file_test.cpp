@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/host/files/spool_file.h"
 #include "platform/host/files/unique_fd.h"
+#include "support/numbered_lines.h"
 #include "support/scratch_files.h"
 
 namespace dirka {
@@ -57,6 +59,25 @@ TEST_F(InPlaceFileTest, TheFileKeepsItsInodeAndNamesAndTakesTheNewContentsWhole)
     ASSERT_EQ(write(c.bytes), 0);
     EXPECT_EQ(readFile(target), c.bytes);
     EXPECT_EQ(readFile(scratch.path() / "twin.txt"), c.bytes);
+    EXPECT_EQ(inodeOf(target), inode);
+  }
+}
+
+// A spool larger than memory holds, into a shorter file and into a longer one.
+TEST_F(InPlaceFileTest, ASpoolIsWrittenInPlaceAsBytesAre) {
+  const std::string bytes = numberedLines(3 * SpoolFile::PieceSize + 77);
+  SpoolFile spool(UniqueFd(::open(scratch.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)), "");
+  spool.add(bytes);
+  for (const std::string& old : {std::string("old"), numberedLines(5 * SpoolFile::PieceSize)}) {
+    SCOPED_TRACE(old.size());
+    fs::remove(scratch.path() / "twin.txt");
+    writeFile(target, old);
+    fs::create_hard_link(target, scratch.path() / "twin.txt");
+    const ino_t inode = inodeOf(target);
+    const UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    ASSERT_EQ(writeInPlace(fd.get(), spool, Durability::Unflushed), HostError());
+    EXPECT_TRUE(readFile(target) == bytes);
+    EXPECT_TRUE(readFile(scratch.path() / "twin.txt") == bytes);
     EXPECT_EQ(inodeOf(target), inode);
   }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/host/files/host_error.h"
+#include "platform/host/files/spool_file.h"
 
 namespace dirka {
 
@@ -20,5 +21,7 @@ enum class Durability { Flushed, Unflushed };
 /// new room, such as a sparse file or one on a copy-on-write file system, can still be left with a
 /// mix when the disk fills.)
 HostError writeInPlace(int fd, std::string_view bytes, Durability durability);
+/// The same, with the bytes of `spool` for the new contents.
+HostError writeInPlace(int fd, const SpoolFile& spool, Durability durability);
 
 }  // namespace dirka

@@ -16,4 +16,15 @@ HostError writeAll(int fd, std::string_view bytes) {
   return {};
 }
 
+HostError writeAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return put == 0 ? HostError(ENOSPC) : HostError::last();
+    bytes.remove_prefix(static_cast<size_t>(put));
+    offset += put;
+  }
+  return {};
+}
+
 }  // namespace dirka

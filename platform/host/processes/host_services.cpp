@@ -84,7 +84,7 @@ void HostReportDevice::abandon() {
     (void)close();
     return;
   }
-  buffer_.clear();
+  spool_ = SpoolFile();
   removeMadeFile();
   closeFile();
 }
@@ -94,6 +94,7 @@ Status HostReportDevice::open(std::string_view name) {
   failure_ = Status();
   failureLine_.clear();
   buffer_.clear();
+  spool_ = SpoolFile();
   holdsWhole_ = false;
   toTerminal_ = false;
   const std::string device = upperCasedDos(name);
@@ -157,6 +158,11 @@ Status HostReportDevice::openFile(const std::string& path) {
   toTerminal_ = ::isatty(fd_) == 1;
   struct stat info {};
   holdsWhole_ = opened.descriptor < 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode);
+  if (holdsWhole_) {
+    // A large report spills beside the file, on the disk the report goes to.
+    UniqueFd directory(::fcntl(opened.place.directory.get(), F_DUPFD_CLOEXEC, 0));
+    spool_ = SpoolFile(std::move(directory), temporaryDirectory());
+  }
   if (opened.created) {
     made_ = std::move(opened.place);
     armRemovalOnSignal(made_.directory.get(), made_.name, fd_);
@@ -180,12 +186,16 @@ Status HostReportDevice::write(std::string_view bytes) {
   if (!failure_.ok()) return failure_;
   // Nothing is open to write to.
   if (fd_ < 0) return Status(DosError::WriteFault);
+  if (holdsWhole_) {
+    spool_.add(bytes);
+    return failure_;
+  }
   if (toTerminal_) {
     buffer_ += cp437TextAsUtf8(bytes);
   } else {
     buffer_ += bytes;
   }
-  if (!holdsWhole_ && buffer_.size() >= (1 << 16)) flushBuffer();
+  if (buffer_.size() >= (1 << 16)) flushBuffer();
   return failure_;
 }
 
@@ -204,9 +214,9 @@ Status HostReportDevice::close() {
     return failure_;
   }
   if (failure_.ok()) {
-    if (const HostError error = writeInPlace(fd_, buffer_, Durability::Unflushed)) failWith(error);
+    if (const HostError error = writeSpool()) failWith(error);
   }
-  buffer_.clear();
+  spool_ = SpoolFile();
   if (failure_.ok()) {
     disarmRemovalOnSignal();
     made_ = {};
@@ -214,6 +224,13 @@ Status HostReportDevice::close() {
   removeMadeFile();
   closeFile();
   return failure_;
+}
+
+HostError HostReportDevice::writeSpool() {
+  const HostError error = writeInPlace(fd_, spool_, Durability::Unflushed);
+  if ((error != ENOSPC && error != EDQUOT) || !spool_.sharesFileSystemWith(fd_)) return error;
+  if (spool_.holdInMemory()) return error;
+  return writeInPlace(fd_, spool_, Durability::Unflushed);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/disk_space.h"
 #include "platform/host/files/host_drives.h"
 #include "platform/host/files/link_walk.h"
+#include "platform/host/files/spool_file.h"
 #include "platform/host/processes/host_printer.h"
 #include "platform/process.h"
 #include "platform/report_device.h"
@@ -40,6 +41,9 @@ public:
 private:
   Status openFile(const std::string& path);
   void flushBuffer();
+  /// Writes the spool into the file in place, once more from memory when the spool's own file
+  /// took the room that the report needs.
+  HostError writeSpool();
   /// Keeps the first failure and its line.
   void fail(const Status& failure, const std::string& line);
   /// A failure to reach the report's destination, for the reason `why`.
@@ -54,14 +58,15 @@ private:
   bool ownsFd_ = false;
   // A terminal gets the report as UTF-8.
   bool toTerminal_ = false;
-  // A regular file: the whole report is kept in the buffer and written into it at close, so that
-  // a failed run leaves it as it was.
+  // A regular file: the whole report is kept in the spool and written into it at close, so that a
+  // failed run leaves it as it was.
   bool holdsWhole_ = false;
   // The file this run made when the report was opened, to be removed again if the run fails.
   PlacedName made_;
   std::string name_;
-  // Bytes not yet written; for a regular file, the whole report.
+  // Bytes not yet written to a device.
   std::string buffer_;
+  SpoolFile spool_;
   Status failure_;
   std::string failureLine_;
   bool printing_ = false;
