@@ -30,7 +30,7 @@ TEST_F(OutputTest, OnlyTheScreenClearsAndOnlyWhenAsked) {
     SCOPED_TRACE(c.name);
     pc = MemoryPc();
     pc.install();
-    run.report.open("R.TXT");
+    ASSERT_TRUE(run.report.open("R.TXT").ok());
     pc.console.grid().set(70, 3, TextCell{'@', 0x07});
     pc.console.moveCursor(5, 10);
     ScreenListingFacts facts;
@@ -42,7 +42,7 @@ TEST_F(OutputTest, OnlyTheScreenClearsAndOnlyWhenAsked) {
     EXPECT_EQ(characterAt(70, 3), c.cleared ? ' ' : '@');
     EXPECT_EQ(pc.console.cursorRow(), c.cleared ? 1 : 10);
     EXPECT_EQ(pc.console.cursorColumn(), c.cleared ? 1 : 5);
-    run.report.close(false);
+    EXPECT_TRUE(run.report.close(false).ok());
     EXPECT_EQ(pc.reports["R.TXT"], "");
   }
 }

@@ -218,8 +218,8 @@ void AliasCache::save() {
   changed_ = false;
   if (!folder_) folder_ = madeDirectory(directory_);
   if (!folder_) return;
-  // A cache that is lost costs only a read: the new file is not flushed to disk.
-  replaceByRename(PlacedName{std::move(folder_), std::string(FileName)},
+  // A cache that is lost (not flushed to disk, or not written at all) costs only a read.
+  (void)replaceByRename(PlacedName{std::move(folder_), std::string(FileName)},
                   encodeCachedAliases(entries_, rulesMark_),
                   {.newFileMode = PrivateFileMode, .durability = Durability::Unflushed});
 }
