@@ -13,7 +13,8 @@ for tool in prlimit taskset seq xargs; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dklimitsXXXXXX")
+# Eight characters: its own alias, whatever other runs leave beside it in the same directory.
+work=$(mktemp -d "${TMPDIR:-/tmp}/dklmXXXX")
 work=$(cd "$work" && pwd)
 socket="dirka-limits-$$"
 trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT

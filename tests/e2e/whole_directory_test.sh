@@ -10,7 +10,8 @@ unset DIRKA_DRIVES NO_COLOR
 : "${DIRKA_ACROSS:?DIRKA_ACROSS must name the built program}"
 : "${TESTS_DIR:?}"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/dkwhXXXXXX")
+# Eight characters: its own alias, whatever other runs leave beside it in the same directory.
+work=$(mktemp -d "${TMPDIR:-/tmp}/dkwhXXXX")
 source "$TESTS_DIR/e2e/tmux_support.sh"
 count=3000
 big=$work/tree
