@@ -220,8 +220,8 @@ void AliasCache::save() {
   if (!folder_) return;
   // A cache that is lost (not flushed to disk, or not written at all) costs only a read.
   (void)replaceByRename(PlacedName{std::move(folder_), std::string(FileName)},
-                  encodeCachedAliases(entries_, rulesMark_),
-                  {.newFileMode = PrivateFileMode, .durability = Durability::Unflushed});
+                        encodeCachedAliases(entries_, rulesMark_),
+                        {.newFileMode = PrivateFileMode, .durability = Durability::Unflushed});
 }
 
 std::string aliasCacheDirectory(const char* cacheHome, const char* home) {
