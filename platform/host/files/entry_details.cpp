@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "platform/dos_attributes.h"
-#include "platform/host/files/dos_time.h"
 
 namespace dirka {
 
@@ -40,7 +39,7 @@ EntryDetails readEntryDetails(int directory, const char* hostName) {
   if (isHiddenName(hostName)) attribute |= HiddenBit;
   details.attribute = attribute;
   details.size = type == HostEntryType::Regular ? static_cast<int64_t>(info.st_size) : 0;
-  details.dateTime = dosDateTimeFromUnix(static_cast<long long>(info.st_mtime));
+  details.modified = static_cast<long long>(info.st_mtime);
   return details;
 }
 

@@ -9,12 +9,14 @@
 
 namespace dirka {
 
-/// An entry's attribute, size and date-time, or the errno of failing to read them.
+/// An entry's attribute, size and time of change, or the errno of failing to read them. The time
+/// is left in seconds since 1970: turning it into a local one takes a lock that threads would
+/// queue on.
 struct EntryDetails {
   HostError error;
   uint8_t attribute = 0;
-  uint32_t dateTime = 0;
   int64_t size = 0;
+  long long modified = 0;
 };
 
 /// The attribute bit a type stands for: directory, system (anything but a file) or archive.

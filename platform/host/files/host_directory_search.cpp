@@ -14,6 +14,7 @@
 #include "platform/dos_attributes.h"
 #include "platform/dos_match.h"
 #include "platform/host/files/detail_read_ahead.h"
+#include "platform/host/files/dos_time.h"
 #include "platform/host/files/entry_details.h"
 #include "platform/host/files/host_directory_reader.h"
 #include "platform/host/files/long_paths.h"
@@ -40,6 +41,14 @@ struct HostSearchState {
   size_t detailsUsed = 0;             // the details nextEntry has been given
   AnswerTimes times;
   DetailBatch batch;
+  // Entries made together share their second: the last one's local date-time is kept.
+  long long lastModified = 0;
+  uint32_t lastDateTime = dosDateTimeFromUnix(0);
+
+  uint32_t dateTimeOf(long long modified) {
+    if (modified != lastModified) lastDateTime = dosDateTimeFromUnix(lastModified = modified);
+    return lastDateTime;
+  }
 };
 
 namespace {
@@ -175,7 +184,7 @@ Status HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::str
     if (!dosAttributeEligible(details.attribute, state->searchAttribute)) continue;
     record.attribute = details.attribute;
     record.size = details.size;
-    record.dateTime = details.dateTime;
+    record.dateTime = state->dateTimeOf(details.modified);
     if (named) record.name = dosName;
     return Status();
   }
