@@ -429,6 +429,20 @@ TEST_F(HostScanTest, EntriesPastTheTableAreNotStatted) {
   pc.install();
 }
 
+// Read ahead as on a network file system, the batches stay small until the table is full: the
+// scan stats fewer than a batch of entries it does not store.
+TEST_F(HostScanTest, EntriesReadAheadStopWithinABatchOfTheTable) {
+  TempTree tree;
+  for (int i = 0; i < 2000; ++i) tree.file("f" + std::to_string(i) + ".txt");
+  HostDrives drives = tree.drives();
+  HostDirectorySearch search(drives, remotePlan());
+  scanHost(drives, search, true, true);
+  EXPECT_EQ(run.scan.fileCount, 520);
+  EXPECT_EQ(run.scan.unlistedCount, 1480);
+  EXPECT_EQ(search.detailQueries(), 576u) << "nine batches of 64";
+  pc.install();
+}
+
 // Counting past the table takes what a listing would: hidden entries and directories only when
 // asked for, links by what they point to.
 TEST_F(HostScanTest, EntriesPastTheTableAreCountedAsTheListingTakesThem) {

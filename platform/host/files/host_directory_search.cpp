@@ -1,29 +1,31 @@
 #include "platform/host/files/host_directory_search.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_attributes.h"
 #include "platform/dos_match.h"
+#include "platform/host/files/detail_read_ahead.h"
 #include "platform/host/files/dos_time.h"
+#include "platform/host/files/entry_details.h"
 #include "platform/host/files/host_directory_reader.h"
 #include "platform/host/files/long_paths.h"
 #include "platform/host/files/short_names.h"
+#include "platform/host/processes/parallel_tasks.h"
 
 namespace dirka {
 
-namespace {
-
 // The directory stays open for the search, so that every detail is asked relative to it.
-struct SearchState {
-  ~SearchState() {
+struct HostSearchState {
+  ~HostSearchState() {
     if (directory >= 0) ::close(directory);
   }
   int directory = -1;
@@ -34,23 +36,33 @@ struct SearchState {
   HostDirectoryListing listing;
   std::unique_ptr<ShortNames> aliases;  // of listing.names, made as the entries are asked for
   size_t next = 0;
-  Status failure;  // what ended the search early; every later call returns it
+  Status failure;                     // what ended the search early; every later call returns it
+  std::optional<ReadAheadPlan> plan;  // chosen when the first detail is needed
+  size_t detailsUsed = 0;             // the details nextEntry has been given
+  AnswerTimes times;
+  DetailBatch batch;
+  // Entries made together share their second: the last one's local date-time is kept.
+  long long lastModified = 0;
+  uint32_t lastDateTime = dosDateTimeFromUnix(0);
+
+  uint32_t dateTimeOf(long long modified) {
+    if (modified != lastModified) lastDateTime = dosDateTimeFromUnix(lastModified = modified);
+    return lastDateTime;
+  }
 };
 
-uint8_t typeAttribute(HostEntryType type) {
-  switch (type) {
-    case HostEntryType::Directory:
-      return DirectoryBit;
-    case HostEntryType::Special:
-      return SystemBit;
-    default:
-      return ArchiveBit;
-  }
-}
+namespace {
 
-bool isHiddenName(std::string_view hostName) {
-  return hostName[0] == '.' && hostName != "." && hostName != "..";
-}
+// An entry as readdir tells it, before the file system is asked.
+struct ListedEntry {
+  const char* hostName;
+  std::string_view hostView;
+  std::string_view dosName;
+  HostEntryType type;
+  bool typeKnown;  // a link or an unknown type needs the file system to say what it is
+};
+
+constexpr const char* Dots[] = {".", ".."};
 
 // The attribute bits readdir's type and the name tell, without asking the file system.
 uint8_t readdirAttribute(HostEntryType type, std::string_view hostName) {
@@ -64,35 +76,10 @@ constexpr std::string_view AnyAlias = "_";
 // Whether a failure to read an entry's details says that the entry is gone.
 bool vanished(HostError error) { return error == ENOENT || error == ESTALE; }
 
-// The attribute, size and date-time of an entry from the file system; symbolic links are followed,
-// and a link whose target is gone is a file of size 0. Returns the errno of a failure.
-HostError readDetails(int directory, const char* hostName, SearchRecord& record) {
-  struct stat info {};
-  if (hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'))) {
-    // "." and ".." stand for the listed directory; once it has been removed they are gone too.
-    if (::fstat(directory, &info) != 0) return HostError::last();
-    if (info.st_nlink == 0) return HostError(ENOENT);
-  } else if (::fstatat(directory, hostName, &info, 0) != 0) {
-    if (::fstatat(directory, hostName, &info, AT_SYMLINK_NOFOLLOW) != 0) return HostError::last();
-    info.st_mode = S_IFREG | (info.st_mode & 0777);
-    info.st_size = 0;
-  }
-  HostEntryType type = HostEntryType::Special;
-  if (S_ISDIR(info.st_mode)) type = HostEntryType::Directory;
-  if (S_ISREG(info.st_mode)) type = HostEntryType::Regular;
-  uint8_t attribute = typeAttribute(type);
-  if ((info.st_mode & S_IWUSR) == 0) attribute |= ReadOnlyBit;
-  if (isHiddenName(hostName)) attribute |= HiddenBit;
-  record.attribute = attribute;
-  record.size = type == HostEntryType::Regular ? static_cast<int64_t>(info.st_size) : 0;
-  record.dateTime = dosDateTimeFromUnix(static_cast<long long>(info.st_mtime));
-  return {};
-}
-
 }  // namespace
 
 Status HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttribute, SearchRecord& record) {
-  auto state = std::make_shared<SearchState>();
+  auto state = std::make_shared<HostSearchState>();
   state->spec = spec;
   state->specMatchesAll = dosSpecMatchesAll(spec);
   state->searchAttribute = searchAttribute;
@@ -124,7 +111,7 @@ Status HostDirectorySearch::findNext(SearchRecord& record) {
 DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, uint8_t mask) {
   RestCount rest;
   record.detailsWanted = false;
-  auto* state = static_cast<SearchState*>(record.state.get());
+  auto* state = static_cast<HostSearchState*>(record.state.get());
   std::string_view dosName;
   while (true) {
     if (state != nullptr && state->failure.ok() && state->specMatchesAll) {
@@ -144,45 +131,104 @@ DirectorySearch::RestCount HostDirectorySearch::countRest(SearchRecord& record, 
   }
 }
 
+namespace {
+
+ListedEntry listedEntry(HostSearchState& state, size_t position, bool aliasNeeded) {
+  if (position < state.dots) {
+    const char* dot = Dots[position];
+    return {dot, dot, dot, HostEntryType::Directory, true};
+  }
+  const size_t index = position - state.dots;
+  const HostEntryType type = state.listing.types[index];
+  return {state.listing.cName(index), state.listing.name(index),
+          aliasNeeded ? (*state.aliases)[index].view() : AnyAlias, type,
+          type != HostEntryType::Link && type != HostEntryType::Unknown};
+}
+
+// Whether the entry can be the search's as far as its name and readdir's type tell.
+bool mayMatch(const HostSearchState& state, const ListedEntry& entry) {
+  if (!state.specMatchesAll && !dosNameMatches(entry.dosName, state.spec)) return false;
+  return !entry.typeKnown ||
+         dosAttributeEligible(readdirAttribute(entry.type, entry.hostView), state.searchAttribute);
+}
+
+// Whether nextEntry asks the file system for the entry's details.
+bool needsDetails(const ListedEntry& entry, bool detailsWanted) { return detailsWanted || !entry.typeKnown; }
+
+}  // namespace
+
 Status HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::string_view& dosName) {
-  auto* state = static_cast<SearchState*>(record.state.get());
+  auto* state = static_cast<HostSearchState*>(record.state.get());
   if (state == nullptr) return Status(DosError::NoMoreFiles);
   if (!state->failure.ok()) return state->failure;
-  static constexpr const char* Dots[] = {".", ".."};
+  const bool aliasNeeded = named || !state->specMatchesAll;
   while (state->next < state->dots + state->listing.size()) {
     const size_t position = state->next++;
-    const bool dot = position < state->dots;
-    const size_t index = position - state->dots;
-    const char* hostName = dot ? Dots[position] : state->listing.cName(index);
-    const std::string_view hostView = dot ? std::string_view(hostName) : state->listing.name(index);
-    const bool aliasNeeded = named || !state->specMatchesAll;
-    dosName = dot ? std::string_view(hostName) : aliasNeeded ? (*state->aliases)[index].view() : AnyAlias;
-    const HostEntryType type = dot ? HostEntryType::Directory : state->listing.types[index];
-    if (!state->specMatchesAll && !dosNameMatches(dosName, state->spec)) continue;
-    // What readdir told is enough to skip an entry, or to count one when no details are wanted;
-    // a link or an unknown type needs the file system to say what it is.
-    const bool typeKnown = type != HostEntryType::Link && type != HostEntryType::Unknown;
-    const uint8_t attribute = readdirAttribute(type, hostView);
-    if (typeKnown && !dosAttributeEligible(attribute, state->searchAttribute)) continue;
-    if (typeKnown && !record.detailsWanted) {
-      record.attribute = attribute;
+    const ListedEntry entry = listedEntry(*state, position, aliasNeeded);
+    dosName = entry.dosName;
+    if (!mayMatch(*state, entry)) continue;
+    // What readdir told is enough to count an entry when no details are wanted.
+    if (!needsDetails(entry, record.detailsWanted)) {
+      record.attribute = readdirAttribute(entry.type, entry.hostView);
       record.size = 0;
       record.dateTime = 0;
       if (named) record.name = dosName;
       return Status();
     }
-    ++detailQueries_;
-    const HostError error = readDetails(state->directory, hostName, record);
-    if (vanished(error)) continue;
-    if (error) {
-      state->failure = dosStatus(error, HostStep::ReadDirectory);
+    const EntryDetails details = detailsAt(*state, position, entry.hostName, record.detailsWanted);
+    if (vanished(details.error)) continue;
+    if (details.error) {
+      state->failure = dosStatus(details.error, HostStep::ReadDirectory);
       return state->failure;
     }
-    if (!dosAttributeEligible(record.attribute, state->searchAttribute)) continue;
+    if (!dosAttributeEligible(details.attribute, state->searchAttribute)) continue;
+    record.attribute = details.attribute;
+    record.size = details.size;
+    record.dateTime = state->dateTimeOf(details.modified);
     if (named) record.name = dosName;
     return Status();
   }
   return Status(DosError::NoMoreFiles);
+}
+
+// Read ahead, a batch holds the entries from `position` on that nextEntry would ask about, in its
+// order; each is handed out as nextEntry reaches it, with what it would have read itself.
+EntryDetails HostDirectorySearch::detailsAt(HostSearchState& state, size_t position, const char* hostName,
+                                            bool detailsWanted) {
+  ++state.detailsUsed;
+  if (const EntryDetails* ahead = state.batch.take(position)) return *ahead;
+  if (!state.plan)
+    state.plan = plan_ ? *plan_ : onRemoteFileSystem(state.directory) ? remotePlan() : localPlan();
+  ReadAheadPlan& plan = *state.plan;
+  size_t batchSize = plan.batchAfter(state.detailsUsed - 1);
+  if (batchSize > 1 && plan.threads == 0) plan.threads = freeProcessors();
+  if (batchSize > 1 && plan.threads <= 1) {
+    // One processor: a batch would only read ahead what the caller may never ask for.
+    plan.oneByOne = Unbounded;
+    batchSize = 1;
+  }
+  if (batchSize <= 1) {
+    ++detailQueries_;
+    if (!plan.timed || !state.times.listening()) return readEntryDetails(state.directory, hostName);
+    const auto start = std::chrono::steady_clock::now();
+    const EntryDetails details = readEntryDetails(state.directory, hostName);
+    state.times.add(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+            .count());
+    if (state.times.slow()) plan = remotePlan();
+    return details;
+  }
+  state.batch.clear();
+  state.batch.add(position, hostName);
+  const size_t end = state.dots + state.listing.size();
+  const bool aliasNeeded = !state.specMatchesAll;
+  for (size_t next = position + 1; next < end && state.batch.size() < batchSize; ++next) {
+    const ListedEntry entry = listedEntry(state, next, aliasNeeded);
+    if (mayMatch(state, entry) && needsDetails(entry, detailsWanted)) state.batch.add(next, entry.hostName);
+  }
+  detailQueries_ += state.batch.size();
+  state.batch.read(state.directory, plan.threads);
+  return *state.batch.take(position);
 }
 
 }  // namespace dirka
