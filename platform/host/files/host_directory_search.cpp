@@ -195,6 +195,12 @@ Status HostDirectorySearch::nextEntry(SearchRecord& record, bool named, std::str
 // order; each is handed out as nextEntry reaches it, with what it would have read itself.
 EntryDetails HostDirectorySearch::detailsAt(HostSearchState& state, size_t position, const char* hostName,
                                             bool detailsWanted) {
+  // "." and ".." are the directory itself: they need no plan, and a search of an empty directory
+  // then never asks what file system it is on.
+  if (position < state.dots) {
+    ++detailQueries_;
+    return readEntryDetails(state.directory, hostName);
+  }
   ++state.detailsUsed;
   if (const EntryDetails* ahead = state.batch.take(position)) return *ahead;
   if (!state.plan)

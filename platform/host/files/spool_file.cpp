@@ -69,7 +69,10 @@ SpoolFile::SpoolFile(UniqueFd nearDirectory, std::string elsewhere)
 
 void SpoolFile::add(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (pieces_.empty() || (pieces_.back().size() == PieceSize && !spill())) {
+    if (pieces_.empty()) {
+      // The first piece grows as a string does: most reports are far smaller than a piece.
+      pieces_.emplace_back();
+    } else if (pieces_.back().size() == PieceSize && !spill()) {
       // Taken whole, so that a piece never moves while it fills.
       pieces_.emplace_back().reserve(PieceSize);
     }
