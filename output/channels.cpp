@@ -18,19 +18,29 @@ Status ReportChannel::close(bool runFailed) {
   open_ = false;
   // A run that ends in an error report has no report to put in place of a file's old contents.
   if (runFailed) {
+    pending_.clear();
     reportDevice().abandon();
-  } else if (const Status closed = reportDevice().close(); !closed.ok()) {
-    failure_ = closed;
+    return failure_;
   }
+  flush();
+  if (const Status closed = reportDevice().close(); !closed.ok()) failure_ = closed;
   return failure_;
 }
 
 void ReportChannel::write(std::string_view text) {
   if (failed() || !open_) return;
-  failure_ = reportDevice().write(text);
+  constexpr size_t Block = size_t{8} * 1024;
+  pending_ += text;
+  if (pending_.size() >= Block) flush();
+}
+
+void ReportChannel::flush() {
+  if (!failed() && !pending_.empty()) failure_ = reportDevice().write(pending_);
+  pending_.clear();
 }
 
 void ReportChannel::screenWrite(std::string_view text) {
+  if (open_) flush();
   if (failed()) return;
   console().writeText(text);
 }

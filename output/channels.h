@@ -28,11 +28,18 @@ public:
   /// asked.
   const Status& openError() const { return openError_; }
 
+  /// Adds text to the report; it reaches the device in blocks, so that a listing's many short
+  /// pieces cost one device write per few kilobytes.
   void write(std::string_view text);
-  /// A screen line of the run, unless a report write has failed.
+  /// A screen line of the run, unless a report write has failed (what the report holds so far is
+  /// handed to the device first, to find out).
   void screenWrite(std::string_view text);
 
 private:
+  /// Hands the text held so far to the device, unless a write has failed.
+  void flush();
+
+  std::string pending_;
   bool open_ = false;
   Status failure_;
   Status openError_;

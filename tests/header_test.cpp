@@ -30,6 +30,7 @@ protected:
     EXPECT_EQ(run.report.open("R.TXT"), Status());
     ReportOutput out(run.report);
     out.header(HeaderFacts{notice, DisplayFormat{format}, BuiltInNotice, displayPath});
+    EXPECT_TRUE(run.report.close(false).ok());
     return pc.reports["R.TXT"];
   }
 };
