@@ -66,6 +66,9 @@ const ColumnLayout FiveColumns = {
 int writePage(Output& out, const Listing& listing, const ColumnLayout& layout, const PageLines& lines) {
   int entries = 0;
   for (const std::vector<int>& line : lines) {
+    for (const int position : line) listing.prefetch(position, position);
+  }
+  for (const std::vector<int>& line : lines) {
     for (size_t j = 0; j < line.size(); ++j) {
       if (line[j] == 0) {
         out.skipEmptyCell(layout.emptyCellWidth);

@@ -2,6 +2,7 @@
 // What a layout lists and how: the entries in listing order, the settings the lines read, and the
 // program's variant; and the four layouts that write the entry lines to an output.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -25,6 +26,13 @@ struct Listing {
   int count() const { return static_cast<int>(entries.size()); }
   /// The entry at a listing position counted from 1.
   const FileEntry& at(int position) const { return *entries[static_cast<size_t>(position - 1)]; }
+  /// Asks the processor for the entries at positions first to last (those there are) ahead of
+  /// their use. Once sorted, a large listing's entries lie all over memory; asked for in one burst,
+  /// their reads from memory overlap, where one asked for a line ahead waits alone.
+  void prefetch(int first, int last) const {
+    for (int position = std::max(first, 1); position <= std::min(last, count()); ++position)
+      __builtin_prefetch(entries[static_cast<size_t>(position - 1)]);
+  }
 };
 
 void listOnePerLine(Output& out, const Listing& listing);

@@ -32,7 +32,9 @@ void writeEntryLine(Output& out, const Listing& listing, const FileEntry& entry)
 void listOnePerLine(Output& out, const Listing& listing) {
   out.endLine();
   if (listing.count() == 0) return;
+  constexpr int Burst = 256;
   for (int i = 1; i <= listing.count(); ++i) {
+    if (i % Burst == 1) listing.prefetch(i, i + Burst - 1);
     writeEntryLine(out, listing, listing.at(i));
     if (closesAtPageEnd(out, listing, i, 1)) break;
   }
