@@ -30,7 +30,8 @@ for layout in /1 /5; do
     settings=(env TERM=xterm-256color)
     [ "$colours" = colour ] || settings+=(NO_COLOR=1)
     sent=$(cd "$work/drive/list" && "${settings[@]}" "$build/bench/screen_bytes" "$Rows" 80 "$Keys" -- "$build/dirka" "$layout")
-    read -r lines plain < <(cd "$work/drive/list" && "${settings[@]}" "$build/dirka" "$layout" </dev/null | wc -lc)
+    # The plain text only: not the note that the 520 entries are listed unsorted.
+    read -r lines plain < <(cd "$work/drive/list" && "${settings[@]}" "$build/dirka" "$layout" </dev/null 2>/dev/null | wc -lc)
     row=$(awk -v s="$sent" -v p="$plain" -v l="$lines" -v r="$Rows" \
       'BEGIN { printf "%.0f | %.0f | %.2f", s * r / l, p * r / l, s / p }')
     table+="| \`dirka $layout\` | $colours | $row |"$'\n'
