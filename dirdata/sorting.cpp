@@ -86,10 +86,6 @@ uint32_t dateTimeMaskFor(SortKey key, DisplayFormat displayFormat) {
   return mask;
 }
 
-const FileEntry& at(std::span<const FileEntry*> table, Position position) {
-  return *table[static_cast<size_t>(position - 1)];
-}
-
 // The quicksort of positions lo to hi (counted from 1) of `table`, for any item that `before`
 // compares. Each pass parts lo..hi in two; the smaller part is sorted by a call and the larger by
 // the next pass, so that the depth of calls stays below log2 of the count. The parts are disjoint,
@@ -122,58 +118,77 @@ void quicksort(std::span<Item> table, Position lo, Position hi, const Before& be
   }
 }
 
-// An entry's name or extension key as two words that compare as the text does: its bytes in order,
-// then zeros (no name or key holds a zero byte, so a text that begins another still comes first).
-struct PackedText {
+// An entry's sort key as two words that compare, unsigned, as the key's own test does: a name or
+// extension key's bytes in order, then zeros (no name or key holds a zero byte, so a text that
+// begins another still comes first); a size, or a masked date-time, with its sign bit turned over,
+// so that signed order becomes unsigned order; the attribute bits the test compares.
+struct PackedKey {
   uint64_t high = 0;
   uint32_t low = 0;
   const FileEntry* entry = nullptr;
 };
 
-PackedText packed(std::string_view text, const FileEntry* entry) {
+PackedKey packedText(std::string_view text, const FileEntry* entry) {
   std::array<unsigned char, DosText::Capacity> bytes{};
   text.copy(reinterpret_cast<char*>(bytes.data()), bytes.size());
-  PackedText key{0, 0, entry};
+  PackedKey key{0, 0, entry};
   for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
   for (size_t i = 8; i < bytes.size(); ++i) key.low = key.low << 8 | bytes[i];
   return key;
 }
 
-bool packedBefore(const PackedText& a, const PackedText& b) {
+PackedKey packedKey(const FileEntry* entry, SortKey key, uint32_t dateTimeMask) {
+  switch (key) {
+    case SortKey::Name:
+      return packedText(entry->name, entry);
+    case SortKey::Extension:
+      return packedText(extensionKey(entry->name, entry->attribute), entry);
+    case SortKey::Size:
+      return {static_cast<uint64_t>(entry->size) ^ (uint64_t{1} << 63), 0, entry};
+    case SortKey::Date:
+    case SortKey::Time:
+      return {static_cast<uint32_t>(maskedDateTime(*entry, dateTimeMask)) ^ (uint32_t{1} << 31), 0, entry};
+    default:
+      return {static_cast<uint64_t>(entry->attribute & 0x7F), 0, entry};
+  }
+}
+
+bool packedBefore(const PackedKey& a, const PackedKey& b) {
   return a.high < b.high || (a.high == b.high && a.low < b.low);
 }
 
-// The quicksort by name or extension key with each text packed once rather than read again at
-// every comparison: the same comparisons and exchanges, so the same order, equal keys included.
-void sortByText(std::span<const FileEntry*> table, SortKey key, bool forward) {
-  std::vector<PackedText> keys;
+// The quicksort by the key with each entry's key packed once rather than read through its
+// reference at every comparison: the same comparisons and exchanges, so the same order, equal
+// keys included.
+// `keys` is room the sort may reuse from one call to the next.
+void sortByPackedKey(std::span<const FileEntry*> table, SortKey key, bool forward, uint32_t dateTimeMask,
+                     std::vector<PackedKey>& keys) {
+  keys.clear();
   keys.reserve(table.size());
-  for (const FileEntry* entry : table) {
-    keys.push_back(key == SortKey::Name ? packed(entry->name, entry)
-                                        : packed(extensionKey(entry->name, entry->attribute), entry));
-  }
+  for (const FileEntry* entry : table) keys.push_back(packedKey(entry, key, dateTimeMask));
   const auto n = static_cast<Position>(keys.size());
   if (forward) {
     quicksort(std::span(keys), 1, n, packedBefore);
   } else {
     quicksort(std::span(keys), 1, n,
-              [](const PackedText& a, const PackedText& b) { return packedBefore(b, a); });
+              [](const PackedKey& a, const PackedKey& b) { return packedBefore(b, a); });
   }
   for (size_t i = 0; i < keys.size(); ++i) table[i] = keys[i].entry;
 }
 
+// Puts each run of entries with the same key into name order, the run's positions sorted as a table
+// of their own (the same pivots as within the whole).
 void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, bool forward) {
-  const EntryTest byName = nameTest(forward);
-  const auto n = static_cast<Position>(table.size());
-  if (n < 2) return;
-  Position runStart = 1;
-  for (Position k = 1; k <= n - 1; ++k) {
-    if (!order.sameKeyTest(at(table, k), at(table, k + 1), order.dateTimeMask)) {
-      sortEntries(table, runStart, k, byName, order.dateTimeMask);
+  const size_t n = table.size();
+  std::vector<PackedKey> keys;
+  size_t runStart = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (k + 1 == n || !order.sameKeyTest(*table[k], *table[k + 1], order.dateTimeMask)) {
+      if (k > runStart)
+        sortByPackedKey(table.subspan(runStart, k - runStart + 1), SortKey::Name, forward, 0, keys);
       runStart = k + 1;
     }
   }
-  sortEntries(table, runStart, n, byName, order.dateTimeMask);
 }
 
 }  // namespace
@@ -211,13 +226,9 @@ void orderEntries(std::span<const FileEntry*> table, SortKey sortKey, bool forwa
                   DisplayFormat displayFormat, Extent extent) {
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
-  const auto n = static_cast<Position>(table.size());
   if (sortsMainKey(extent, table.size()) && order.beforeTest != nullptr) {
-    if (sortKey == SortKey::Name || sortKey == SortKey::Extension) {
-      sortByText(table, sortKey, forwardOrder);
-    } else {
-      sortEntries(table, 1, n, order.beforeTest, order.dateTimeMask);
-    }
+    std::vector<PackedKey> keys;
+    sortByPackedKey(table, sortKey, forwardOrder, order.dateTimeMask, keys);
   }
   if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
 }
