@@ -2,7 +2,7 @@
 // and in organ-pipe order (rising, then falling) are sorted on a thread of 1 MiB of stack, which a
 // call per level of a part of n - 1 entries would overflow long before the end. Built on its own,
 // optimised and without sanitizers: the organ pipe takes the design's pivot some 10^10
-// comparisons.
+// comparisons (about 6 s).
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -18,30 +18,23 @@ namespace {
 
 constexpr size_t Stack = size_t{1} << 20;
 
-struct SortJob {
-  std::vector<const FileEntry*>* table;
-  EntryTest before;
-};
-
+// A whole listing's sort by size, as the run orders its entries.
 void* runSort(void* argument) {
-  auto* job = static_cast<SortJob*>(argument);
-  sortEntries(*job->table, 1, static_cast<Position>(job->table->size()), job->before, 0);
+  auto* table = static_cast<std::vector<const FileEntry*>*>(argument);
+  orderEntries(*table, SortKey::Size, true, DisplayFormat::OnePerLine, Extent::Whole);
   return nullptr;
 }
 
 // Sorts the table on a thread with a small stack; a stack overflow ends the test program.
-void sortOnSmallStack(std::vector<const FileEntry*>& table, EntryTest before) {
+void sortOnSmallStack(std::vector<const FileEntry*>& table) {
   pthread_attr_t attributes;
   ASSERT_EQ(pthread_attr_init(&attributes), 0);
   ASSERT_EQ(pthread_attr_setstacksize(&attributes, Stack), 0);
-  SortJob job{&table, before};
   pthread_t thread;
-  ASSERT_EQ(pthread_create(&thread, &attributes, runSort, &job), 0);
+  ASSERT_EQ(pthread_create(&thread, &attributes, runSort, &table), 0);
   ASSERT_EQ(pthread_join(thread, nullptr), 0);
   pthread_attr_destroy(&attributes);
 }
-
-bool sizeBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.size < b.size; }
 
 TEST(SortDepthTest, SortedAndOrganPipeInputsSortOnASmallStack) {
   constexpr int64_t Count = 200000;
@@ -61,7 +54,7 @@ TEST(SortDepthTest, SortedAndOrganPipeInputsSortOnASmallStack) {
       records.push_back(FileEntry{0x20, 0, c.size(i), "F.TXT"});
       table.push_back(&records.back());
     }
-    sortOnSmallStack(table, sizeBefore);
+    sortOnSmallStack(table);
     EXPECT_TRUE(std::is_sorted(table.begin(), table.end(),
                                [](const FileEntry* a, const FileEntry* b) { return a->size < b->size; }));
   }
