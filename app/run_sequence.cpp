@@ -26,7 +26,7 @@ namespace dirka {
 
 int64_t autoLayoutScore(EntryCount fileCount, int pageLength, Extent extent) {
   const int64_t score = truncatedScale(fileCount, pageLength, 20);
-  // The table's count keeps the design's 16-bit score; a whole directory's count may pass it.
+  // The table's count keeps its 16-bit score; a whole directory's count may pass it.
   return extent == Extent::Whole ? score : static_cast<int16_t>(score);
 }
 

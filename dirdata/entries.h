@@ -17,7 +17,7 @@
 namespace dirka {
 
 constexpr uint8_t PlainFileMark = 0x80;
-/// The entries the design's table holds; past them the rest is only counted.
+/// The entries the table holds; past them the rest is only counted.
 constexpr int EntryTableSize = 520;
 
 /// How much of a directory a listing holds: the table of EntryTableSize entries, sorted below
