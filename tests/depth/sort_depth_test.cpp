@@ -1,7 +1,7 @@
 // The quicksort's depth on inputs that part it as unevenly as they can: 200,000 entries sorted
 // and in organ-pipe order (rising, then falling) are sorted on a thread of 1 MiB of stack, which a
 // call per level of a part of n - 1 entries would overflow long before the end. Built on its own,
-// optimised and without sanitizers: the organ pipe takes the design's pivot some 10^10
+// optimised and without sanitizers: the organ pipe takes the middle pivot some 10^10
 // comparisons (about 6 s).
 
 #include <gtest/gtest.h>
