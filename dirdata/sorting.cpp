@@ -16,18 +16,51 @@ namespace {
 // Masked date-times compare as signed 32-bit values, so a year of 2044 or later counts as early.
 int32_t maskedDateTime(const FileEntry& e, uint32_t mask) { return static_cast<int32_t>(e.dateTime & mask); }
 
-// Texts compare by unsigned character codes, and a text that begins another comes first: the
-// order of std::string's own comparison.
-bool nameBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.name < b.name; }
-bool sizeBefore(const FileEntry& a, const FileEntry& b, uint32_t) { return a.size < b.size; }
-bool dateTimeBefore(const FileEntry& a, const FileEntry& b, uint32_t mask) {
-  return maskedDateTime(a, mask) < maskedDateTime(b, mask);
+// An entry's sort key as two words whose unsigned order is the key's order: a name's or extension
+// key's bytes in order, then zeros (texts compare by unsigned character codes, and since no name or
+// key holds a zero byte, a text that begins another comes first, as in std::string's comparison);
+// a size, or a masked date-time, with its sign bit turned over, so that signed order becomes
+// unsigned order; the attribute without the plain-file mark.
+struct PackedKey {
+  uint64_t high = 0;
+  uint32_t low = 0;
+  const FileEntry* entry = nullptr;
+};
+
+PackedKey packedText(std::string_view text, const FileEntry* entry) {
+  std::array<unsigned char, DosText::Capacity> bytes{};
+  text.copy(reinterpret_cast<char*>(bytes.data()), bytes.size());
+  PackedKey key{0, 0, entry};
+  for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
+  for (size_t i = 8; i < bytes.size(); ++i) key.low = key.low << 8 | bytes[i];
+  return key;
 }
-bool extensionBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
-  return extensionKey(a.name, a.attribute) < extensionKey(b.name, b.attribute);
+
+PackedKey packedKey(const FileEntry* entry, SortKey key, uint32_t dateTimeMask) {
+  switch (key) {
+    case SortKey::Name:
+      return packedText(entry->name, entry);
+    case SortKey::Extension:
+      return packedText(extensionKey(entry->name, entry->attribute), entry);
+    case SortKey::Size:
+      return {static_cast<uint64_t>(entry->size) ^ (uint64_t{1} << 63), 0, entry};
+    case SortKey::Date:
+    case SortKey::Time:
+      return {static_cast<uint32_t>(maskedDateTime(*entry, dateTimeMask)) ^ (uint32_t{1} << 31), 0, entry};
+    default:
+      return {static_cast<uint64_t>(entry->attribute & 0x7F), 0, entry};
+  }
 }
-bool attributeBefore(const FileEntry& a, const FileEntry& b, uint32_t) {
-  return (a.attribute & 0x7F) < (b.attribute & 0x7F);
+
+bool packedBefore(const PackedKey& a, const PackedKey& b) {
+  return a.high < b.high || (a.high == b.high && a.low < b.low);
+}
+
+// Whether a goes before b in the key's order: the order of their packed keys, so that a sort on
+// packed keys and one through the entries compare alike.
+template <SortKey Key>
+bool keyBefore(const FileEntry& a, const FileEntry& b, uint32_t mask) {
+  return packedBefore(packedKey(&a, Key, mask), packedKey(&b, Key, mask));
 }
 
 template <EntryTest Before>
@@ -41,21 +74,24 @@ bool sameDateTime(const FileEntry& a, const FileEntry& b, uint32_t mask) {
 }
 bool sameAttribute(const FileEntry& a, const FileEntry& b, uint32_t) { return a.attribute == b.attribute; }
 
-EntryTest nameTest(bool forward) { return forward ? nameBefore : reversed<nameBefore>; }
+template <SortKey Key>
+EntryTest keyTest(bool forward) {
+  return forward ? keyBefore<Key> : reversed<keyBefore<Key>>;
+}
 
 EntryTest beforeTestFor(SortKey key, bool forward) {
   switch (key) {
     case SortKey::Name:
-      return nameTest(forward);
+      return keyTest<SortKey::Name>(forward);
     case SortKey::Size:
-      return forward ? sizeBefore : reversed<sizeBefore>;
+      return keyTest<SortKey::Size>(forward);
     case SortKey::Date:
     case SortKey::Time:
-      return forward ? dateTimeBefore : reversed<dateTimeBefore>;
+      return keyTest<SortKey::Date>(forward);
     case SortKey::Extension:
-      return forward ? extensionBefore : reversed<extensionBefore>;
+      return keyTest<SortKey::Extension>(forward);
     case SortKey::Attribute:
-      return forward ? attributeBefore : reversed<attributeBefore>;
+      return keyTest<SortKey::Attribute>(forward);
     default:
       return nullptr;
   }
@@ -118,49 +154,9 @@ void quicksort(std::span<Item> table, Position lo, Position hi, const Before& be
   }
 }
 
-// An entry's sort key as two words that compare, unsigned, as the key's own test does: a name or
-// extension key's bytes in order, then zeros (no name or key holds a zero byte, so a text that
-// begins another still comes first); a size, or a masked date-time, with its sign bit turned over,
-// so that signed order becomes unsigned order; the attribute bits the test compares.
-struct PackedKey {
-  uint64_t high = 0;
-  uint32_t low = 0;
-  const FileEntry* entry = nullptr;
-};
-
-PackedKey packedText(std::string_view text, const FileEntry* entry) {
-  std::array<unsigned char, DosText::Capacity> bytes{};
-  text.copy(reinterpret_cast<char*>(bytes.data()), bytes.size());
-  PackedKey key{0, 0, entry};
-  for (size_t i = 0; i < 8; ++i) key.high = key.high << 8 | bytes[i];
-  for (size_t i = 8; i < bytes.size(); ++i) key.low = key.low << 8 | bytes[i];
-  return key;
-}
-
-PackedKey packedKey(const FileEntry* entry, SortKey key, uint32_t dateTimeMask) {
-  switch (key) {
-    case SortKey::Name:
-      return packedText(entry->name, entry);
-    case SortKey::Extension:
-      return packedText(extensionKey(entry->name, entry->attribute), entry);
-    case SortKey::Size:
-      return {static_cast<uint64_t>(entry->size) ^ (uint64_t{1} << 63), 0, entry};
-    case SortKey::Date:
-    case SortKey::Time:
-      return {static_cast<uint32_t>(maskedDateTime(*entry, dateTimeMask)) ^ (uint32_t{1} << 31), 0, entry};
-    default:
-      return {static_cast<uint64_t>(entry->attribute & 0x7F), 0, entry};
-  }
-}
-
-bool packedBefore(const PackedKey& a, const PackedKey& b) {
-  return a.high < b.high || (a.high == b.high && a.low < b.low);
-}
-
 // The quicksort by the key with each entry's key packed once rather than read through its
 // reference at every comparison: the same comparisons and exchanges, so the same order, equal
-// keys included.
-// `keys` is room the sort may reuse from one call to the next.
+// keys included. `keys` is room the sort reuses from one call to the next.
 void sortByPackedKey(std::span<const FileEntry*> table, SortKey key, bool forward, uint32_t dateTimeMask,
                      std::vector<PackedKey>& keys) {
   keys.clear();
@@ -178,9 +174,9 @@ void sortByPackedKey(std::span<const FileEntry*> table, SortKey key, bool forwar
 
 // Puts each run of entries with the same key into name order, the run's positions sorted as a table
 // of their own (the same pivots as within the whole).
-void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, bool forward) {
+void resortEqualRuns(std::span<const FileEntry*> table, const SortOrder& order, bool forward,
+                     std::vector<PackedKey>& keys) {
   const size_t n = table.size();
-  std::vector<PackedKey> keys;
   size_t runStart = 0;
   for (size_t k = 0; k < n; ++k) {
     if (k + 1 == n || !order.sameKeyTest(*table[k], *table[k + 1], order.dateTimeMask)) {
@@ -226,11 +222,10 @@ void orderEntries(std::span<const FileEntry*> table, SortKey sortKey, bool forwa
                   DisplayFormat displayFormat, Extent extent) {
   if (!listsEntries(displayFormat)) return;
   const SortOrder order = sortOrderFor(sortKey, forwardOrder, displayFormat);
-  if (sortsMainKey(extent, table.size()) && order.beforeTest != nullptr) {
-    std::vector<PackedKey> keys;
+  std::vector<PackedKey> keys;
+  if (sortsMainKey(extent, table.size()) && order.beforeTest != nullptr)
     sortByPackedKey(table, sortKey, forwardOrder, order.dateTimeMask, keys);
-  }
-  if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder);
+  if (order.sameKeyTest != nullptr) resortEqualRuns(table, order, forwardOrder, keys);
 }
 
 bool listedUnsorted(size_t entries, SortKey sortKey, DisplayFormat displayFormat, Extent extent) {
