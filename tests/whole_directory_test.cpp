@@ -104,6 +104,7 @@ TEST_F(WholeDirectoryTest, NotesSayWhatTheTableLeftOutAndLeftUnsorted) {
     int files;
     std::vector<std::string> args;
     std::vector<std::string> notes;
+    bool wholeInFile = false;  // the user's settings file says wholeDirectory = yes
   };
   const Case cases[] = {
       {"both", 600, {"/1", "}R.TXT"}, {leftOut, unsorted(520)}},
@@ -113,7 +114,7 @@ TEST_F(WholeDirectoryTest, NotesSayWhatTheTableLeftOutAndLeftUnsorted) {
       {"511 are sorted", 511, {"/1", "}R.TXT"}, {}},
       {"whole", 600, {"--whole", "/1", "}R.TXT"}, {}},
       {"whole, summary only", 600, {"--whole", "/6"}, {}},
-      {"from the settings file", 600, {"/2", "}R.TXT"}, {}},
+      {"from the settings file", 600, {"/2", "}R.TXT"}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,7 +122,7 @@ TEST_F(WholeDirectoryTest, NotesSayWhatTheTableLeftOutAndLeftUnsorted) {
     pc.addDirectory("C:\\WORK");
     pc.setCurrent('C', "WORK");
     for (int i = 0; i < c.files; ++i) pc.addFile("C:\\WORK\\F" + std::to_string(i) + ".TXT", 1);
-    if (std::string(c.name) == "from the settings file") pc.putUserFile("dirka", "wholeDirectory = yes\n");
+    if (c.wholeInFile) pc.putUserFile("dirka", "wholeDirectory = yes\n");
     pc.install();
     freshRun();
     EXPECT_EQ(runWith(c.args), 0);
