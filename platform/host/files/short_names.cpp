@@ -78,6 +78,12 @@ int nextCharacter(const char*& in, const char* end, const std::array<int16_t, Ta
 
 using Conversion = std::array<int16_t, TableEnd>;
 
+// Up to 16 bytes packed into two words, the key of the hash tables below; never all zero.
+struct Key16 {
+  uint64_t low = 0;
+  uint64_t high = 0;
+};
+
 // What a tailed alias is built from: the first 6 characters of the name without leading dots,
 // blanks or inner dots ("_" when none is left), and up to 3 characters after the last dot.
 struct Basis {
@@ -87,41 +93,127 @@ struct Basis {
   uint8_t extensionLength = 0;
 };
 
-// The basis of a name whose name characters up to `in` (past any leading dots, before the last dot)
-// are in `basis` already. Only the characters the basis keeps are converted: those up to the
-// sixth, and those after the last dot.
-Basis basisFrom(std::string_view hostName, const char* in, Basis basis, const Conversion& table) {
+// A basis as it is made, in registers: character k in byte k of its word. Converting every name
+// of a directory makes one, and it goes straight into the name's slot; a Basis built a byte at a
+// time and then copied whole would wait on the processor's store buffer at each copy.
+struct BasisWords {
+  uint64_t name = 0;
+  uint32_t extension = 0;
+  uint8_t nameLength = 0;
+  uint8_t extensionLength = 0;
+};
+
+Basis basisOfWords(const BasisWords& words) {
+  Basis basis;
+  for (size_t k = 0; k < basis.name.size(); ++k) basis.name[k] = static_cast<char>(words.name >> (8 * k));
+  for (size_t k = 0; k < basis.extension.size(); ++k)
+    basis.extension[k] = static_cast<char>(words.extension >> (8 * k));
+  basis.nameLength = words.nameLength;
+  basis.extensionLength = words.extensionLength;
+  return basis;
+}
+
+// The basis of a name whose first `nameLength` name characters (past any leading dots, before the
+// last dot), those up to `in`, are in `name` already. Only the characters the basis keeps are
+// converted: those up to the sixth, and those after the last dot.
+BasisWords basisFrom(std::string_view hostName, const char* in, uint64_t name, size_t nameLength,
+                     const Conversion& table) {
+  constexpr size_t NameCharacters = 6;
+  constexpr size_t ExtensionCharacters = 3;
   const char* const begin = hostName.data();
   const char* const end = begin + hostName.size();
   // The last dot splits off the extension unless it is one of the leading dots.
   const auto* dotAt = static_cast<const char*>(::memrchr(begin, '.', hostName.size()));
   const bool split = dotAt != nullptr && dotAt >= in;
   const char* const nameEnd = split ? dotAt : end;
-  // The lengths are kept in locals: a store of a character could otherwise change them.
-  size_t nameLength = basis.nameLength;
-  while (in < nameEnd && nameLength < basis.name.size()) {
+  while (in < nameEnd && nameLength < NameCharacters) {
     const int c = nextCharacter(in, nameEnd, table);
     if (c == '.' || c == ' ') continue;
-    basis.name[nameLength++] = c < 0 ? '_' : static_cast<char>(c);
+    name |= uint64_t{c < 0 ? uint8_t{'_'} : static_cast<uint8_t>(c)} << (8 * nameLength++);
   }
-  if (nameLength == 0) basis.name[nameLength++] = '_';
-  basis.nameLength = static_cast<uint8_t>(nameLength);
-  if (!split) return basis;
+  if (nameLength == 0) {
+    name = '_';
+    nameLength = 1;
+  }
+  BasisWords words{name, 0, static_cast<uint8_t>(nameLength), 0};
+  if (!split) return words;
   in = dotAt + 1;
   size_t extensionLength = 0;
-  while (in < end && extensionLength < basis.extension.size()) {
+  while (in < end && extensionLength < ExtensionCharacters) {
     const int c = nextCharacter(in, end, table);
     if (c == ' ') continue;
-    basis.extension[extensionLength++] = c < 0 ? '_' : static_cast<char>(c);
+    words.extension |= uint32_t{c < 0 ? uint8_t{'_'} : static_cast<uint8_t>(c)} << (8 * extensionLength++);
   }
-  basis.extensionLength = static_cast<uint8_t>(extensionLength);
-  return basis;
+  words.extensionLength = static_cast<uint8_t>(extensionLength);
+  return words;
+}
+
+BasisWords basisWordsOf(std::string_view hostName, const Conversion& table) {
+  const char* in = hostName.data();
+  while (in != hostName.data() + hostName.size() && *in == '.') ++in;
+  return basisFrom(hostName, in, 0, 0, table);
 }
 
 Basis basisOf(std::string_view hostName, const Conversion& table) {
-  const char* in = hostName.data();
-  while (in != hostName.data() + hostName.size() && *in == '.') ++in;
-  return basisFrom(hostName, in, {}, table);
+  return basisOfWords(basisWordsOf(hostName, table));
+}
+
+// While the aliases are made, a name waiting for a tail keeps the basis of its tail in its alias
+// slot, marked by a length no alias has.
+constexpr uint8_t WaitingMark = 0xFF;
+
+// Names with different extensions never share a tail counter, so the waiting names are numbered
+// group by group (by a hash of the extension): a group's sort and counters are small enough to
+// stay in the caches, and only one group's sort items exist at a time.
+constexpr size_t ExtensionGroups = 64;
+
+uint8_t extensionGroup(const BasisWords& basis) {
+  uint32_t packed = basis.extensionLength;
+  for (size_t i = 0; i < basis.extensionLength; ++i)
+    packed = (packed << 8) | ((basis.extension >> (8 * i)) & 0xFFu);
+  return static_cast<uint8_t>((packed * 0x9E3779B1u) >> 26);
+}
+
+// A waiting slot's 12 bytes are two words: the name's 6 characters, its length and the first
+// character of the extension; then the extension's other two, its length and the extension group.
+// Each is written and read as a whole word.
+struct SlotWords {
+  uint64_t low = 0;
+  uint32_t high = 0;
+};
+
+SlotWords slotWords(const ShortName& slot) {
+  SlotWords words;
+  std::memcpy(&words.low, slot.bytes.data(), sizeof words.low);
+  std::memcpy(&words.high, slot.bytes.data() + sizeof words.low, sizeof words.high);
+  return words;
+}
+
+void waitingSlot(const BasisWords& basis, ShortName& slot) {
+  static_assert(sizeof(SlotWords::low) + sizeof(SlotWords::high) == sizeof(ShortName::bytes));
+  const uint64_t low = (basis.name & 0xFFFF'FFFF'FFFFull) | uint64_t{basis.nameLength} << 48 |
+                       uint64_t{basis.extension & 0xFFu} << 56;
+  const uint32_t high = (basis.extension >> 8 & 0xFFFFu) | uint32_t{basis.extensionLength} << 16 |
+                        uint32_t{extensionGroup(basis)} << 24;
+  std::memcpy(slot.bytes.data(), &low, sizeof low);
+  std::memcpy(slot.bytes.data() + sizeof low, &high, sizeof high);
+  slot.length = WaitingMark;
+}
+
+size_t groupIn(const ShortName& slot) { return slotWords(slot).high >> 24; }
+
+// The slot's words as a key that tells bases apart (a basis is zero past its lengths), for the
+// names of one extension group waiting for a tail of width 1.
+Key16 waitingKey(const ShortName& slot) {
+  const SlotWords words = slotWords(slot);
+  return {words.low, words.high};
+}
+
+Basis basisIn(const ShortName& slot) {
+  const SlotWords words = slotWords(slot);
+  return basisOfWords({words.low & 0xFFFF'FFFF'FFFFull,
+                       static_cast<uint32_t>(words.low >> 56) | (words.high & 0xFFFFu) << 8,
+                       static_cast<uint8_t>(words.low >> 48), static_cast<uint8_t>(words.high >> 16)});
 }
 
 // Whether the raw bytes alone rule out a valid 8.3 name: nine ASCII characters, none a dot, begin
@@ -146,23 +238,18 @@ bool cannotBePlain(std::string_view hostName) {
   return starts > 12;
 }
 
-// What converting a name found: its plain 8.3 text, or the basis of its tail.
-struct ConvertedName {
-  bool plain = false;
-  ShortName text;  // when plain
-  Basis basis;     // when not
-};
-
-// Tells a valid 8.3 name once converted (every character kept, no blank, 1 to 8 characters, then
-// maybe one dot and 1 to 3 more) and gives its text, or else the basis. A long name is given up
-// at its first character past what 8.3 allows, and the characters converted until then (when no
-// dot is among them) are the first of its basis, which goes on from there.
-ConvertedName convertName(std::string_view hostName, const Conversion& table) {
+// Converts a name into its slot: its plain text when it is a valid 8.3 name once converted (every
+// character kept, no blank, 1 to 8 characters, then maybe one dot and 1 to 3 more), else the
+// waiting slot of its basis; tells which. A long name is given up at its first character past
+// what 8.3 allows, and the characters converted until then (when no dot is among them) are the
+// first of its basis, which goes on from there. The text gathers in two words, as a basis does.
+bool convertInto(std::string_view hostName, const Conversion& table, ShortName& slot) {
   constexpr size_t NoDot = SIZE_MAX;
-  ConvertedName converted;
   const char* in = hostName.data();
   const char* const end = in + hostName.size();
   const char* stop = in;  // where the characters given up begin
+  uint64_t first = 0;     // characters 0 to 7
+  uint32_t rest = 0;      // characters 8 to 11
   size_t count = 0;
   size_t dot = NoDot;
   bool plain = true;
@@ -177,30 +264,49 @@ ConvertedName convertName(std::string_view hostName, const Conversion& table) {
       const bool tooLong = dot == NoDot ? count == 8 : count - dot == 4;
       plain = c >= 0 && c != ' ' && !tooLong;
     }
-    if (plain) converted.text.bytes[count++] = static_cast<char>(c);
+    if (!plain) break;
+    if (count < 8) {
+      first |= uint64_t{static_cast<uint8_t>(c)} << (8 * count);
+    } else {
+      rest |= uint32_t{static_cast<uint8_t>(c)} << (8 * (count - 8));
+    }
+    ++count;
   }
   if (plain && count > 0 && !(dot != NoDot && dot + 1 == count)) {
-    converted.plain = true;
-    converted.text.length = static_cast<uint8_t>(count);
-    return converted;
+    std::memcpy(slot.bytes.data(), &first, sizeof first);
+    std::memcpy(slot.bytes.data() + sizeof first, &rest, sizeof rest);
+    slot.length = static_cast<uint8_t>(count);
+    return true;
   }
   if (dot != NoDot) {
-    converted.basis = basisOf(hostName, table);
-    return converted;
+    waitingSlot(basisWordsOf(hostName, table), slot);
+    return false;
   }
   // Name characters all, neither dots nor blanks: the first six of them begin the basis.
-  Basis basis;
-  basis.nameLength = static_cast<uint8_t>(std::min<size_t>(count, basis.name.size()));
-  std::copy_n(converted.text.bytes.data(), basis.nameLength, basis.name.data());
-  converted.basis = basisFrom(hostName, plain ? end : stop, basis, table);
-  return converted;
+  const size_t begun = std::min<size_t>(count, 6);
+  const uint64_t name = begun == 0 ? 0 : first & (~uint64_t{0} >> (64 - 8 * begun));
+  waitingSlot(basisFrom(hostName, plain ? end : stop, name, begun, table), slot);
+  return false;
 }
 
-// Up to 16 bytes packed into two words, the key of the hash tables below; never all zero.
-struct Key16 {
-  uint64_t low = 0;
-  uint64_t high = 0;
+// What converting a name found: its plain 8.3 text, or the basis of its tail.
+struct ConvertedName {
+  bool plain = false;
+  ShortName text;  // when plain
+  Basis basis;     // when not
 };
+
+ConvertedName convertName(std::string_view hostName, const Conversion& table) {
+  ConvertedName converted;
+  ShortName slot;
+  converted.plain = convertInto(hostName, table, slot);
+  if (converted.plain) {
+    converted.text = slot;
+  } else {
+    converted.basis = basisIn(slot);
+  }
+  return converted;
+}
 
 // Every bit of the key reaches the low bits of the hash, which pick the slot: names that differ
 // only in their last characters ("F0000001.TXT", "F0000002.TXT") still spread over the table.
@@ -260,15 +366,17 @@ public:
     }
     return slots_[slot].value;
   }
-  bool contains(const Key16& key) const {
-    if (slots_.empty()) return false;
+  /// The number stored for the key, or null when the key is not there.
+  const uint32_t* find(const Key16& key) const {
+    if (slots_.empty()) return nullptr;
     const Slot wanted = slotOf(key, 0);
     const size_t mask = slots_.size() - 1;
     for (size_t slot = wanted.home() & mask; !slots_[slot].emptySlot(); slot = (slot + 1) & mask) {
-      if (slots_[slot].sameKey(wanted)) return true;
+      if (slots_[slot].sameKey(wanted)) return &slots_[slot].value;
     }
-    return false;
+    return nullptr;
   }
+  bool contains(const Key16& key) const { return find(key) != nullptr; }
   bool empty() const { return used_ == 0; }
   /// Changes whenever the slots move, which ends every reference into them.
   size_t generation() const { return generation_; }
@@ -306,48 +414,6 @@ private:
   size_t used_ = 0;
   size_t generation_ = 0;
 };
-
-// While the aliases are made, a name waiting for a tail keeps the basis of its tail in its alias
-// slot, marked by a length no alias has.
-constexpr uint8_t WaitingMark = 0xFF;
-
-// Names with different extensions never share a tail counter, so the waiting names are numbered
-// group by group (by a hash of the extension): a group's sort and counters are small enough to
-// stay in the caches, and only one group's sort items exist at a time.
-constexpr size_t ExtensionGroups = 64;
-
-uint8_t extensionGroup(const Basis& basis) {
-  uint32_t packed = basis.extensionLength;
-  for (size_t i = 0; i < basis.extensionLength; ++i)
-    packed = (packed << 8) | static_cast<uint8_t>(basis.extension[i]);
-  return static_cast<uint8_t>((packed * 0x9E3779B1u) >> 26);
-}
-
-// The slot also holds the name's extension group, in its last byte.
-ShortName waitingSlot(const Basis& basis) {
-  static_assert(sizeof(Basis) < sizeof(ShortName::bytes));
-  ShortName slot;
-  std::memcpy(slot.bytes.data(), &basis, sizeof basis);
-  slot.bytes.back() = static_cast<char>(extensionGroup(basis));
-  slot.length = WaitingMark;
-  return slot;
-}
-
-size_t groupIn(const ShortName& slot) { return static_cast<uint8_t>(slot.bytes.back()); }
-
-// The slot's bytes as a key that tells bases apart (the basis is kept zero past its lengths), for
-// the names of one extension group waiting for a tail of width 1.
-Key16 waitingKey(const ShortName& slot) {
-  char bytes[16] = {};
-  std::memcpy(bytes, slot.bytes.data(), slot.bytes.size());
-  return toKey(bytes);
-}
-
-Basis basisIn(const ShortName& slot) {
-  Basis basis;
-  std::memcpy(&basis, slot.bytes.data(), sizeof basis);
-  return basis;
-}
 
 // Which name holds each plain 8.3 text placed so far: open addressing over name indices, each with
 // 32 bits of the text's hash, which pick its home slot too, so that neither a probe nor a rehash
@@ -477,15 +543,6 @@ size_t freeTails(const Basis& key, size_t width, size_t wanted, const FlatCounte
   return free;
 }
 
-// The names one counter numbers, members[begin, end) of the gathering, with the counter's key
-// (the basis cut to its prefix) and width.
-struct TailCounter {
-  uint32_t begin = 0;
-  uint32_t end = 0;
-  Basis key;
-  uint8_t width = 0;
-};
-
 // A waiting name with 12 bytes of it from some offset (the first 12 to begin with), big-endian and
 // zero past its end, so that most comparisons of byte order read no name.
 struct SortItem {
@@ -513,6 +570,32 @@ SortItem sortItem(const PackedNames& names, uint32_t index, size_t offset = 0) {
   uint32_t next = 0;
   for (size_t i = 8; i < SortKeyBytes; ++i) next = (next << 8) | bytes[i];
   return {first, next, index};
+}
+
+// The names one counter numbers, members[begin, end) of the gathering, with the counter's key
+// (the basis cut to its prefix) and width. When names that reached it were left over for the next
+// width, `firstLeft` is the byte-smallest of those: a name that reached the counter is one of its
+// members when it comes before that one.
+struct TailCounter {
+  uint32_t begin = 0;
+  uint32_t end = 0;
+  Basis key;
+  uint8_t width = 0;
+  bool leavesNames = false;
+  SortItem firstLeft{};
+};
+
+// Keys the names of `indices`, handing place(i, item) the item of indices[i]. The names lie all
+// over the buffer: their offsets and bytes are asked for a little ahead, so that the reads overlap.
+template <typename Place>
+void keyNames(const PackedNames& names, std::span<const uint32_t> indices, Place place) {
+  constexpr size_t Ahead = 16;
+  const size_t count = indices.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * Ahead < count) names.prefetchOffset(indices[i + 2 * Ahead]);
+    if (i + Ahead < count) __builtin_prefetch(names.cName(indices[i + Ahead]));
+    place(i, sortItem(names, indices[i]));
+  }
 }
 
 bool sameKey(const SortItem& a, const SortItem& b) { return a.first == b.first && a.next == b.next; }
@@ -584,28 +667,11 @@ void numberTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
   }
 }
 
-// A waiting name whose counter is known but not yet numbered keeps the counter's extension group
-// and place in its slot, marked by another length no alias has.
-constexpr uint8_t CountedMark = 0xFE;
-
-ShortName countedSlot(size_t group, uint32_t counter) {
-  ShortName slot;
-  std::memcpy(slot.bytes.data(), &counter, sizeof counter);
-  slot.bytes.back() = static_cast<char>(group);
-  slot.length = CountedMark;
-  return slot;
-}
-
-uint32_t counterIn(const ShortName& slot) {
-  uint32_t counter = 0;
-  std::memcpy(&counter, slot.bytes.data(), sizeof counter);
-  return counter;
-}
-
 enum class Numbering : uint8_t { Now, WhenAsked };
 
-// The tails of the waiting names of one extension group, numbered at once, or (WhenAsked) the
-// counter of each name noted in its slot and in `counters`, with its names in `waiting`.
+// The tails of the waiting names of one extension group, numbered at once, or (WhenAsked) each
+// counter noted in `counters`, found by its key in `counterIds`, with its names in `waiting`. The
+// waiting names keep their slots until their counter is numbered.
 //
 // Every name takes the first tail free in byte order, trying the widths from 1 up, and a counter
 // once used up stays used up; so a counter numbers the first of the names that reach it, in byte
@@ -629,9 +695,18 @@ struct GatherScratch {
   size_t capacity = 0;
 };
 
+// The key a counter is found by: its basis prefix, extension and width.
+Key16 counterKey(const Basis& key, size_t width) { return tailKey(key, key.nameLength, width); }
+
+// What a group's tails are numbered into: the aliases at once, or counters numbered when asked for.
+struct TailsOut {
+  Numbering numbering;
+  std::vector<TailCounter>& counters;
+  FlatCounters& counterIds;
+};
+
 void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> waiting,
-                 uint32_t offset, const FlatCounters& plainWithTilde, Numbering numbering,
-                 size_t extensionGroup, GatherScratch& scratch, std::vector<TailCounter>& counters) {
+                 uint32_t offset, const FlatCounters& plainWithTilde, GatherScratch& scratch, TailsOut out) {
   struct Group {
     Basis key;
     uint32_t begin = 0;
@@ -648,7 +723,8 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
   std::vector<Group> groups;
   std::vector<Group> parents;
   FlatCounters ids;
-  // The waiting names lie all over the names and slots: ask for them a little ahead.
+  // The waiting names lie all over the names and slots, in rising order: ask for them a little
+  // ahead.
   constexpr size_t Ahead = 16;
   for (size_t i = 0; i < count; ++i) {
     if (i + Ahead < count) __builtin_prefetch(&aliases[waiting[i + Ahead]]);
@@ -669,49 +745,37 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
     }
   };
   placeGroups(groups);
-  // Numbered at once, every name needs its key; numbered when asked for, only the names of a group
-  // that leaves names over (the selection needs their order): a name is read when it is keyed.
-  const auto keyItems = [&](SortItem* first, size_t size) {
-    for (size_t i = 0; i < size; ++i) names.prefetchOffset(first[i].index);
-    for (size_t i = 0; i < size; ++i) __builtin_prefetch(names.cName(first[i].index));
-    for (size_t i = 0; i < size; ++i) first[i] = sortItem(names, first[i].index);
-  };
-  for (size_t i = 0; i < count; ++i) current[groups[groupOf[i]].end++].index = waiting[i];
-  if (numbering == Numbering::Now) {
-    for (size_t at = 0; at < count; at += Ahead) keyItems(current + at, std::min(Ahead, count - at));
-  }
+  // Every name is keyed here, in the rising order of its place, where the names are read a
+  // stretch at a time rather than family by family all over the buffer.
+  keyNames(names, waiting, [&](size_t i, const SortItem& item) { current[groups[groupOf[i]].end++] = item; });
   uint32_t written = 0;
   for (size_t width = 1; !groups.empty(); ++width) {
     if (width > WidestTail) throw std::length_error("no 8.3 alias left for a host name");
     ids = {};
     parents.clear();
-    // The slots are written counter by counter, all over the array: ask for them a little ahead.
-    const size_t present = groups.back().end;
-    size_t asked = 0;
     for (Group& group : groups) {
-      for (; asked < std::min<size_t>(group.end + 4 * Ahead, present); ++asked)
-        __builtin_prefetch(&aliases[current[asked].index], 1);
       SortItem* const first = current + group.begin;
       const uint32_t size = group.end - group.begin;
       group.numbered = static_cast<uint32_t>(freeTails(group.key, width, size, plainWithTilde));
-      if (width == 1 && numbering == Numbering::WhenAsked && group.numbered < size) keyItems(first, size);
       selectByName(names, {first, size}, group.numbered);
-      if (numbering == Numbering::Now) {
+      if (out.numbering == Numbering::Now) {
         numberTails(names, aliases, {first, group.numbered}, group.key, width, plainWithTilde);
       } else if (group.numbered > 0) {
-        const auto counter = static_cast<uint32_t>(counters.size());
-        counters.push_back(
-            {offset + written, offset + written + group.numbered, group.key, static_cast<uint8_t>(width)});
-        for (const SortItem& member : std::span(first, group.numbered)) {
-          waiting[written++] = member.index;
-          aliases[member.index] = countedSlot(extensionGroup, counter);
+        out.counterIds.at(counterKey(group.key, width), static_cast<uint32_t>(out.counters.size()));
+        TailCounter counter{offset + written, offset + written + group.numbered, group.key,
+                            static_cast<uint8_t>(width)};
+        if (group.numbered < size) {
+          counter.leavesNames = true;
+          counter.firstLeft = first[group.numbered];
         }
+        out.counters.push_back(counter);
+        for (const SortItem& member : std::span(first, group.numbered)) waiting[written++] = member.index;
       }
       group.parent = None;
       if (group.numbered == size) continue;
       Basis key = group.key;
       key.nameLength = static_cast<uint8_t>(prefixFor(key.nameLength, width + 1));
-      uint32_t& id = ids.at(tailKey(key, key.nameLength, width + 1), None);
+      uint32_t& id = ids.at(counterKey(key, width + 1), None);
       if (id == None) {
         id = static_cast<uint32_t>(parents.size());
         parents.push_back({key});
@@ -745,15 +809,9 @@ void convertStretch(const PackedNames& names, uint32_t begin, uint32_t end, std:
   for (uint32_t index = begin; index < end; ++index) {
     const std::string_view name = names[index];
     if (cannotBePlain(name)) {
-      aliases[index] = waitingSlot(basisOf(name, table));
-      continue;
-    }
-    const ConvertedName converted = convertName(name, table);
-    if (converted.plain) {
-      aliases[index] = converted.text;
+      waitingSlot(basisWordsOf(name, table), aliases[index]);
+    } else if (convertInto(name, table, aliases[index])) {
       stretch.plain.push_back(index);
-    } else {
-      aliases[index] = waitingSlot(converted.basis);
     }
   }
 }
@@ -777,10 +835,10 @@ void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch>
         owner = index;
         if (text.find('~') != std::string_view::npos) plainWithTilde.at(textKey(text), 0);
       } else if (names[index] < names[owner]) {
-        aliases[owner] = waitingSlot(basisOf(names[owner], table));
+        waitingSlot(basisWordsOf(names[owner], table), aliases[owner]);
         owner = index;
       } else {
-        aliases[index] = waitingSlot(basisOf(names[index], table));
+        waitingSlot(basisWordsOf(names[index], table), aliases[index]);
       }
     }
   }
@@ -793,6 +851,7 @@ void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch>
 struct DirectoryTails {
   std::vector<uint32_t> members;
   std::array<std::vector<TailCounter>, ExtensionGroups> counters;
+  std::array<FlatCounters, ExtensionGroups> counterIds;  // by counterKey
   FlatCounters plainWithTilde;
   std::vector<SortItem> scratch;  // the names of the counter being numbered
 };
@@ -855,8 +914,8 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
     GatherScratch scratch;
     for (const size_t group : bundles[task]) {
       const std::span<uint32_t> members(tails.members.data() + starts[group], size(group));
-      gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, numbering, group, scratch,
-                  tails.counters[group]);
+      gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, scratch,
+                  {numbering, tails.counters[group], tails.counterIds[group]});
     }
   });
 }
@@ -885,6 +944,28 @@ bool isPlainShortName(std::string_view hostName, ShortName& alias) {
   return converted.plain;
 }
 
+namespace {
+
+// The counter that numbers a waiting name: the name goes up the widths, through the counters its
+// basis reaches, until one takes it (a counter whose tails were all taken has none to find).
+const TailCounter& counterOf(const DirectoryTails& tails, const PackedNames& names, uint32_t index,
+                             const ShortName& slot) {
+  const Basis basis = basisIn(slot);
+  const size_t group = groupIn(slot);
+  const SortItem item = sortItem(names, index);
+  for (size_t width = 1; width <= WidestTail; ++width) {
+    Basis key = basis;
+    key.nameLength = static_cast<uint8_t>(prefixFor(basis.nameLength, width));
+    const uint32_t* const id = tails.counterIds[group].find(counterKey(key, width));
+    if (id == nullptr) continue;
+    const TailCounter& counter = tails.counters[group][*id];
+    if (!counter.leavesNames || ByName{names}(item, counter.firstLeft)) return counter;
+  }
+  throw std::logic_error("a waiting name has no tail counter");
+}
+
+}  // namespace
+
 ShortNames::ShortNames(const PackedNames& names, size_t threads)
     : names_(names), aliases_(names.size()), tails_(std::make_unique<DirectoryTails>()) {
   makeAliases(names, aliases_, threads, Numbering::WhenAsked, *tails_);
@@ -894,12 +975,12 @@ ShortNames::~ShortNames() = default;
 
 const ShortName& ShortNames::operator[](size_t i) {
   const ShortName& slot = aliases_[i];
-  if (slot.length != CountedMark) return slot;
-  const TailCounter& counter = tails_->counters[groupIn(slot)][counterIn(slot)];
-  std::vector<SortItem> members;
-  members.reserve(counter.end - counter.begin);
-  for (uint32_t at = counter.begin; at < counter.end; ++at)
-    members.push_back(sortItem(names_, tails_->members[at]));
+  if (slot.length != WaitingMark) return slot;
+  const TailCounter& counter = counterOf(*tails_, names_, static_cast<uint32_t>(i), slot);
+  std::vector<SortItem>& members = tails_->scratch;
+  members.resize(counter.end - counter.begin);
+  keyNames(names_, std::span(tails_->members).subspan(counter.begin, members.size()),
+           [&](size_t at, const SortItem& item) { members[at] = item; });
   numberTails(names_, aliases_, members, counter.key, counter.width, tails_->plainWithTilde);
   return aliases_[i];
 }
