@@ -670,8 +670,8 @@ void numberTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
 enum class Numbering : uint8_t { Now, WhenAsked };
 
 // The tails of the waiting names of one extension group, numbered at once, or (WhenAsked) each
-// counter noted in `counters`, found by its key in `counterIds`, with its names in `waiting`. The
-// waiting names keep their slots until their counter is numbered.
+// counter noted in `counters`, with its names in `waiting`, to be found by key (see CounterSet).
+// The waiting names keep their slots until their counter is numbered.
 //
 // Every name takes the first tail free in byte order, trying the widths from 1 up, and a counter
 // once used up stays used up; so a counter numbers the first of the names that reach it, in byte
@@ -698,11 +698,19 @@ struct GatherScratch {
 // The key a counter is found by: its basis prefix, extension and width.
 Key16 counterKey(const Basis& key, size_t width) { return tailKey(key, key.nameLength, width); }
 
+// The counters of one extension group, numbered when asked for. Those of width 1 come first, one
+// per basis in the order of `firstIds` (by waitingKey), a basis whose tails were all taken
+// included; the wider ones are found by counterKey in `widerIds`.
+struct CounterSet {
+  std::vector<TailCounter> counters;
+  FlatCounters firstIds;
+  FlatCounters widerIds;
+};
+
 // What a group's tails are numbered into: the aliases at once, or counters numbered when asked for.
 struct TailsOut {
   Numbering numbering;
-  std::vector<TailCounter>& counters;
-  FlatCounters& counterIds;
+  CounterSet& set;
 };
 
 void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> waiting,
@@ -751,6 +759,7 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
   uint32_t written = 0;
   for (size_t width = 1; !groups.empty(); ++width) {
     if (width > WidestTail) throw std::length_error("no 8.3 alias left for a host name");
+    if (width == 1 && out.numbering == Numbering::WhenAsked) out.set.firstIds = std::move(ids);
     ids = {};
     parents.clear();
     for (Group& group : groups) {
@@ -760,15 +769,16 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
       selectByName(names, {first, size}, group.numbered);
       if (out.numbering == Numbering::Now) {
         numberTails(names, aliases, {first, group.numbered}, group.key, width, plainWithTilde);
-      } else if (group.numbered > 0) {
-        out.counterIds.at(counterKey(group.key, width), static_cast<uint32_t>(out.counters.size()));
+      } else if (width == 1 || group.numbered > 0) {
+        if (width > 1)
+          out.set.widerIds.at(counterKey(group.key, width), static_cast<uint32_t>(out.set.counters.size()));
         TailCounter counter{offset + written, offset + written + group.numbered, group.key,
                             static_cast<uint8_t>(width)};
         if (group.numbered < size) {
           counter.leavesNames = true;
           counter.firstLeft = first[group.numbered];
         }
-        out.counters.push_back(counter);
+        out.set.counters.push_back(counter);
         for (const SortItem& member : std::span(first, group.numbered)) waiting[written++] = member.index;
       }
       group.parent = None;
@@ -850,8 +860,7 @@ void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch>
 // the counters of each extension group, the plain names holding a "~".
 struct DirectoryTails {
   std::vector<uint32_t> members;
-  std::array<std::vector<TailCounter>, ExtensionGroups> counters;
-  std::array<FlatCounters, ExtensionGroups> counterIds;  // by counterKey
+  std::array<CounterSet, ExtensionGroups> counters;
   FlatCounters plainWithTilde;
   std::vector<SortItem> scratch;  // the names of the counter being numbered
 };
@@ -915,7 +924,7 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
     for (const size_t group : bundles[task]) {
       const std::span<uint32_t> members(tails.members.data() + starts[group], size(group));
       gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, scratch,
-                  {numbering, tails.counters[group], tails.counterIds[group]});
+                  {numbering, tails.counters[group]});
     }
   });
 }
@@ -951,15 +960,17 @@ namespace {
 const TailCounter& counterOf(const DirectoryTails& tails, const PackedNames& names, uint32_t index,
                              const ShortName& slot) {
   const Basis basis = basisIn(slot);
-  const size_t group = groupIn(slot);
+  const CounterSet& set = tails.counters[groupIn(slot)];
   const SortItem item = sortItem(names, index);
   for (size_t width = 1; width <= WidestTail; ++width) {
     Basis key = basis;
     key.nameLength = static_cast<uint8_t>(prefixFor(basis.nameLength, width));
-    const uint32_t* const id = tails.counterIds[group].find(counterKey(key, width));
+    const uint32_t* const id =
+        width == 1 ? set.firstIds.find(waitingKey(slot)) : set.widerIds.find(counterKey(key, width));
     if (id == nullptr) continue;
-    const TailCounter& counter = tails.counters[group][*id];
-    if (!counter.leavesNames || ByName{names}(item, counter.firstLeft)) return counter;
+    const TailCounter& counter = set.counters[*id];
+    const bool any = counter.begin < counter.end;
+    if (any && (!counter.leavesNames || ByName{names}(item, counter.firstLeft))) return counter;
   }
   throw std::logic_error("a waiting name has no tail counter");
 }
