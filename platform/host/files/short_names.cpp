@@ -53,16 +53,11 @@ const std::array<int16_t, TableEnd>& characterConversion() {
   return table;
 }
 
-// One character of a host name as it enters a DOS name, from `in` (moved past it): the upper-case
-// code page 437 code, a dot or blank as they are, or -1 for anything else (it becomes "_"). Dots
-// and blanks come only from their own ASCII bytes, and no UTF-8 sequence holds a "." byte, so a
-// name may be read from any dot onwards.
-int nextCharacter(const char*& in, const char* end, const std::array<int16_t, TableEnd>& table) {
+// nextCharacter for the characters past ASCII, kept out of line so that the ASCII step stays a few
+// instructions in every loop that converts names.
+[[gnu::noinline]] int characterPastAscii(const char*& in, const char* end,
+                                         const std::array<int16_t, TableEnd>& table) {
   const auto lead = static_cast<uint8_t>(*in);
-  if (lead < 0x80) {
-    ++in;
-    return table[lead];
-  }
   if (lead >= 0xC2 && lead <= 0xDF && end - in >= 2 && (static_cast<uint8_t>(in[1]) & 0xC0) == 0x80) {
     // Two bytes, U+0080 to U+07FF.
     const int converted = table[((lead & 0x1Fu) << 6) | (static_cast<uint8_t>(in[1]) & 0x3Fu)];
@@ -74,6 +69,20 @@ int nextCharacter(const char*& in, const char* end, const std::array<int16_t, Ta
   in += std::max<size_t>(decoded.length, 1);
   const uint8_t upper = code < 0 ? 0 : cp437ToUpper(static_cast<uint8_t>(code));
   return code >= 0 && isNameCharacter(upper) ? upper : -1;
+}
+
+// One character of a host name as it enters a DOS name, from `in` (moved past it): the upper-case
+// code page 437 code, a dot or blank as they are, or -1 for anything else (it becomes "_"). Dots
+// and blanks come only from their own ASCII bytes, and no UTF-8 sequence holds a "." byte, so a
+// name may be read from any dot onwards.
+[[gnu::always_inline]] inline int nextCharacter(const char*& in, const char* end,
+                                                const std::array<int16_t, TableEnd>& table) {
+  const auto lead = static_cast<uint8_t>(*in);
+  if (lead < 0x80) {
+    ++in;
+    return table[lead];
+  }
+  return characterPastAscii(in, end, table);
 }
 
 using Conversion = std::array<int16_t, TableEnd>;
