@@ -76,6 +76,22 @@ trap cleanup EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
+
+# The timed programs run from copies made alike in the work directory: started from the file the
+# linker wrote, the same bytes took some 30 microseconds longer (4 % of an empty listing, with two
+# more page faults in the code) than started from a copy, which told two builds apart by where
+# their files came from.
+copy_programs() {  # $1 = a build directory, $2 = where its copies go
+  mkdir -p "$2/bench"
+  local tool
+  for tool in dirka dirka-across bench/floor bench/whole_floor; do
+    [ ! -x "$1/$tool" ] || cp "$1/$tool" "$2/$tool"
+  done
+}
+copy_programs "$build" "$work/this"
+timed=$work/this
+[ -z "$base" ] || copy_programs "$base" "$work/base"
+[ -z "$base" ] || base=$work/base
 # No dot anywhere in a listed path: builds from before the directory test looked only at the last
 # component (a DIRKA_BASE build) take "." in an ancestor's name as a file spec.
 fixtures=${DIRKA_BENCH_FIXTURES:-$work/fixtures}
@@ -168,9 +184,9 @@ add() {  # $1 = id (a key of name[]); the rest: pair_timer's options for it and 
 }
 # The usual commands of a case on processors $1: the floor, dirka, dirka-across and the base.
 add_listers() {
-  add floor "--cpus=$1" "$build/bench/floor" . "$work/floor.txt"
-  add dirka "--cpus=$1" "$build/dirka" . /1 "}$work/report.txt"
-  add across "--cpus=$1" "$build/dirka-across" . /1 "}$work/report-across.txt"
+  add floor "--cpus=$1" "$timed/bench/floor" . "$work/floor.txt"
+  add dirka "--cpus=$1" "$timed/dirka" . /1 "}$work/report.txt"
+  add across "--cpus=$1" "$timed/dirka-across" . /1 "}$work/report-across.txt"
   [ -z "$base" ] || add base "--cpus=$1" "$base/dirka" . /1 "}$work/report-base.txt"
 }
 add_ls() { add ls "--cpus=$1" "--stdout=$work/ls.txt" ls -l .; }
@@ -250,7 +266,7 @@ commit=$(git rev-parse --short HEAD 2>/dev/null || echo unknown)
 echo "Machine: $(nproc --all) CPUs${pinned}, ${cpu_model:-unknown CPU}; $(uname -sr)"
 echo "Build: $(basename "$build") (Release) of commit $commit"
 echo "Up to 7 CPUs: $many ($many_count); one CPU: $one. TZ=UTC LC_ALL=C unless a command names a locale."
-[ -z "$base" ] || echo "Base build: $base"
+[ -z "$base" ] || echo "Base build: $DIRKA_BASE"
 [ -z "$quick" ] || echo "Quick run (DIRKA_BENCH_QUICK): tiny fixtures, $rounds rounds; not the goals' cases."
 
 section "Small directories, on up to $many_count CPUs" floor ls ${base:+base}
@@ -268,7 +284,7 @@ section "$mid entries: dirka on up to $many_count CPUs and on one" floor dirka1 
 compared "$fixtures/n$mid"
 begin
 add_listers "$many"
-add dirka1 "--cpus=$one" "$build/dirka" . /1 "}$work/report-one.txt"
+add dirka1 "--cpus=$one" "$timed/dirka" . /1 "}$work/report-one.txt"
 add_ls "$many"
 measure mid "$mid" "$fixtures/n$mid" "$mid" "$rounds"
 
@@ -322,7 +338,7 @@ if [ -z "$slow_skip" ]; then
   compared "$mnt"
   begin
   add_ls "$many"
-  add dirka "--cpus=$many" "$build/dirka" . /1 "}$work/report.txt"
+  add dirka "--cpus=$many" "$timed/dirka" . /1 "}$work/report.txt"
   [ -z "$base" ] || add base "--cpus=$many" "$base/dirka" . /1 "}$work/report-base.txt"
   measure slow "$slow_size on FUSE" "$mnt" "$slow_size" "$slow_rounds"
   fusermount3 -u "$mnt"
@@ -338,18 +354,18 @@ if [ -n "$whole" ]; then
   table wfloor lsc ${base_whole:+wbase}
   for n in "$mid" $large; do
     begin
-    add wfloor "--cpus=$many" "$build/bench/whole_floor" . "$work/floor.txt" "${bytes[$n]}"
+    add wfloor "--cpus=$many" "$timed/bench/whole_floor" . "$work/floor.txt" "${bytes[$n]}"
     add lsc "--cpus=$many" "--stdout=$work/ls.txt" ls -l .
     add lsu "--cpus=$many" "--stdout=$work/ls.txt" env "LC_ALL=$utf8_locale" ls -l .
-    add whole "--cpus=$many" "$build/dirka" --whole . /1 "}$work/report.txt"
+    add whole "--cpus=$many" "$timed/dirka" --whole . /1 "}$work/report.txt"
     [ -z "$base_whole" ] || add wbase "--cpus=$many" "$base/dirka" --whole . /1 "}$work/report-base.txt"
     measure "whole$n" "$n" "$fixtures/n$n" "$n" "$(rounds_for "$n")"
   done
   section "On one CPU ($one)" wfloor ${base_whole:+wbase}
   for n in "$mid" $large; do
     begin
-    add wfloor "--cpus=$one" "$build/bench/whole_floor" . "$work/floor.txt" "${bytes[$n]}"
-    add whole "--cpus=$one" "$build/dirka" --whole . /1 "}$work/report.txt"
+    add wfloor "--cpus=$one" "$timed/bench/whole_floor" . "$work/floor.txt" "${bytes[$n]}"
+    add whole "--cpus=$one" "$timed/dirka" --whole . /1 "}$work/report.txt"
     [ -z "$base_whole" ] || add wbase "--cpus=$one" "$base/dirka" --whole . /1 "}$work/report-base.txt"
     measure "wone$n" "$n" "$fixtures/n$n" "$n" "$(rounds_for "$n")"
   done
