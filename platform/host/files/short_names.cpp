@@ -590,8 +590,8 @@ struct TailCounter {
   uint32_t end = 0;
   Basis key;
   uint8_t width = 0;
-  bool leavesNames = false;
-  SortItem firstLeft{};
+  static constexpr uint32_t NoneLeft = UINT32_MAX;
+  uint32_t firstLeft = NoneLeft;  // the name's index
 };
 
 // Keys the names of `indices`, handing place(i, item) the item of indices[i]. The names lie all
@@ -784,8 +784,7 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
         TailCounter counter{offset + written, offset + written + group.numbered, group.key,
                             static_cast<uint8_t>(width)};
         if (group.numbered < size) {
-          counter.leavesNames = true;
-          counter.firstLeft = first[group.numbered];
+          counter.firstLeft = first[group.numbered].index;
         }
         out.set.counters.push_back(counter);
         for (const SortItem& member : std::span(first, group.numbered)) waiting[written++] = member.index;
@@ -978,8 +977,9 @@ const TailCounter& counterOf(const DirectoryTails& tails, const PackedNames& nam
         width == 1 ? set.firstIds.find(waitingKey(slot)) : set.widerIds.find(counterKey(key, width));
     if (id == nullptr) continue;
     const TailCounter& counter = set.counters[*id];
-    const bool any = counter.begin < counter.end;
-    if (any && (!counter.leavesNames || ByName{names}(item, counter.firstLeft))) return counter;
+    if (counter.begin == counter.end) continue;  // every tail of it was taken
+    if (counter.firstLeft == TailCounter::NoneLeft || ByName{names}(item, sortItem(names, counter.firstLeft)))
+      return counter;
   }
   throw std::logic_error("a waiting name has no tail counter");
 }
