@@ -552,6 +552,19 @@ size_t freeTails(const Basis& key, size_t width, size_t wanted, const FlatCounte
   return free;
 }
 
+// The names one counter numbers, members[begin, end) of the gathering, with the counter's key
+// (the basis cut to its prefix) and width. When names that reached it were left over for the next
+// width, `firstLeft` is the byte-smallest of those: a name that reached the counter is one of its
+// members when it comes before that one.
+struct TailCounter {
+  uint32_t begin = 0;
+  uint32_t end = 0;
+  Basis key;
+  uint8_t width = 0;
+  static constexpr uint32_t NoneLeft = UINT32_MAX;
+  uint32_t firstLeft = NoneLeft;  // the name's index
+};
+
 // A waiting name with 12 bytes of it from some offset (the first 12 to begin with), big-endian and
 // zero past its end, so that most comparisons of byte order read no name.
 struct SortItem {
@@ -580,19 +593,6 @@ SortItem sortItem(const PackedNames& names, uint32_t index, size_t offset = 0) {
   for (size_t i = 8; i < SortKeyBytes; ++i) next = (next << 8) | bytes[i];
   return {first, next, index};
 }
-
-// The names one counter numbers, members[begin, end) of the gathering, with the counter's key
-// (the basis cut to its prefix) and width. When names that reached it were left over for the next
-// width, `firstLeft` is the byte-smallest of those: a name that reached the counter is one of its
-// members when it comes before that one.
-struct TailCounter {
-  uint32_t begin = 0;
-  uint32_t end = 0;
-  Basis key;
-  uint8_t width = 0;
-  static constexpr uint32_t NoneLeft = UINT32_MAX;
-  uint32_t firstLeft = NoneLeft;  // the name's index
-};
 
 // Keys the names of `indices`, handing place(i, item) the item of indices[i]. The names lie all
 // over the buffer: their offsets and bytes are asked for a little ahead, so that the reads overlap.
@@ -704,8 +704,11 @@ struct GatherScratch {
   size_t capacity = 0;
 };
 
-// The key a counter is found by: its basis prefix, extension and width.
-Key16 counterKey(const Basis& key, size_t width) { return tailKey(key, key.nameLength, width); }
+// The key of the counter of this width that a basis reaches, and which it is found by: the basis
+// cut to the width's prefix, the extension and the width (a basis cut already stays as it is).
+Key16 counterKey(const Basis& basis, size_t width) {
+  return tailKey(basis, prefixFor(basis.nameLength, width), width);
+}
 
 // The counters of one extension group, numbered when asked for. Those of width 1 come first, one
 // per basis in the order of `firstIds` (by waitingKey), a basis whose tails were all taken
@@ -971,10 +974,8 @@ const TailCounter& counterOf(const DirectoryTails& tails, const PackedNames& nam
   const CounterSet& set = tails.counters[groupIn(slot)];
   const SortItem item = sortItem(names, index);
   for (size_t width = 1; width <= WidestTail; ++width) {
-    Basis key = basis;
-    key.nameLength = static_cast<uint8_t>(prefixFor(basis.nameLength, width));
     const uint32_t* const id =
-        width == 1 ? set.firstIds.find(waitingKey(slot)) : set.widerIds.find(counterKey(key, width));
+        width == 1 ? set.firstIds.find(waitingKey(slot)) : set.widerIds.find(counterKey(basis, width));
     if (id == nullptr) continue;
     const TailCounter& counter = set.counters[*id];
     if (counter.begin == counter.end) continue;  // every tail of it was taken
