@@ -59,21 +59,48 @@ std::string randomName(Random& random, const std::vector<std::string>& earlier) 
   }
 }
 
+// Names of `count` drawn as above, no two alike.
+PackedNames randomDirectory(Random& random, size_t count) {
+  std::vector<std::string> earlier;
+  std::set<std::string> seen;
+  PackedNames names;
+  while (names.size() < count) {
+    std::string name = randomName(random, earlier);
+    if (name == "." || name == ".." || !seen.insert(name).second) continue;
+    earlier.push_back(name);
+    names.add(name);
+  }
+  return names;
+}
+
+// Spread over threads, the names are converted in stretches, and a plain name that a case twin in
+// another stretch takes from it waits for a tail there: the aliases are those of one thread.
+TEST(ShortNames, ThreadsChangeNoAlias) {
+  Random random(7);
+  for (const size_t count : {50, 3000, 20000}) {
+    const PackedNames names = randomDirectory(random, count);
+    std::vector<ShortName> one(names.size());
+    makeShortNames(names, one, 1);
+    for (const size_t threads : {2, 3, 8}) {
+      SCOPED_TRACE(std::to_string(count) + " names, " + std::to_string(threads) + " threads");
+      std::vector<ShortName> spread(names.size());
+      makeShortNames(names, spread, threads);
+      ShortNames asked(names, threads);
+      for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(spread[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
+        ASSERT_EQ(asked[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
+      }
+    }
+  }
+}
+
 TEST(ShortNames, EveryListedAliasIsTheOneOfTheWholeDirectory) {
   constexpr size_t Listed = 520;  // the entries a listing's table takes, in find order
   Random random(2024);
   for (const size_t count : {40, 700, 3000, 20000}) {
     for (size_t threads = 1; threads <= 3; threads += 2) {
       SCOPED_TRACE(std::to_string(count) + " names, " + std::to_string(threads) + " threads");
-      std::vector<std::string> earlier;
-      std::set<std::string> seen;
-      PackedNames names;
-      while (names.size() < count) {
-        std::string name = randomName(random, earlier);
-        if (name == "." || name == ".." || !seen.insert(name).second) continue;
-        earlier.push_back(name);
-        names.add(name);
-      }
+      const PackedNames names = randomDirectory(random, count);
       std::vector<ShortName> whole(names.size());
       makeShortNames(names, whole, threads);
       ShortNames asked(names, threads);

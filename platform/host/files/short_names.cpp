@@ -817,34 +817,47 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
   }
 }
 
-// Names converted in one stretch of the directory: the plain 8.3 ones hold their text for now and
-// are placed afterwards, in name order, where equal texts decide who keeps the plain form.
+// Names converted in one stretch of the directory, from `begin` on: the plain 8.3 ones hold their
+// text for now and are placed afterwards, in name order, where equal texts decide who keeps the
+// plain form. The waiting names are counted per extension group as they are converted.
 struct ConvertedStretch {
+  uint32_t begin = 0;
   std::vector<uint32_t> plain;
-  std::array<uint32_t, ExtensionGroups> waiting{};  // per extension group
+  std::array<uint32_t, ExtensionGroups> waiting{};
 };
 
 void convertStretch(const PackedNames& names, uint32_t begin, uint32_t end, std::span<ShortName> aliases,
                     ConvertedStretch& stretch) {
   const Conversion& table = characterConversion();
+  stretch.begin = begin;
   for (uint32_t index = begin; index < end; ++index) {
     const std::string_view name = names[index];
     if (cannotBePlain(name)) {
       waitingSlot(basisWordsOf(name, table), aliases[index]);
     } else if (convertInto(name, table, aliases[index])) {
       stretch.plain.push_back(index);
+      continue;
     }
+    ++stretch.waiting[groupIn(aliases[index])];
   }
 }
 
 // A name valid as 8.3 once upper-cased keeps that form unless a byte-smaller name has it; the
 // others wait for a tail. The plain names holding a "~" are noted: no tail may take their text.
-void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch> stretches,
+void placePlainNames(const PackedNames& names, std::span<ConvertedStretch> stretches,
                      std::span<ShortName> aliases, FlatCounters& plainWithTilde) {
   size_t plain = 0;
   for (const ConvertedStretch& stretch : stretches) plain += stretch.plain.size();
   PlainOwners owners(aliases, plain);
   const Conversion& table = characterConversion();
+  // A name given up for a tail is counted in the stretch it was converted in.
+  const auto wait = [&](uint32_t index) {
+    waitingSlot(basisWordsOf(names[index], table), aliases[index]);
+    const auto holder =
+        std::upper_bound(stretches.begin(), stretches.end(), index,
+                         [](uint32_t at, const ConvertedStretch& converted) { return at < converted.begin; });
+    ++std::prev(holder)->waiting[groupIn(aliases[index])];
+  };
   constexpr size_t Ahead = 8;
   for (const ConvertedStretch& stretch : stretches) {
     for (size_t i = 0; i < stretch.plain.size(); ++i) {
@@ -856,10 +869,10 @@ void placePlainNames(const PackedNames& names, std::span<const ConvertedStretch>
         owner = index;
         if (text.find('~') != std::string_view::npos) plainWithTilde.at(textKey(text), 0);
       } else if (names[index] < names[owner]) {
-        waitingSlot(basisWordsOf(names[owner], table), aliases[owner]);
+        wait(owner);
         owner = index;
       } else {
-        waitingSlot(basisWordsOf(names[index], table), aliases[index]);
+        wait(index);
       }
     }
   }
@@ -892,12 +905,7 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
     convertStretch(names, partStart(part), partStart(part + 1), aliases, stretches[part]);
   });
   placePlainNames(names, stretches, aliases, tails.plainWithTilde);
-  // Each stretch counts its waiting names per group, so that each knows where its own go.
-  runTasks(parts, threads, [&](size_t part) {
-    for (uint32_t index = partStart(part); index < partStart(part + 1); ++index) {
-      if (aliases[index].length == WaitingMark) ++stretches[part].waiting[groupIn(aliases[index])];
-    }
-  });
+  // Each stretch's counts of its waiting names per group tell where its own go.
   std::array<uint32_t, ExtensionGroups + 1> starts{};
   std::vector<std::array<uint32_t, ExtensionGroups>> next(parts);
   for (size_t group = 0; group < ExtensionGroups; ++group) {
