@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -96,6 +97,28 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   }
   ::close(descriptor);
   EXPECT_EQ(namesOf(readHostDirectory(directory.path())), expected) << "the reader a search uses";
+}
+
+// A name's length is told by its record, whose padding after the name's NUL holds whatever the
+// buffer held before: names of every length from 1 to 255 bytes, more than one buffer full of
+// them, so that short names land where longer ones lay, come back whole.
+TEST(HostDirectoryReader, EveryNameLengthComesWhole) {
+  const ScratchDirectory scratch("dirka-lengths-");
+  std::vector<std::string> made;
+  for (const char first : {'x', 'y', 'z'}) {
+    for (size_t length = 1; length <= 255; ++length) {
+      std::string name(1, first);
+      while (name.size() < length) name += static_cast<char>('a' + name.size() % 26);
+      std::ofstream(scratch.path() / name).put('x');
+      made.push_back(name);
+    }
+  }
+  const HostDirectoryListing listing = readHostDirectory(scratch.path().string());
+  ASSERT_EQ(listing.error, 0);
+  std::vector<std::string> read = namesOf(listing);
+  std::sort(read.begin(), read.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(read, made);
 }
 
 // A stretch that gets no descriptor of its own makes the read one pass through the directory's

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -55,6 +56,28 @@ struct KernelDirent {
 };
 
 constexpr size_t BufferSize = size_t{64} * 1024;
+// Past the bytes getdents64 fills, so that nameLength may read a word at the end of the last record.
+constexpr size_t BufferSlack = sizeof(uint64_t);
+
+std::unique_ptr<char[]> readBuffer() { return std::unique_ptr<char[]>(new char[BufferSize + BufferSlack]); }
+
+// The length of a record's name from the record's length: the kernel pads a record to 8 bytes past
+// the name's NUL, so the NUL is one of the 8 bytes from the record's end less 27 (or from the name's
+// start in the shortest records); the first zero byte of that word is it (names hold none). The
+// bytes after the NUL are whatever the buffer held before.
+size_t nameLength(const char* name, size_t recordLength) {
+  constexpr size_t NameAt = offsetof(KernelDirent, name);
+  constexpr uint64_t Ones = 0x0101010101010101ull;
+  constexpr uint64_t HighBits = 0x8080808080808080ull;
+  const size_t from = recordLength > NameAt + 8 ? recordLength - NameAt - 8 : 0;
+  uint64_t word = 0;
+  std::memcpy(&word, name + from, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+    const uint64_t zeros = (word - Ones) & ~word & HighBits;
+    if (zeros != 0) return from + static_cast<size_t>(std::countr_zero(zeros)) / 8;
+  }
+  return std::strlen(name);
+}
 
 // The entries of one stretch of a directory, read from where the descriptor stands: all of them to
 // the end, or (end < UINT64_MAX) up to the first whose successor lies at `end` or past it. The
@@ -85,7 +108,7 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
       }
       const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
       if (!dot) {
-        listing.names.addTerminated(name, std::strlen(name));
+        listing.names.addTerminated(name, nameLength(name, entry->length));
         listing.types.push_back(typeOf(entry->type));
       }
       if (static_cast<uint64_t>(entry->offset) >= end) return;
@@ -112,7 +135,7 @@ size_t sizeOf(int directory) {
 HostDirectoryListing readWhole(int directory, size_t directoryBytes) {
   Stretch stretch;
   reserveFor(directoryBytes, stretch.listing);
-  const std::unique_ptr<char[]> buffer(new char[BufferSize]);
+  const std::unique_ptr<char[]> buffer = readBuffer();
   readStretch(directory, UINT64_MAX, buffer.get(), stretch);
   return std::move(stretch.listing);
 }
@@ -156,7 +179,7 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
     stretch.listing.error = HostError::last();
   } else {
     reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
-    const std::unique_ptr<char[]> buffer(new char[BufferSize]);
+    const std::unique_ptr<char[]> buffer = readBuffer();
     readStretch(own, stretchStart(part + 1, parts), buffer.get(), stretch);
   }
   ::close(own);
