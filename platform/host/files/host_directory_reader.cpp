@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/host/files/long_paths.h"
+#include "platform/host/files/name_room.h"
 #include "platform/host/files/short_names.h"
 #include "platform/host/processes/parallel_tasks.h"
 
@@ -113,6 +114,10 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
       }
       if (static_cast<uint64_t>(entry->offset) >= end) return;
     }
+    if (listing.names.full()) {
+      listing.error = HostError(ENOBUFS);
+      return;
+    }
   }
 }
 
@@ -166,8 +171,9 @@ bool belongsLater(const std::vector<Stretch>& stretches, size_t part) {
          listedLater(stretches, part, stretch.firstSuccessor, stretch.firstName);
 }
 
-// The stretch at `part` into `stretch`, through a descriptor of its own placed at its start; a
-// failure leaves its errno in the stretch's listing.
+// The stretch at `part` into `stretch`, through a descriptor of its own placed at its start, its
+// names into its part of the room; a failure leaves its errno in the stretch's listing (ENOBUFS
+// when the names outgrow the part).
 void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, Stretch& stretch) {
   const int own = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (own < 0) {
@@ -178,7 +184,9 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
   if (::lseek(own, start, SEEK_SET) != start) {
     stretch.listing.error = HostError::last();
   } else {
-    reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
+    const size_t names = directoryBytes / parts + directoryBytes / (4 * parts);
+    stretch.listing.names.reserve(names / 16, 0);
+    stretch.listing.types.reserve(names / 16);
     const std::unique_ptr<char[]> buffer = readBuffer();
     readStretch(own, stretchStart(part + 1, parts), buffer.get(), stretch);
   }
@@ -204,9 +212,20 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
 //   they list only entries past e and a name has one position. So F is dropped exactly when a
 //   stretch in that range lists its name, and comes once, from its own stretch.
 // Entries made or removed during the read come at most once, or not at all, as with one pass.
+//
+// The stretches read their names side by side into parts of one room, each part twice the share
+// of the directory's size: the names of the stretches then lie in one place, as one pass would
+// have them, without a copy. A stretch whose names outgrow its part fails the read in parts.
 std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts, size_t threads) {
+  constexpr size_t Page = 4096;
   std::vector<Stretch> stretches(parts);
   const size_t directoryBytes = sizeOf(directory);
+  const size_t share = std::max<size_t>(2 * directoryBytes / parts, BufferSize);
+  const size_t partBytes = (share + Page - 1) / Page * Page;
+  if (partBytes > PackedNames::MostBytes / parts) return std::nullopt;
+  const auto room = std::make_shared<NameRoom>(partBytes * parts);
+  for (size_t part = 0; part < parts; ++part)
+    stretches[part].listing.names = PackedNames(room, part * partBytes, partBytes);
   runTasks(parts, threads,
            [&](size_t part) { readPart(directory, part, parts, directoryBytes, stretches[part]); });
   if (std::any_of(stretches.begin(), stretches.end(),
@@ -215,22 +234,19 @@ std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts,
   }
   std::vector<bool> dropped(parts);
   size_t names = 0;
-  size_t nameBytes = 0;
   for (size_t part = 0; part < parts; ++part) {
     dropped[part] = belongsLater(stretches, part);
     names += stretches[part].listing.size();
-    nameBytes += stretches[part].listing.names.bytes();
   }
   HostDirectoryListing listing;
-  listing.names.reserve(names, nameBytes);
+  listing.names.reserve(names, 0);
   listing.types.reserve(names);
   for (size_t part = 0; part < parts; ++part) {
     HostDirectoryListing& own = stretches[part].listing;
     if (!dropped[part]) {
-      listing.names.append(own.names);
+      listing.names.addPart(own.names);
       listing.types.insert(listing.types.end(), own.types.begin(), own.types.end());
     }
-    // Given back at once, so that the copy does not double the memory the names take.
     own = {};
   }
   return listing;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/files/packed_names.h"
+
 namespace dirka {
 
 /// An alias held in place: an 8.3 name never needs more than 12 bytes.
@@ -16,49 +18,6 @@ struct ShortName {
   std::array<char, 12> bytes{};
   uint8_t length = 0;
   std::string_view view() const { return {bytes.data(), length}; }
-};
-
-/// Host names packed one after another, each followed by a NUL, in one buffer: no allocation and no
-/// pointer per name.
-class PackedNames {
-public:
-  /// Room for about this many names of this many bytes in all, so that reading fills in place.
-  void reserve(size_t names, size_t bytes) {
-    offsets_.reserve(names + 1);
-    bytes_.reserve(bytes);
-  }
-  void add(std::string_view name) {
-    bytes_.append(name.data(), name.size());
-    bytes_ += '\0';
-    offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
-  }
-  /// The same for a name followed by its NUL where it lies (as the kernel hands names out): one
-  /// copy of both.
-  void addTerminated(const char* name, size_t size) {
-    bytes_.append(name, size + 1);
-    offsets_.push_back(static_cast<uint32_t>(bytes_.size()));
-  }
-  /// Appends every name of another set.
-  void append(const PackedNames& other) {
-    const auto base = static_cast<uint32_t>(bytes_.size());
-    bytes_ += other.bytes_;
-    for (size_t i = 1; i < other.offsets_.size(); ++i) offsets_.push_back(base + other.offsets_[i]);
-  }
-  size_t size() const { return offsets_.size() - 1; }
-  /// The bytes the names take, terminators included.
-  size_t bytes() const { return bytes_.size(); }
-  bool empty() const { return size() == 0; }
-  std::string_view operator[](size_t i) const {
-    return {bytes_.data() + offsets_[i], offsets_[i + 1] - offsets_[i] - 1};
-  }
-  /// The name as a C string, for the calls that take a path relative to the directory.
-  const char* cName(size_t i) const { return bytes_.data() + offsets_[i]; }
-  /// Asks the processor for where name i starts, ahead of reading it.
-  void prefetchOffset(size_t i) const { __builtin_prefetch(&offsets_[i]); }
-
-private:
-  std::string bytes_;
-  std::vector<uint32_t> offsets_{0};
 };
 
 /// The DOS alias of each host name of one directory (raw bytes, any order, never "." or ".."), into
