@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,14 @@ TEST(PackedNames, APartEndsFullWhereANameFindsNoRoom) {
   part.add("");
   EXPECT_TRUE(part.full());
   EXPECT_EQ(namesOf(part), (std::vector<std::string>{"abcd", "efgh"}));
+}
+
+// Offsets hold 31 bits: a part reaching past them is refused, not wrapped round to the start
+// (the room is address space only).
+TEST(PackedNames, APartPastTheOffsetsIsRefused) {
+  const auto room = std::make_shared<NameRoom>(PackedNames::MostBytes + 4096);
+  EXPECT_NO_THROW(PackedNames(room, PackedNames::MostBytes - 4096, 4096));
+  EXPECT_THROW(PackedNames(room, PackedNames::MostBytes - 4096, 4097), std::length_error);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace dirka {
 class PackedNames {
 public:
   /// The most bytes the names may take, terminators included.
-  static constexpr size_t MostBytes = size_t{1} << 31;
+  static constexpr size_t MostBytes = (size_t{1} << 31) - 1;
 
   PackedNames() = default;
   /// Names to be added into `capacity` bytes of `room` from byte `at` on.
