@@ -68,6 +68,7 @@ Scan scanDirectory(const PathAnalysis& path, uint8_t attributeMask, int64_t clus
   const bool whole = extent == Extent::Whole;
   SearchRecord found;
   found.detailsWanted = true;
+  found.everyEntryWanted = whole;
   Status result = directorySearch().findFirst(path.fileSpec, attributeMask, found);
   while (result.ok()) {
     const bool keep = patternKeeps(path, found);

@@ -19,6 +19,9 @@ struct SearchRecord {
   /// When false, a search may fill only the name and the attribute bits it knows without asking the
   /// file system for details; the caller is only counting.
   bool detailsWanted = true;
+  /// Set before findFirst: the caller takes every entry the search finds (a whole listing), so a
+  /// search may prepare what each entry needs for all at once.
+  bool everyEntryWanted = false;
   std::shared_ptr<void> state;  // private to the search implementation
 };
 

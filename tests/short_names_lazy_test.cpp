@@ -74,7 +74,8 @@ PackedNames randomDirectory(Random& random, size_t count) {
 }
 
 // Spread over threads, the names are converted in stretches, and a plain name that a case twin in
-// another stretch takes from it waits for a tail there: the aliases are those of one thread.
+// another stretch takes from it waits for a tail there: the aliases are those of one thread. A set
+// for the first entries asked for every name settles subtrees first, then every group at once.
 TEST(ShortNames, ThreadsChangeNoAlias) {
   Random random(7);
   for (const size_t count : {50, 3000, 20000}) {
@@ -86,9 +87,11 @@ TEST(ShortNames, ThreadsChangeNoAlias) {
       std::vector<ShortName> spread(names.size());
       makeShortNames(names, spread, threads);
       ShortNames asked(names, threads);
+      ShortNames everyName(names, threads, AliasAsks::EveryName);
       for (size_t i = 0; i < names.size(); ++i) {
         ASSERT_EQ(spread[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
         ASSERT_EQ(asked[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
+        ASSERT_EQ(everyName[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
       }
     }
   }

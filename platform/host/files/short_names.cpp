@@ -561,6 +561,7 @@ struct TailCounter {
   uint32_t end = 0;
   Basis key;
   uint8_t width = 0;
+  bool inGroup = false;  // the members lie in the group's run, not the counter set's own
   static constexpr uint32_t NoneLeft = UINT32_MAX;
   uint32_t firstLeft = NoneLeft;  // the name's index
 };
@@ -678,31 +679,125 @@ void numberTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
 
 enum class Numbering : uint8_t { Now, WhenAsked };
 
-// The tails of the waiting names of one extension group, numbered at once, or (WhenAsked) each
-// counter noted in `counters`, with its names in `waiting`, to be found by key (see CounterSet).
-// The waiting names keep their slots until their counter is numbered.
-//
-// Every name takes the first tail free in byte order, trying the widths from 1 up, and a counter
-// once used up stays used up; so a counter numbers the first of the names that reach it, in byte
-// order, up to the tails it has free, and the rest go on to the next width. The names reaching a
-// counter of width w + 1 are those left over by the counters of width w whose keys it begins. So
-// each width is settled before the next, counter by counter, and only the numbered names need
-// their order: a selection splits off the rest. `offset` is the place of `waiting` in the whole.
-// The scratch arrays are kept from one group to the next and never cleared: every item is written
-// before it is read.
-struct GatherScratch {
+// The waiting names of one basis (and extension): members[begin, end) of their extension group.
+struct Family {
+  Basis basis;
+  uint32_t begin = 0;
+  uint32_t end = 0;
+};
+
+std::string_view nameOf(const Basis& basis, size_t length) { return {basis.name.data(), length}; }
+std::string_view extensionOf(const Basis& basis) { return {basis.extension.data(), basis.extensionLength}; }
+
+// Families go in the order of their bases' extensions, then of their names, as texts: the bases
+// with one extension whose names begin alike are then one run, whatever the length they agree on.
+// The 9 characters of a basis, big-endian and zero past their ends (no character is zero), sort
+// as those texts do.
+struct FamilyOrder {
+  uint64_t high = 0;  // the extension's 3 characters, then 5 of the name
+  uint32_t low = 0;   // the name's sixth character
+  uint32_t id = 0;
+  bool operator<(const FamilyOrder& other) const {
+    return high != other.high ? high < other.high : low < other.low;
+  }
+};
+
+FamilyOrder familyOrder(const Basis& basis, uint32_t id) {
+  FamilyOrder order;
+  for (size_t k = 0; k < basis.extension.size(); ++k)
+    order.high = order.high << 8 | (k < basis.extensionLength ? static_cast<uint8_t>(basis.extension[k]) : 0);
+  for (size_t k = 0; k < 5; ++k)
+    order.high = order.high << 8 | (k < basis.nameLength ? static_cast<uint8_t>(basis.name[k]) : 0);
+  order.low = basis.nameLength > 5 ? static_cast<uint8_t>(basis.name[5]) : 0;
+  order.id = id;
+  return order;
+}
+
+// The families of a group (in FamilyOrder) whose bases have the extension of `basis` and begin
+// with its first `prefixLength` characters: the names a tail counter with that prefix can meet.
+std::span<const Family> familiesUnder(std::span<const Family> families, const Basis& basis,
+                                      size_t prefixLength) {
+  const std::string_view prefix = nameOf(basis, prefixLength);
+  // -1, 0 or 1 as the family's extension and name, cut to the prefix's length, come before the
+  // basis's, agree or come after.
+  const auto side = [&](const Family& family) {
+    const int extension = extensionOf(family.basis).compare(extensionOf(basis));
+    if (extension != 0) return extension;
+    return nameOf(family.basis, std::min<size_t>(family.basis.nameLength, prefixLength)).compare(prefix);
+  };
+  const auto first = std::partition_point(families.begin(), families.end(),
+                                          [&](const Family& family) { return side(family) < 0; });
+  const auto last =
+      std::partition_point(first, families.end(), [&](const Family& family) { return side(family) <= 0; });
+  return {first, last};
+}
+
+// The scratch arrays of forming families and of settling, kept from one use to the next and never
+// cleared: every item is written before it is read.
+struct FamilyScratch {
+  void reserve(size_t count) {
+    if (count <= capacity) return;
+    familyOf = std::make_unique_for_overwrite<uint32_t[]>(count);
+    placed = std::make_unique_for_overwrite<uint32_t[]>(count);
+    capacity = count;
+  }
+  std::unique_ptr<uint32_t[]> familyOf;
+  std::unique_ptr<uint32_t[]> placed;
+  size_t capacity = 0;
+};
+
+struct SettleScratch {
   void reserve(size_t count) {
     if (count <= capacity) return;
     current = std::make_unique_for_overwrite<SortItem[]>(count);
     next = std::make_unique_for_overwrite<SortItem[]>(count);
-    groupOf = std::make_unique_for_overwrite<uint32_t[]>(count);
     capacity = count;
   }
   std::unique_ptr<SortItem[]> current;
   std::unique_ptr<SortItem[]> next;
-  std::unique_ptr<uint32_t[]> groupOf;
   size_t capacity = 0;
 };
+
+// Sorts the waiting names of one extension group, `members` (in rising order), into families:
+// `families` in FamilyOrder, and members family by family in that order, each family's in rising
+// order. The families are found by their slots' words; a basis's family is its counter of width 1.
+void formFamilies(std::span<const ShortName> aliases, std::span<uint32_t> members, FamilyScratch& scratch,
+                  std::vector<Family>& families) {
+  constexpr uint32_t None = UINT32_MAX;
+  const size_t count = members.size();
+  scratch.reserve(count);
+  uint32_t* const familyOf = scratch.familyOf.get();
+  std::vector<Family> found;
+  FlatCounters ids;
+  // The waiting names lie all over the slots, in rising order: ask for them a little ahead.
+  constexpr size_t Ahead = 16;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) __builtin_prefetch(&aliases[members[i + Ahead]]);
+    uint32_t& id = ids.at(waitingKey(aliases[members[i]]), None);
+    if (id == None) {
+      id = static_cast<uint32_t>(found.size());
+      found.push_back({basisIn(aliases[members[i]])});
+    }
+    familyOf[i] = id;
+    ++found[id].end;
+  }
+  std::vector<FamilyOrder> order(found.size());
+  for (uint32_t id = 0; id < order.size(); ++id) order[id] = familyOrder(found[id].basis, id);
+  std::sort(order.begin(), order.end());
+  families.clear();
+  families.reserve(found.size());
+  uint32_t at = 0;
+  for (const FamilyOrder& entry : order) {
+    const uint32_t id = entry.id;
+    const uint32_t size = found[id].end;
+    families.push_back({found[id].basis, at, at + size});
+    found[id].begin = at;  // where its next member goes
+    at += size;
+  }
+  uint32_t* const placed = scratch.placed.get();
+  for (size_t i = 0; i < count; ++i) placed[found[familyOf[i]].begin++] = members[i];
+  std::copy_n(placed, count, members.begin());
+}
 
 // The key of the counter of this width that a basis reaches, and which it is found by: the basis
 // cut to the width's prefix, the extension and the width (a basis cut already stays as it is).
@@ -710,23 +805,49 @@ Key16 counterKey(const Basis& basis, size_t width) {
   return tailKey(basis, prefixFor(basis.nameLength, width), width);
 }
 
-// The counters of one extension group, numbered when asked for. Those of width 1 come first, one
-// per basis in the order of `firstIds` (by waitingKey), a basis whose tails were all taken
-// included; the wider ones are found by counterKey in `widerIds`.
+// Which settling made a subtree's counters: the bases with one extension that begin with the
+// same `prefixLength` characters. No tail has the width in the key, so it is never all zero.
+Key16 subtreeKey(const Basis& basis, size_t prefixLength) {
+  return tailKey(basis, prefixLength, WidestTail + 1);
+}
+
+// The tail counters of one extension group known so far, found by counterKey, a counter whose
+// tails were all taken included; its families; which subtrees are settled, or (whole) all of
+// them. A counter's members lie in `members`, or (for a settling of the whole group) in the
+// group's own run of the directory's waiting names.
 struct CounterSet {
+  std::vector<Family> families;
   std::vector<TailCounter> counters;
-  FlatCounters firstIds;
-  FlatCounters widerIds;
+  FlatCounters ids;
+  std::vector<uint32_t> members;
+  FlatCounters settled;
+  bool whole = false;
 };
 
-// What a group's tails are numbered into: the aliases at once, or counters numbered when asked for.
+// Where a settling's tails go: the aliases at once, or counters numbered when asked for, their
+// members appended to the set's own or (inGroup) written over the group's run of waiting names,
+// which is then never settled again.
 struct TailsOut {
   Numbering numbering;
   CounterSet& set;
+  bool inGroup;
 };
 
-void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> waiting,
-                 uint32_t offset, const FlatCounters& plainWithTilde, GatherScratch& scratch, TailsOut out) {
+// Settles the tail counters of widths 1 to lastWidth that a run of a group's families reaches:
+// `families` are consecutive in FamilyOrder, their members in members[...] of the group's run,
+// whose first name is waiting name `offset` of the directory.
+//
+// Every name takes the first tail free in byte order, trying the widths from 1 up, and a counter
+// once used up stays used up; so a counter numbers the first of the names that reach it, in byte
+// order, up to the tails it has free, and the rest go on to the next width. The names reaching a
+// counter of width w + 1 are those left over by the counters of width w whose keys it begins. So
+// each width is settled before the next, counter by counter, and only the numbered names need
+// their order: a selection splits off the rest. The counters up to lastWidth of the families of
+// one subtree (bases with one extension agreeing on the first 7 - lastWidth characters) take only
+// names of that subtree: settling the subtree alone gives them as settling the whole group does.
+void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> members,
+                    uint32_t offset, std::span<const Family> families, size_t lastWidth,
+                    const FlatCounters& plainWithTilde, SettleScratch& scratch, TailsOut out) {
   struct Group {
     Basis key;
     uint32_t begin = 0;
@@ -735,44 +856,23 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
     uint32_t parent = 0;
   };
   constexpr uint32_t None = UINT32_MAX;
-  const size_t count = waiting.size();
-  scratch.reserve(count);
+  if (families.empty()) return;
+  const uint32_t base = families.front().begin;
+  const std::span<uint32_t> run = members.subspan(base, families.back().end - base);
+  scratch.reserve(run.size());
   SortItem* current = scratch.current.get();
   SortItem* next = scratch.next.get();
-  uint32_t* const groupOf = scratch.groupOf.get();
+  keyNames(names, run, [&](size_t i, const SortItem& item) { current[i] = item; });
   std::vector<Group> groups;
+  groups.reserve(families.size());
+  for (const Family& family : families)
+    groups.push_back({family.basis, family.begin - base, family.end - base});
   std::vector<Group> parents;
-  FlatCounters ids;
-  // The waiting names lie all over the names and slots, in rising order: ask for them a little
-  // ahead.
-  constexpr size_t Ahead = 16;
-  for (size_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) __builtin_prefetch(&aliases[waiting[i + Ahead]]);
-    uint32_t& id = ids.at(waitingKey(aliases[waiting[i]]), None);
-    if (id == None) {
-      id = static_cast<uint32_t>(groups.size());
-      groups.push_back({basisIn(aliases[waiting[i]])});
-    }
-    groupOf[i] = id;
-    ++groups[id].end;
-  }
-  const auto placeGroups = [](std::vector<Group>& placed) {
-    uint32_t at = 0;
-    for (Group& group : placed) {
-      group.begin = at;
-      at += group.end;
-      group.end = group.begin;
-    }
-  };
-  placeGroups(groups);
-  // Every name is keyed here, in the rising order of its place, where the names are read a
-  // stretch at a time rather than family by family all over the buffer.
-  keyNames(names, waiting, [&](size_t i, const SortItem& item) { current[groups[groupOf[i]].end++] = item; });
   uint32_t written = 0;
   for (size_t width = 1; !groups.empty(); ++width) {
     if (width > WidestTail) throw std::length_error("no 8.3 alias left for a host name");
-    if (width == 1 && out.numbering == Numbering::WhenAsked) out.set.firstIds = std::move(ids);
-    ids = {};
+    const bool last = width == lastWidth;
+    FlatCounters ids;
     parents.clear();
     for (Group& group : groups) {
       SortItem* const first = current + group.begin;
@@ -781,19 +881,26 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
       selectByName(names, {first, size}, group.numbered);
       if (out.numbering == Numbering::Now) {
         numberTails(names, aliases, {first, group.numbered}, group.key, width, plainWithTilde);
-      } else if (width == 1 || group.numbered > 0) {
-        if (width > 1)
-          out.set.widerIds.at(counterKey(group.key, width), static_cast<uint32_t>(out.set.counters.size()));
-        TailCounter counter{offset + written, offset + written + group.numbered, group.key,
-                            static_cast<uint8_t>(width)};
-        if (group.numbered < size) {
-          counter.firstLeft = first[group.numbered].index;
+      } else if (uint32_t& id = out.set.ids.at(counterKey(group.key, width), None); id == None) {
+        // A counter an earlier settling made already is the same and kept as it is.
+        id = static_cast<uint32_t>(out.set.counters.size());
+        TailCounter counter{0, 0, group.key, static_cast<uint8_t>(width)};
+        counter.inGroup = out.inGroup;
+        if (group.numbered < size) counter.firstLeft = first[group.numbered].index;
+        const std::span<const SortItem> numbered(first, group.numbered);
+        if (out.inGroup) {
+          counter.begin = offset + base + written;
+          for (const SortItem& member : numbered) run[written++] = member.index;
+          counter.end = offset + base + written;
+        } else {
+          counter.begin = static_cast<uint32_t>(out.set.members.size());
+          for (const SortItem& member : numbered) out.set.members.push_back(member.index);
+          counter.end = static_cast<uint32_t>(out.set.members.size());
         }
         out.set.counters.push_back(counter);
-        for (const SortItem& member : std::span(first, group.numbered)) waiting[written++] = member.index;
       }
       group.parent = None;
-      if (group.numbered == size) continue;
+      if (group.numbered == size || last) continue;
       Basis key = group.key;
       key.nameLength = static_cast<uint8_t>(prefixFor(key.nameLength, width + 1));
       uint32_t& id = ids.at(counterKey(key, width + 1), None);
@@ -804,6 +911,15 @@ void gatherTails(const PackedNames& names, std::span<ShortName> aliases, std::sp
       group.parent = id;
       parents[id].end += size - group.numbered;
     }
+    if (last) break;
+    const auto placeGroups = [](std::vector<Group>& placed) {
+      uint32_t at = 0;
+      for (Group& group : placed) {
+        group.begin = at;
+        at += group.end;
+        group.end = group.begin;
+      }
+    };
     placeGroups(parents);
     for (const Group& group : groups) {
       if (group.parent == None) continue;
@@ -880,21 +996,74 @@ void placePlainNames(const PackedNames& names, std::span<ConvertedStretch> stret
 
 }  // namespace
 
-// The aliases made so far, and what the rest are made from: the waiting names counter by counter,
-// the counters of each extension group, the plain names holding a "~".
+// The aliases made so far, and what the rest are made from: the waiting names of each extension
+// group, members[starts[g], starts[g + 1]), family by family; the counters of each group; the
+// plain names holding a "~"; how many asks settled a subtree.
 struct DirectoryTails {
   std::vector<uint32_t> members;
+  std::array<uint32_t, ExtensionGroups + 1> starts{};
   std::array<CounterSet, ExtensionGroups> counters;
   FlatCounters plainWithTilde;
+  size_t threads = 1;
+  size_t subtreesSettled = 0;
+  SettleScratch settling;
   std::vector<SortItem> scratch;  // the names of the counter being numbered
+
+  std::span<uint32_t> groupMembers(size_t group) {
+    return std::span(members).subspan(starts[group], starts[group + 1] - starts[group]);
+  }
 };
 
 namespace {
 
+// When a set's tails are settled: all at once, numbered there and then (Now) or kept as counters
+// numbered when asked for (Kept); or subtree by subtree as their names are asked for (Asked).
+enum class Settling : uint8_t { Now, Kept, Asked };
+
+Numbering numberingOf(Settling settling) {
+  return settling == Settling::Now ? Numbering::Now : Numbering::WhenAsked;
+}
+
+// Settles every counter of one extension group, their members over the group's run of waiting
+// names (a name left over past the widest tail has none). Its families are no longer needed.
+void settleGroup(const PackedNames& names, std::span<ShortName> aliases, DirectoryTails& tails, size_t group,
+                 SettleScratch& scratch, Numbering numbering) {
+  CounterSet& set = tails.counters[group];
+  settleFamilies(names, aliases, tails.groupMembers(group), tails.starts[group], set.families, WidestTail + 1,
+                 tails.plainWithTilde, scratch, {numbering, set, true});
+  set.whole = true;
+  set.families = {};
+}
+
+// Runs task(group, ...) for every extension group holding waiting names on up to tails.threads
+// threads: one task per thread, each with its own scratch, takes the largest groups left to the
+// least loaded task first.
+void forEachGroup(DirectoryTails& tails,
+                  const std::function<void(size_t, FamilyScratch&, SettleScratch&)>& task) {
+  const size_t threads = tails.threads;
+  std::array<size_t, ExtensionGroups> bySize{};
+  for (size_t group = 0; group < ExtensionGroups; ++group) bySize[group] = group;
+  const auto size = [&](size_t group) { return tails.starts[group + 1] - tails.starts[group]; };
+  std::sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
+  std::vector<std::vector<size_t>> bundles(threads);
+  std::vector<size_t> load(threads);
+  for (const size_t group : bySize) {
+    if (size(group) == 0) break;
+    const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
+    bundles[least].push_back(group);
+    load[least] += size(group);
+  }
+  runTasks(threads, threads, [&](size_t part) {
+    FamilyScratch families;
+    SettleScratch settling;
+    for (const size_t group : bundles[part]) task(group, families, settling);
+  });
+}
+
 // The aliases of the names, into aliases: plain texts and, now or when asked for, the tails.
 // Converting the names, gathering the waiting ones into their groups and numbering the groups are
 // spread over the threads given.
-void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads, Numbering numbering,
+void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads, Settling when,
                  DirectoryTails& tails) {
   const size_t count = names.size();
   if (count >= UINT32_MAX) throw std::length_error("too many names in one directory");
@@ -906,7 +1075,7 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
   });
   placePlainNames(names, stretches, aliases, tails.plainWithTilde);
   // Each stretch's counts of its waiting names per group tell where its own go.
-  std::array<uint32_t, ExtensionGroups + 1> starts{};
+  std::array<uint32_t, ExtensionGroups + 1>& starts = tails.starts;
   std::vector<std::array<uint32_t, ExtensionGroups>> next(parts);
   for (size_t group = 0; group < ExtensionGroups; ++group) {
     uint32_t at = starts[group];
@@ -924,33 +1093,17 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
       if (aliases[index].length == WaitingMark) tails.members[next[part][groupIn(aliases[index])]++] = index;
     }
   });
-  // One task per thread, each with its own scratch, takes the largest groups left to the least
-  // loaded task first.
-  std::array<size_t, ExtensionGroups> bySize{};
-  for (size_t group = 0; group < ExtensionGroups; ++group) bySize[group] = group;
-  const auto size = [&](size_t group) { return starts[group + 1] - starts[group]; };
-  std::sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) > size(b); });
-  std::vector<std::vector<size_t>> bundles(threads);
-  std::vector<size_t> load(threads);
-  for (const size_t group : bySize) {
-    if (size(group) == 0) break;
-    const auto least = static_cast<size_t>(std::min_element(load.begin(), load.end()) - load.begin());
-    bundles[least].push_back(group);
-    load[least] += size(group);
-  }
-  runTasks(threads, threads, [&](size_t task) {
-    GatherScratch scratch;
-    for (const size_t group : bundles[task]) {
-      const std::span<uint32_t> members(tails.members.data() + starts[group], size(group));
-      gatherTails(names, aliases, members, starts[group], tails.plainWithTilde, scratch,
-                  {numbering, tails.counters[group]});
-    }
+  tails.threads = threads;
+  forEachGroup(tails, [&](size_t group, FamilyScratch& families, SettleScratch& settling) {
+    CounterSet& set = tails.counters[group];
+    formFamilies(aliases, tails.groupMembers(group), families, set.families);
+    if (when != Settling::Asked) settleGroup(names, aliases, tails, group, settling, numberingOf(when));
   });
 }
 
 void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads) {
   DirectoryTails tails;
-  makeAliases(names, aliases, threads, Numbering::Now, tails);
+  makeAliases(names, aliases, threads, Settling::Now, tails);
 }
 
 template <typename Names>
@@ -976,28 +1129,69 @@ namespace {
 
 // The counter that numbers a waiting name: the name goes up the widths, through the counters its
 // basis reaches, until one takes it (a counter whose tails were all taken has none to find).
-const TailCounter& counterOf(const DirectoryTails& tails, const PackedNames& names, uint32_t index,
+// Settled subtrees nest, so the counters known on the way are those of the first widths: null
+// when the name's is past them.
+const TailCounter* counterOf(const DirectoryTails& tails, const PackedNames& names, uint32_t index,
                              const ShortName& slot) {
   const Basis basis = basisIn(slot);
   const CounterSet& set = tails.counters[groupIn(slot)];
   const SortItem item = sortItem(names, index);
   for (size_t width = 1; width <= WidestTail; ++width) {
-    const uint32_t* const id =
-        width == 1 ? set.firstIds.find(waitingKey(slot)) : set.widerIds.find(counterKey(basis, width));
-    if (id == nullptr) continue;
+    const uint32_t* const id = set.ids.find(counterKey(basis, width));
+    if (id == nullptr) return nullptr;
     const TailCounter& counter = set.counters[*id];
     if (counter.begin == counter.end) continue;  // every tail of it was taken
     if (counter.firstLeft == TailCounter::NoneLeft || ByName{names}(item, sortItem(names, counter.firstLeft)))
-      return counter;
+      return &counter;
   }
-  throw std::logic_error("a waiting name has no tail counter");
+  return nullptr;
+}
+
+// A listing of the first entries asks for a few hundred names, whose counters take the names of a
+// few subtrees: the asks that settle a subtree of their own before every group is settled whole
+// (the listing tests a pattern against each name, and meets few it keeps).
+constexpr size_t SubtreesSettledAlone = 1024;
+
+// Settles the counters a waiting name's tail needs and gives the one that numbers it. The counters
+// of the name's own basis and extension, and those of the subtrees of shorter and shorter
+// prefixes of it, take only the names of those subtrees: each is settled alone, from the name's
+// whole basis on, until the name's counter is among them. Past SubtreesSettledAlone such asks,
+// every group is settled whole, on the threads the set was made with.
+const TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& names,
+                                    std::span<ShortName> aliases, uint32_t index) {
+  const ShortName& slot = aliases[index];
+  const size_t group = groupIn(slot);
+  CounterSet& set = tails.counters[group];
+  const std::span<uint32_t> members =
+      std::span(tails.members).subspan(tails.starts[group], tails.starts[group + 1] - tails.starts[group]);
+  const Basis basis = basisIn(slot);
+  if (tails.subtreesSettled < SubtreesSettledAlone && !set.whole) {
+    ++tails.subtreesSettled;
+    for (size_t prefixLength = basis.nameLength + 1; prefixLength-- > 0;) {
+      uint32_t& settled = set.settled.at(subtreeKey(basis, prefixLength), 0);
+      if (settled != 0) continue;
+      settled = 1;
+      settleFamilies(names, aliases, members, tails.starts[group],
+                     familiesUnder(set.families, basis, prefixLength), WidestTail - prefixLength,
+                     tails.plainWithTilde, tails.settling, {Numbering::WhenAsked, set, false});
+      if (const TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
+    }
+  } else if (!set.whole) {
+    forEachGroup(tails, [&](size_t other, FamilyScratch&, SettleScratch& settling) {
+      if (!tails.counters[other].whole)
+        settleGroup(names, aliases, tails, other, settling, Numbering::WhenAsked);
+    });
+  }
+  if (const TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
+  throw std::length_error("no 8.3 alias left for a host name");
 }
 
 }  // namespace
 
-ShortNames::ShortNames(const PackedNames& names, size_t threads)
+ShortNames::ShortNames(const PackedNames& names, size_t threads, AliasAsks asks)
     : names_(names), aliases_(names.size()), tails_(std::make_unique<DirectoryTails>()) {
-  makeAliases(names, aliases_, threads, Numbering::WhenAsked, *tails_);
+  makeAliases(names, aliases_, threads, asks == AliasAsks::EveryName ? Settling::Kept : Settling::Asked,
+              *tails_);
 }
 
 ShortNames::~ShortNames() = default;
@@ -1005,10 +1199,14 @@ ShortNames::~ShortNames() = default;
 const ShortName& ShortNames::operator[](size_t i) {
   const ShortName& slot = aliases_[i];
   if (slot.length != WaitingMark) return slot;
-  const TailCounter& counter = counterOf(*tails_, names_, static_cast<uint32_t>(i), slot);
+  const auto index = static_cast<uint32_t>(i);
+  const TailCounter* known = counterOf(*tails_, names_, index, slot);
+  const TailCounter& counter = known != nullptr ? *known : settledCounterOf(*tails_, names_, aliases_, index);
+  const std::vector<uint32_t>& kept =
+      counter.inGroup ? tails_->members : tails_->counters[groupIn(slot)].members;
   std::vector<SortItem>& members = tails_->scratch;
   members.resize(counter.end - counter.begin);
-  keyNames(names_, std::span(tails_->members).subspan(counter.begin, members.size()),
+  keyNames(names_, std::span(kept).subspan(counter.begin, members.size()),
            [&](size_t at, const SortItem& item) { members[at] = item; });
   numberTails(names_, aliases_, members, counter.key, counter.width, tails_->plainWithTilde);
   return aliases_[i];

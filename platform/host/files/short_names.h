@@ -31,14 +31,22 @@ void makeShortNames(const PackedNames& names, std::span<ShortName> aliases, size
 
 struct DirectoryTails;
 
+/// Which aliases a set is asked for: those of a listing's first entries (the tails are settled
+/// only where those need them, until more are asked for than such a listing asks), or every name's
+/// (a whole listing, or a spec tested against every alias: all are settled at once).
+enum class AliasAsks : uint8_t { FirstEntries, EveryName };
+
 /// The aliases of one directory's names (those makeShortNames gives), each numbered when first
-/// asked for: making the set converts every name and finds which names share each tail counter,
-/// and asking for an alias numbers the names of its counter, and those only. So listing the first
-/// entries of a large directory numbers the tails of their families, not of the whole directory.
-/// The names stay where they are and unchanged while the set is in use.
+/// asked for: making the set converts every name and sorts the names waiting for a tail into
+/// families (one basis and extension each); asking for an alias numbers the names of its tail
+/// counter, and those only. For a listing's first entries the counters are settled only where
+/// the asked names need them: the subtree of the bases that share a prefix of the name's basis,
+/// as long as the tail needs. So listing the first entries of a large directory settles and
+/// numbers the tails of their families, not of the whole directory. The names stay where they are
+/// and unchanged while the set is in use.
 class ShortNames {
 public:
-  ShortNames(const PackedNames& names, size_t threads);
+  ShortNames(const PackedNames& names, size_t threads, AliasAsks asks = AliasAsks::FirstEntries);
   ~ShortNames();
   ShortNames(const ShortNames&) = delete;
   ShortNames& operator=(const ShortNames&) = delete;
