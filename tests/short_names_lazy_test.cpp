@@ -36,13 +36,16 @@ std::string flipCase(Random& random, std::string name) {
   return name;
 }
 
-std::string randomName(Random& random, const std::vector<std::string>& earlier) {
+// Without `tildes`, no plain name holds a "~": every tail of a counter is free.
+std::string randomName(Random& random, const std::vector<std::string>& earlier, bool tildes = true) {
   static const char* const Bases[] = {"report", "Report 2024", "reportage", "repo",
                                       "rep",    "r",           "abcdefgh",  "ABCDEF",
                                       "ab",     ".hidden",     " blank",    "\xC3\xA9t\xC3\xA9"};
   static const char* const Extensions[] = {".txt", ".TXT", ".tar.gz", "", ".c", ".jpeg"};
   static const char* const Tilde[] = {"REPORT~", "REPOR~", "REPO~", "REP~", "ABCDEF~", "AB~"};
-  switch (random.below(10)) {
+  size_t kind = random.below(10);
+  if (kind == 1 && !tildes) kind = 2;
+  switch (kind) {
     case 0:  // a case twin of an earlier name
       if (!earlier.empty()) return flipCase(random, earlier[random.below(earlier.size())]);
       [[fallthrough]];
@@ -60,12 +63,12 @@ std::string randomName(Random& random, const std::vector<std::string>& earlier) 
 }
 
 // Names of `count` drawn as above, no two alike.
-PackedNames randomDirectory(Random& random, size_t count) {
+PackedNames randomDirectory(Random& random, size_t count, bool tildes = true) {
   std::vector<std::string> earlier;
   std::set<std::string> seen;
   PackedNames names;
   while (names.size() < count) {
-    std::string name = randomName(random, earlier);
+    std::string name = randomName(random, earlier, tildes);
     if (name == "." || name == ".." || !seen.insert(name).second) continue;
     earlier.push_back(name);
     names.add(name);
@@ -95,6 +98,17 @@ TEST(ShortNames, ThreadsChangeNoAlias) {
       }
     }
   }
+}
+
+// With no plain name holding a "~", a counter's tails are numbered straight from its first.
+TEST(ShortNames, AListedAliasWithEveryTailFreeIsTheOneOfTheWholeDirectory) {
+  Random random(99);
+  const PackedNames names = randomDirectory(random, 5000, false);
+  std::vector<ShortName> whole(names.size());
+  makeShortNames(names, whole, 1);
+  ShortNames asked(names, 1);
+  for (size_t i = 0; i < 600; ++i)
+    ASSERT_EQ(asked[i].view(), whole[i].view()) << "entry " << i << ", " << names[i];
 }
 
 TEST(ShortNames, EveryListedAliasIsTheOneOfTheWholeDirectory) {

@@ -562,6 +562,7 @@ struct TailCounter {
   Basis key;
   uint8_t width = 0;
   bool inGroup = false;  // the members lie in the group's run, not the counter set's own
+  bool asked = false;    // one of its names was numbered alone
   static constexpr uint32_t NoneLeft = UINT32_MAX;
   uint32_t firstLeft = NoneLeft;  // the name's index
 };
@@ -663,6 +664,17 @@ void selectByName(const PackedNames& names, std::span<SortItem> items, size_t wa
   const auto rest = items.subspan(wanted);
   const auto tiedEnd = std::partition(rest.begin(), rest.end(), tied);
   std::sort(tiedFirst, tiedEnd, ByName{names});
+}
+
+// The tail of a counter's name that has `rank` members before it, as numberTails gives it.
+ShortName tailOfRank(const Basis& key, size_t width, size_t rank, const FlatCounters& plainWithTilde) {
+  if (plainWithTilde.empty()) return tailed(key, lowestTail(width) + static_cast<uint32_t>(rank));
+  TailSequence tails(key, width);
+  for (size_t i = 0;; ++i) {
+    while (taken(plainWithTilde, tails.alias())) tails.advance();
+    if (i == rank) return tails.alias();
+    tails.advance();
+  }
 }
 
 // Gives the names of a counter their tails, in byte order.
@@ -813,13 +825,13 @@ Key16 subtreeKey(const Basis& basis, size_t prefixLength) {
 
 // The tail counters of one extension group known so far, found by counterKey, a counter whose
 // tails were all taken included; its families; which subtrees are settled, or (whole) all of
-// them. A counter's members lie in `members`, or (for a settling of the whole group) in the
+// them. A counter's members lie in `members`, keyed, or (for a settling of the whole group) in the
 // group's own run of the directory's waiting names.
 struct CounterSet {
   std::vector<Family> families;
   std::vector<TailCounter> counters;
   FlatCounters ids;
-  std::vector<uint32_t> members;
+  std::vector<SortItem> members;
   FlatCounters settled;
   bool whole = false;
 };
@@ -894,7 +906,7 @@ void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std:
           counter.end = offset + base + written;
         } else {
           counter.begin = static_cast<uint32_t>(out.set.members.size());
-          for (const SortItem& member : numbered) out.set.members.push_back(member.index);
+          out.set.members.insert(out.set.members.end(), numbered.begin(), numbered.end());
           counter.end = static_cast<uint32_t>(out.set.members.size());
         }
         out.set.counters.push_back(counter);
@@ -1131,15 +1143,14 @@ namespace {
 // basis reaches, until one takes it (a counter whose tails were all taken has none to find).
 // Settled subtrees nest, so the counters known on the way are those of the first widths: null
 // when the name's is past them.
-const TailCounter* counterOf(const DirectoryTails& tails, const PackedNames& names, uint32_t index,
-                             const ShortName& slot) {
+TailCounter* counterOf(DirectoryTails& tails, const PackedNames& names, uint32_t index, const ShortName& slot) {
   const Basis basis = basisIn(slot);
-  const CounterSet& set = tails.counters[groupIn(slot)];
+  CounterSet& set = tails.counters[groupIn(slot)];
   const SortItem item = sortItem(names, index);
   for (size_t width = 1; width <= WidestTail; ++width) {
     const uint32_t* const id = set.ids.find(counterKey(basis, width));
     if (id == nullptr) return nullptr;
-    const TailCounter& counter = set.counters[*id];
+    TailCounter& counter = set.counters[*id];
     if (counter.begin == counter.end) continue;  // every tail of it was taken
     if (counter.firstLeft == TailCounter::NoneLeft || ByName{names}(item, sortItem(names, counter.firstLeft)))
       return &counter;
@@ -1157,8 +1168,8 @@ constexpr size_t SubtreesSettledAlone = 1024;
 // prefixes of it, take only the names of those subtrees: each is settled alone, from the name's
 // whole basis on, until the name's counter is among them. Past SubtreesSettledAlone such asks,
 // every group is settled whole, on the threads the set was made with.
-const TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& names,
-                                    std::span<ShortName> aliases, uint32_t index) {
+TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& names, std::span<ShortName> aliases,
+                              uint32_t index) {
   const ShortName& slot = aliases[index];
   const size_t group = groupIn(slot);
   CounterSet& set = tails.counters[group];
@@ -1174,7 +1185,7 @@ const TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& na
       settleFamilies(names, aliases, members, tails.starts[group],
                      familiesUnder(set.families, basis, prefixLength), WidestTail - prefixLength,
                      tails.plainWithTilde, tails.settling, {Numbering::WhenAsked, set, false});
-      if (const TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
+      if (TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
     }
   } else if (!set.whole) {
     forEachGroup(tails, [&](size_t other, FamilyScratch&, SettleScratch& settling) {
@@ -1182,7 +1193,7 @@ const TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& na
         settleGroup(names, aliases, tails, other, settling, Numbering::WhenAsked);
     });
   }
-  if (const TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
+  if (TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
   throw std::length_error("no 8.3 alias left for a host name");
 }
 
@@ -1200,14 +1211,30 @@ const ShortName& ShortNames::operator[](size_t i) {
   const ShortName& slot = aliases_[i];
   if (slot.length != WaitingMark) return slot;
   const auto index = static_cast<uint32_t>(i);
-  const TailCounter* known = counterOf(*tails_, names_, index, slot);
-  const TailCounter& counter = known != nullptr ? *known : settledCounterOf(*tails_, names_, aliases_, index);
-  const std::vector<uint32_t>& kept =
-      counter.inGroup ? tails_->members : tails_->counters[groupIn(slot)].members;
+  TailCounter* known = counterOf(*tails_, names_, index, slot);
+  TailCounter& counter = known != nullptr ? *known : settledCounterOf(*tails_, names_, aliases_, index);
   std::vector<SortItem>& members = tails_->scratch;
-  members.resize(counter.end - counter.begin);
-  keyNames(names_, std::span(kept).subspan(counter.begin, members.size()),
-           [&](size_t at, const SortItem& item) { members[at] = item; });
+  const size_t size = counter.end - counter.begin;
+  if (counter.inGroup) {
+    members.resize(size);
+    keyNames(names_, std::span(tails_->members).subspan(counter.begin, size),
+             [&](size_t at, const SortItem& item) { members[at] = item; });
+  } else {
+    const std::span<const SortItem> kept =
+        std::span(tails_->counters[groupIn(slot)].members).subspan(counter.begin, size);
+    // Most counters a listing's first entries ask for are asked once: the first name asked for
+    // is numbered alone, by its rank among the members.
+    if (!counter.asked) {
+      counter.asked = true;
+      const SortItem own = sortItem(names_, index);
+      const ByName byName{names_};
+      const auto rank = static_cast<size_t>(
+          std::count_if(kept.begin(), kept.end(), [&](const SortItem& member) { return byName(member, own); }));
+      aliases_[i] = tailOfRank(counter.key, counter.width, rank, tails_->plainWithTilde);
+      return aliases_[i];
+    }
+    members.assign(kept.begin(), kept.end());
+  }
   numberTails(names_, aliases_, members, counter.key, counter.width, tails_->plainWithTilde);
   return aliases_[i];
 }
