@@ -756,6 +756,8 @@ struct FamilyScratch {
   std::unique_ptr<uint32_t[]> familyOf;
   std::unique_ptr<uint32_t[]> placed;
   size_t capacity = 0;
+  std::vector<Family> found;
+  std::vector<FamilyOrder> order;
 };
 
 struct SettleScratch {
@@ -779,7 +781,8 @@ void formFamilies(std::span<const ShortName> aliases, std::span<uint32_t> member
   const size_t count = members.size();
   scratch.reserve(count);
   uint32_t* const familyOf = scratch.familyOf.get();
-  std::vector<Family> found;
+  std::vector<Family>& found = scratch.found;
+  found.clear();
   FlatCounters ids;
   // The waiting names lie all over the slots, in rising order: ask for them a little ahead.
   constexpr size_t Ahead = 16;
@@ -793,7 +796,8 @@ void formFamilies(std::span<const ShortName> aliases, std::span<uint32_t> member
     familyOf[i] = id;
     ++found[id].end;
   }
-  std::vector<FamilyOrder> order(found.size());
+  std::vector<FamilyOrder>& order = scratch.order;
+  order.resize(found.size());
   for (uint32_t id = 0; id < order.size(); ++id) order[id] = familyOrder(found[id].basis, id);
   std::sort(order.begin(), order.end());
   families.clear();
