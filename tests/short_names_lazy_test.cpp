@@ -90,11 +90,11 @@ TEST(ShortNames, ThreadsChangeNoAlias) {
       std::vector<ShortName> spread(names.size());
       makeShortNames(names, spread, threads);
       ShortNames asked(names, threads);
-      ShortNames everyName(names, threads, AliasAsks::EveryName);
+      ShortNames atOnce(names, threads, AliasSettling::AtOnce);
       for (size_t i = 0; i < names.size(); ++i) {
         ASSERT_EQ(spread[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
         ASSERT_EQ(asked[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
-        ASSERT_EQ(everyName[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
+        ASSERT_EQ(atOnce[i].view(), one[i].view()) << "entry " << i << ", " << names[i];
       }
     }
   }

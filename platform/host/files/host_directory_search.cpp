@@ -91,13 +91,14 @@ Status HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttri
   state->listing = readHostDirectoryAt(state->directory);
   if (state->listing.error) return dosStatus(state->listing.error, HostStep::ReadDirectory);
   // Making the aliases waits on memory more than on the processor: past two threads it costs more
-  // processor time than it saves of the wait. A spec other than one matching every name is tested
-  // against every entry's alias.
+  // processor time than it saves of the wait. A search asks for the aliases of its first entries
+  // only when its spec matches every name (another is tested against every alias) and the caller
+  // does not take every entry.
   constexpr size_t AliasThreads = 2;
-  const AliasAsks asks =
-      record.everyEntryWanted || !state->specMatchesAll ? AliasAsks::EveryName : AliasAsks::FirstEntries;
+  const AliasSettling settling =
+      settlingFor(state->listing.size(), !record.everyEntryWanted && state->specMatchesAll);
   state->aliases = std::make_unique<ShortNames>(state->listing.names,
-                                                std::min(state->listing.threads, AliasThreads), asks);
+                                                std::min(state->listing.threads, AliasThreads), settling);
   if (!drives_.atDriveRoot()) state->dots = 2;
   const Status first = findNext(record);
   return first.error() == DosError::NoMoreFiles ? Status(DosError::FileNotFound) : first;

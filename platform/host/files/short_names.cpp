@@ -821,20 +821,36 @@ Key16 counterKey(const Basis& basis, size_t width) {
   return tailKey(basis, prefixFor(basis.nameLength, width), width);
 }
 
+// The waiting slot's words of a basis (as waitingKey reads them), which find its counter of width 1.
+Key16 familyKey(const Basis& basis) {
+  BasisWords words{0, 0, basis.nameLength, basis.extensionLength};
+  for (size_t k = 0; k < basis.nameLength; ++k)
+    words.name |= uint64_t{static_cast<uint8_t>(basis.name[k])} << (8 * k);
+  for (size_t k = 0; k < basis.extensionLength; ++k)
+    words.extension |= uint32_t{static_cast<uint8_t>(basis.extension[k])} << (8 * k);
+  ShortName slot;
+  waitingSlot(words, slot);
+  return waitingKey(slot);
+}
+
 // Which settling made a subtree's counters: the bases with one extension that begin with the
 // same `prefixLength` characters. No tail has the width in the key, so it is never all zero.
 Key16 subtreeKey(const Basis& basis, size_t prefixLength) {
   return tailKey(basis, prefixLength, WidestTail + 1);
 }
 
-// The tail counters of one extension group known so far, found by counterKey, a counter whose
-// tails were all taken included; its families; which subtrees are settled, or (whole) all of
-// them. A counter's members lie in `members`, keyed, or (for a settling of the whole group) in the
-// group's own run of the directory's waiting names.
+// The tail counters of one extension group known so far: those of width 1 (one per basis, whose
+// tails may all be taken) found by the waiting slot's words of their basis in `firstIds`, the
+// wider ones by counterKey in `widerIds`; its families; which subtrees are settled, or (whole) all
+// of them. Settled subtree by subtree, a set keeps the wider counters whose tails were all taken
+// too, so that a counter missing on a name's way is one not settled yet. A counter's members lie
+// in `members`, keyed, or (for a settling of the whole group) in the group's own run of the
+// directory's waiting names.
 struct CounterSet {
   std::vector<Family> families;
   std::vector<TailCounter> counters;
-  FlatCounters ids;
+  FlatCounters firstIds;
+  FlatCounters widerIds;
   std::vector<SortItem> members;
   FlatCounters settled;
   bool whole = false;
@@ -849,9 +865,20 @@ struct TailsOut {
   bool inGroup;
 };
 
-// Settles the tail counters of widths 1 to lastWidth that a run of a group's families reaches:
-// `families` are consecutive in FamilyOrder, their members in members[...] of the group's run,
-// whose first name is waiting name `offset` of the directory.
+// The names reaching one counter of the width being settled: items[begin, end) of the settling,
+// with the counter's key (the basis cut to its prefix).
+struct CounterGroup {
+  Basis key;
+  uint32_t begin = 0;
+  uint32_t end = 0;
+  uint32_t numbered = 0;
+  uint32_t parent = 0;
+};
+
+// Settles the tail counters of widths 1 to lastWidth that the names of `run` reach: their items
+// in scratch.current, keyed, each width-1 counter's (one per family) together as `groups` say.
+// `run` is the run of the group's waiting names from waiting name `offset` of the directory on.
+// With firstIdsGiven, the set is empty and its firstIds give each group its place already.
 //
 // Every name takes the first tail free in byte order, trying the widths from 1 up, and a counter
 // once used up stays used up; so a counter numbers the first of the names that reach it, in byte
@@ -861,28 +888,14 @@ struct TailsOut {
 // their order: a selection splits off the rest. The counters up to lastWidth of the families of
 // one subtree (bases with one extension agreeing on the first 7 - lastWidth characters) take only
 // names of that subtree: settling the subtree alone gives them as settling the whole group does.
-void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> members,
-                    uint32_t offset, std::span<const Family> families, size_t lastWidth,
-                    const FlatCounters& plainWithTilde, SettleScratch& scratch, TailsOut out) {
-  struct Group {
-    Basis key;
-    uint32_t begin = 0;
-    uint32_t end = 0;
-    uint32_t numbered = 0;
-    uint32_t parent = 0;
-  };
+void settleKeyed(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> run,
+                 uint32_t offset, std::vector<CounterGroup>& groups, size_t lastWidth,
+                 const FlatCounters& plainWithTilde, SettleScratch& scratch, TailsOut out,
+                 bool firstIdsGiven = false) {
+  using Group = CounterGroup;
   constexpr uint32_t None = UINT32_MAX;
-  if (families.empty()) return;
-  const uint32_t base = families.front().begin;
-  const std::span<uint32_t> run = members.subspan(base, families.back().end - base);
-  scratch.reserve(run.size());
   SortItem* current = scratch.current.get();
   SortItem* next = scratch.next.get();
-  keyNames(names, run, [&](size_t i, const SortItem& item) { current[i] = item; });
-  std::vector<Group> groups;
-  groups.reserve(families.size());
-  for (const Family& family : families)
-    groups.push_back({family.basis, family.begin - base, family.end - base});
   std::vector<Group> parents;
   uint32_t written = 0;
   for (size_t width = 1; !groups.empty(); ++width) {
@@ -895,19 +908,28 @@ void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std:
       const uint32_t size = group.end - group.begin;
       group.numbered = static_cast<uint32_t>(freeTails(group.key, width, size, plainWithTilde));
       selectByName(names, {first, size}, group.numbered);
+      const auto keep = [&] {
+        if (out.numbering == Numbering::Now) return false;
+        if (width == 1 && firstIdsGiven) return true;
+        if (width > 1 && out.inGroup && group.numbered == 0) return false;
+        // A counter an earlier settling made already is the same and kept as it is.
+        uint32_t& id = width == 1 ? out.set.firstIds.at(familyKey(group.key), None)
+                                  : out.set.widerIds.at(counterKey(group.key, width), None);
+        if (id != None) return false;
+        id = static_cast<uint32_t>(out.set.counters.size());
+        return true;
+      };
       if (out.numbering == Numbering::Now) {
         numberTails(names, aliases, {first, group.numbered}, group.key, width, plainWithTilde);
-      } else if (uint32_t& id = out.set.ids.at(counterKey(group.key, width), None); id == None) {
-        // A counter an earlier settling made already is the same and kept as it is.
-        id = static_cast<uint32_t>(out.set.counters.size());
+      } else if (keep()) {
         TailCounter counter{0, 0, group.key, static_cast<uint8_t>(width)};
         counter.inGroup = out.inGroup;
         if (group.numbered < size) counter.firstLeft = first[group.numbered].index;
         const std::span<const SortItem> numbered(first, group.numbered);
         if (out.inGroup) {
-          counter.begin = offset + base + written;
+          counter.begin = offset + written;
           for (const SortItem& member : numbered) run[written++] = member.index;
-          counter.end = offset + base + written;
+          counter.end = offset + written;
         } else {
           counter.begin = static_cast<uint32_t>(out.set.members.size());
           out.set.members.insert(out.set.members.end(), numbered.begin(), numbered.end());
@@ -947,6 +969,65 @@ void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std:
     std::swap(current, next);
     std::swap(groups, parents);
   }
+}
+
+// Settles the counters of widths 1 to lastWidth that a run of a group's families reaches:
+// `families` are consecutive in FamilyOrder, their members in `members` (the group's run, from
+// waiting name `offset` of the directory on) family by family.
+void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> members,
+                    uint32_t offset, std::span<const Family> families, size_t lastWidth,
+                    const FlatCounters& plainWithTilde, SettleScratch& scratch, TailsOut out) {
+  if (families.empty()) return;
+  const uint32_t base = families.front().begin;
+  const std::span<uint32_t> run = members.subspan(base, families.back().end - base);
+  scratch.reserve(run.size());
+  SortItem* const current = scratch.current.get();
+  keyNames(names, run, [&](size_t i, const SortItem& item) { current[i] = item; });
+  std::vector<CounterGroup> groups;
+  groups.reserve(families.size());
+  for (const Family& family : families)
+    groups.push_back({family.basis, family.begin - base, family.end - base});
+  settleKeyed(names, aliases, run, offset + base, groups, lastWidth, plainWithTilde, scratch, out);
+}
+
+// Settles every counter of one extension group at once, its waiting names `members` in rising
+// order (from waiting name `offset` of the directory on), their members written over them: the
+// names are grouped by basis and keyed in the rising order of their places in the buffer, where
+// they are read a stretch at a time rather than family by family all over it.
+void settleAtOnce(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> members,
+                  uint32_t offset, const FlatCounters& plainWithTilde, FamilyScratch& grouping,
+                  SettleScratch& scratch, TailsOut out) {
+  constexpr uint32_t None = UINT32_MAX;
+  const size_t count = members.size();
+  grouping.reserve(count);
+  scratch.reserve(count);
+  uint32_t* const familyOf = grouping.familyOf.get();
+  std::vector<CounterGroup> groups;
+  FlatCounters ids;
+  constexpr size_t Ahead = 16;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + Ahead < count) __builtin_prefetch(&aliases[members[i + Ahead]]);
+    uint32_t& id = ids.at(waitingKey(aliases[members[i]]), None);
+    if (id == None) {
+      id = static_cast<uint32_t>(groups.size());
+      groups.push_back({basisIn(aliases[members[i]])});
+    }
+    familyOf[i] = id;
+    ++groups[id].end;
+  }
+  uint32_t at = 0;
+  for (CounterGroup& group : groups) {
+    group.begin = at;
+    at += group.end;
+    group.end = group.begin;
+  }
+  SortItem* const current = scratch.current.get();
+  keyNames(names, members,
+           [&](size_t i, const SortItem& item) { current[groups[familyOf[i]].end++] = item; });
+  // The map that grouped the bases finds their counters of width 1, which come first in its order.
+  const bool kept = out.numbering == Numbering::WhenAsked;
+  if (kept) out.set.firstIds = std::move(ids);
+  settleKeyed(names, aliases, members, offset, groups, WidestTail + 1, plainWithTilde, scratch, out, kept);
 }
 
 // Names converted in one stretch of the directory, from `begin` on: the plain 8.3 ones hold their
@@ -1040,13 +1121,14 @@ Numbering numberingOf(Settling settling) {
   return settling == Settling::Now ? Numbering::Now : Numbering::WhenAsked;
 }
 
-// Settles every counter of one extension group, their members over the group's run of waiting
-// names (a name left over past the widest tail has none). Its families are no longer needed.
+// Settles every counter of one extension group whose families are formed, their members over the
+// group's run of waiting names (a name left over past the widest tail has none). The families are
+// no longer needed.
 void settleGroup(const PackedNames& names, std::span<ShortName> aliases, DirectoryTails& tails, size_t group,
-                 SettleScratch& scratch, Numbering numbering) {
+                 SettleScratch& scratch) {
   CounterSet& set = tails.counters[group];
   settleFamilies(names, aliases, tails.groupMembers(group), tails.starts[group], set.families, WidestTail + 1,
-                 tails.plainWithTilde, scratch, {numbering, set, true});
+                 tails.plainWithTilde, scratch, {Numbering::WhenAsked, set, true});
   set.whole = true;
   set.families = {};
 }
@@ -1112,8 +1194,13 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
   tails.threads = threads;
   forEachGroup(tails, [&](size_t group, FamilyScratch& families, SettleScratch& settling) {
     CounterSet& set = tails.counters[group];
-    formFamilies(aliases, tails.groupMembers(group), families, set.families);
-    if (when != Settling::Asked) settleGroup(names, aliases, tails, group, settling, numberingOf(when));
+    if (when == Settling::Asked) {
+      formFamilies(aliases, tails.groupMembers(group), families, set.families);
+    } else {
+      settleAtOnce(names, aliases, tails.groupMembers(group), tails.starts[group], tails.plainWithTilde,
+                   families, settling, {numberingOf(when), set, true});
+      set.whole = true;
+    }
   });
 }
 
@@ -1147,12 +1234,15 @@ namespace {
 // basis reaches, until one takes it (a counter whose tails were all taken has none to find).
 // Settled subtrees nest, so the counters known on the way are those of the first widths: null
 // when the name's is past them.
-TailCounter* counterOf(DirectoryTails& tails, const PackedNames& names, uint32_t index, const ShortName& slot) {
+TailCounter* counterOf(DirectoryTails& tails, const PackedNames& names, uint32_t index,
+                       const ShortName& slot) {
   const Basis basis = basisIn(slot);
   CounterSet& set = tails.counters[groupIn(slot)];
   const SortItem item = sortItem(names, index);
   for (size_t width = 1; width <= WidestTail; ++width) {
-    const uint32_t* const id = set.ids.find(counterKey(basis, width));
+    const uint32_t* const id =
+        width == 1 ? set.firstIds.find(waitingKey(slot)) : set.widerIds.find(counterKey(basis, width));
+    if (id == nullptr && set.whole) continue;  // every tail of it was taken
     if (id == nullptr) return nullptr;
     TailCounter& counter = set.counters[*id];
     if (counter.begin == counter.end) continue;  // every tail of it was taken
@@ -1193,8 +1283,7 @@ TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& names, s
     }
   } else if (!set.whole) {
     forEachGroup(tails, [&](size_t other, FamilyScratch&, SettleScratch& settling) {
-      if (!tails.counters[other].whole)
-        settleGroup(names, aliases, tails, other, settling, Numbering::WhenAsked);
+      if (!tails.counters[other].whole) settleGroup(names, aliases, tails, other, settling);
     });
   }
   if (TailCounter* counter = counterOf(tails, names, index, slot)) return *counter;
@@ -1203,9 +1292,9 @@ TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& names, s
 
 }  // namespace
 
-ShortNames::ShortNames(const PackedNames& names, size_t threads, AliasAsks asks)
+ShortNames::ShortNames(const PackedNames& names, size_t threads, AliasSettling settling)
     : names_(names), aliases_(names.size()), tails_(std::make_unique<DirectoryTails>()) {
-  makeAliases(names, aliases_, threads, asks == AliasAsks::EveryName ? Settling::Kept : Settling::Asked,
+  makeAliases(names, aliases_, threads, settling == AliasSettling::AtOnce ? Settling::Kept : Settling::Asked,
               *tails_);
 }
 
@@ -1232,8 +1321,8 @@ const ShortName& ShortNames::operator[](size_t i) {
       counter.asked = true;
       const SortItem own = sortItem(names_, index);
       const ByName byName{names_};
-      const auto rank = static_cast<size_t>(
-          std::count_if(kept.begin(), kept.end(), [&](const SortItem& member) { return byName(member, own); }));
+      const auto rank = static_cast<size_t>(std::count_if(
+          kept.begin(), kept.end(), [&](const SortItem& member) { return byName(member, own); }));
       aliases_[i] = tailOfRank(counter.key, counter.width, rank, tails_->plainWithTilde);
       return aliases_[i];
     }

@@ -31,22 +31,32 @@ void makeShortNames(const PackedNames& names, std::span<ShortName> aliases, size
 
 struct DirectoryTails;
 
-/// Which aliases a set is asked for: those of a listing's first entries (the tails are settled
-/// only where those need them, until more are asked for than such a listing asks), or every name's
-/// (a whole listing, or a spec tested against every alias: all are settled at once).
-enum class AliasAsks : uint8_t { FirstEntries, EveryName };
+/// When a set settles the tails of its names: all of them as it is made, or only where the names
+/// asked for need them (until more are asked for than a listing of the first entries asks).
+enum class AliasSettling : uint8_t { AtOnce, BySubtree };
+
+/// The directories from this many names on settle by subtree for a listing of their first entries:
+/// there the first entries leave most of the tails unsettled. In smaller ones their families hold
+/// most of the names, and forming the families costs more than it saves.
+constexpr size_t SubtreesFrom = 200000;
+
+/// The settling for a set of `names` names asked for a listing's first entries (firstEntries) or
+/// for every name (a whole listing, or a spec tested against every alias).
+inline AliasSettling settlingFor(size_t names, bool firstEntries) {
+  return firstEntries && names >= SubtreesFrom ? AliasSettling::BySubtree : AliasSettling::AtOnce;
+}
 
 /// The aliases of one directory's names (those makeShortNames gives), each numbered when first
-/// asked for: making the set converts every name and sorts the names waiting for a tail into
+/// asked for: making the set converts every name and groups the names waiting for a tail into
 /// families (one basis and extension each); asking for an alias numbers the names of its tail
-/// counter, and those only. For a listing's first entries the counters are settled only where
-/// the asked names need them: the subtree of the bases that share a prefix of the name's basis,
-/// as long as the tail needs. So listing the first entries of a large directory settles and
-/// numbers the tails of their families, not of the whole directory. The names stay where they are
-/// and unchanged while the set is in use.
+/// counter, and those only. Settled AtOnce, the set finds every counter as it is made; BySubtree,
+/// it settles the counters only where the names asked for need them: the subtree of the bases that
+/// share a prefix of the name's basis, as long as the tail needs. So listing the first entries of a
+/// large directory settles and numbers the tails of their families, not of the whole directory.
+/// The names stay where they are and unchanged while the set is in use.
 class ShortNames {
 public:
-  ShortNames(const PackedNames& names, size_t threads, AliasAsks asks = AliasAsks::FirstEntries);
+  ShortNames(const PackedNames& names, size_t threads, AliasSettling settling = AliasSettling::BySubtree);
   ~ShortNames();
   ShortNames(const ShortNames&) = delete;
   ShortNames& operator=(const ShortNames&) = delete;
