@@ -38,7 +38,7 @@ enum class AliasSettling : uint8_t { AtOnce, BySubtree };
 /// The directories from this many names on settle by subtree for a listing of their first entries:
 /// there the first entries leave most of the tails unsettled. In smaller ones their families hold
 /// most of the names, and forming the families costs more than it saves.
-constexpr size_t SubtreesFrom = 200000;
+constexpr size_t SubtreesFrom = 50000;
 
 /// The settling for a set of `names` names asked for a listing's first entries (firstEntries) or
 /// for every name (a whole listing, or a spec tested against every alias).
