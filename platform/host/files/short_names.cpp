@@ -772,22 +772,17 @@ struct SettleScratch {
   size_t capacity = 0;
 };
 
-// Sorts the waiting names of one extension group, `members` (in rising order), into families:
-// `families` in FamilyOrder, and members family by family in that order, each family's in rising
-// order. The families are found by their slots' words; a basis's family is its counter of width 1.
-void formFamilies(std::span<const ShortName> aliases, std::span<uint32_t> members, FamilyScratch& scratch,
-                  std::vector<Family>& families) {
+// Groups the waiting names `members` of one extension group by basis, found by their slots'
+// words in `ids`: `found` gets the families in the order their bases first come, each with its
+// count of names in `end`, and familyOf[i] the family of members[i] (its number in `ids`).
+void groupByBasis(std::span<const ShortName> aliases, std::span<const uint32_t> members, uint32_t* familyOf,
+                  FlatCounters& ids, std::vector<Family>& found) {
   constexpr uint32_t None = UINT32_MAX;
-  const size_t count = members.size();
-  scratch.reserve(count);
-  uint32_t* const familyOf = scratch.familyOf.get();
-  std::vector<Family>& found = scratch.found;
   found.clear();
-  FlatCounters ids;
   // The waiting names lie all over the slots, in rising order: ask for them a little ahead.
   constexpr size_t Ahead = 16;
-  for (size_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) __builtin_prefetch(&aliases[members[i + Ahead]]);
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (i + Ahead < members.size()) __builtin_prefetch(&aliases[members[i + Ahead]]);
     uint32_t& id = ids.at(waitingKey(aliases[members[i]]), None);
     if (id == None) {
       id = static_cast<uint32_t>(found.size());
@@ -796,6 +791,19 @@ void formFamilies(std::span<const ShortName> aliases, std::span<uint32_t> member
     familyOf[i] = id;
     ++found[id].end;
   }
+}
+
+// Sorts the waiting names of one extension group, `members` (in rising order), into families:
+// `families` in FamilyOrder, and members family by family in that order, each family's in rising
+// order. A basis's family is its counter of width 1.
+void formFamilies(std::span<const ShortName> aliases, std::span<uint32_t> members, FamilyScratch& scratch,
+                  std::vector<Family>& families) {
+  const size_t count = members.size();
+  scratch.reserve(count);
+  uint32_t* const familyOf = scratch.familyOf.get();
+  std::vector<Family>& found = scratch.found;
+  FlatCounters ids;
+  groupByBasis(aliases, members, familyOf, ids, found);
   std::vector<FamilyOrder>& order = scratch.order;
   order.resize(found.size());
   for (uint32_t id = 0; id < order.size(); ++id) order[id] = familyOrder(found[id].basis, id);
@@ -997,29 +1005,18 @@ void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std:
 void settleAtOnce(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> members,
                   uint32_t offset, const FlatCounters& plainWithTilde, FamilyScratch& grouping,
                   SettleScratch& scratch, TailsOut out) {
-  constexpr uint32_t None = UINT32_MAX;
   const size_t count = members.size();
   grouping.reserve(count);
   scratch.reserve(count);
   uint32_t* const familyOf = grouping.familyOf.get();
-  std::vector<CounterGroup> groups;
   FlatCounters ids;
-  constexpr size_t Ahead = 16;
-  for (size_t i = 0; i < count; ++i) {
-    if (i + Ahead < count) __builtin_prefetch(&aliases[members[i + Ahead]]);
-    uint32_t& id = ids.at(waitingKey(aliases[members[i]]), None);
-    if (id == None) {
-      id = static_cast<uint32_t>(groups.size());
-      groups.push_back({basisIn(aliases[members[i]])});
-    }
-    familyOf[i] = id;
-    ++groups[id].end;
-  }
+  groupByBasis(aliases, members, familyOf, ids, grouping.found);
+  std::vector<CounterGroup> groups;
+  groups.reserve(grouping.found.size());
   uint32_t at = 0;
-  for (CounterGroup& group : groups) {
-    group.begin = at;
-    at += group.end;
-    group.end = group.begin;
+  for (const Family& family : grouping.found) {
+    groups.push_back({family.basis, at, at});
+    at += family.end;
   }
   SortItem* const current = scratch.current.get();
   keyNames(names, members,
