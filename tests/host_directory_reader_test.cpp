@@ -121,6 +121,53 @@ TEST(HostDirectoryReader, EveryNameLengthComesWhole) {
   EXPECT_EQ(read, made);
 }
 
+// A directory whose every name lies in the first of 8 stretches (a hash-indexed ext4 directory
+// places an entry by its name's hash, in the top half of its position): that stretch's names
+// outgrow its part of the room, twice its share of the directory, and the read in parts gives way
+// to one pass rather than list fewer names, or types that no longer match their names.
+TEST(HostDirectoryReader, AStretchOutgrowingItsRoomGivesWayToOnePass) {
+  constexpr size_t Parts = 8;
+  constexpr uint64_t SecondStretch = ((uint64_t{1} << 31) / Parts) << 32;
+  const ScratchDirectory scratch("dirka-crowded-");
+  const fs::path all = scratch.path() / "all";
+  const fs::path crowded = scratch.path() / "crowded";
+  fs::create_directory(all);
+  fs::create_directory(crowded);
+  const std::string padding(200, '-');
+  for (int i = 0; i < 4000; ++i) ::close(::creat((all / (std::to_string(i) + padding)).c_str(), 0644));
+  std::vector<std::string> first;
+  DIR* stream = ::opendir(all.c_str());
+  ASSERT_NE(stream, nullptr);
+  while (true) {
+    const auto position = static_cast<uint64_t>(::telldir(stream));
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) break;
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && position < SecondStretch) first.push_back(name);
+  }
+  ::closedir(stream);
+  for (const std::string& name : first) ::close(::creat((crowded / name).c_str(), 0644));
+  const int descriptor = ::open(crowded.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  ASSERT_GT(first.size() * padding.size(), size_t{64} * 1024) << "more than a part's least room";
+  const std::optional<HostDirectoryListing> inParts = readInParts(descriptor, Parts, Parts);
+  const HostDirectoryListing whole = readHostDirectoryAt(descriptor);
+  ::close(descriptor);
+  if (inParts) {
+    EXPECT_EQ(inParts->types.size(), inParts->size());
+    std::vector<std::string> read = namesOf(*inParts);
+    std::sort(read.begin(), read.end());
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(read.size(), first.size());
+    EXPECT_TRUE(read == first) << "other names than the directory's";
+  }
+  EXPECT_EQ(whole.size(), first.size());
+}
+
 // A stretch that gets no descriptor of its own makes the read one pass through the directory's
 // own descriptor: the whole directory, never a part of it.
 TEST(HostDirectoryReader, StretchesWithoutDescriptorsGiveWayToOnePass) {

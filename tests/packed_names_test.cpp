@@ -36,6 +36,9 @@ TEST(PackedNames, PartsOfOneRoomComeTogetherWhereTheyLie) {
   EXPECT_EQ(joined.cName(2), room->data() + 2 * PartBytes);
   EXPECT_STREQ(joined.cName(1), "b");
   EXPECT_STREQ(joined.cName(3), "e");
+  // Their parts end where they ended: the names put together take no more.
+  EXPECT_THROW(joined.add("f"), std::logic_error);
+  EXPECT_EQ(joined.size(), 4u);
 }
 
 // A name that does not fit its part is not added, nor any after it: the part is full, and what it

@@ -77,7 +77,8 @@ PackedNames randomDirectory(Random& random, size_t count, bool tildes = true) {
 }
 
 // Spread over threads, the names are converted in stretches, and a plain name that a case twin in
-// another stretch takes from it waits for a tail there: the aliases are those of one thread. A set
+// another stretch takes from it waits for a tail there: the aliases are those of one thread (and
+// no thread at all is one). A set
 // for the first entries asked for every name settles subtrees first, then every group at once.
 TEST(ShortNames, ThreadsChangeNoAlias) {
   Random random(7);
@@ -85,7 +86,7 @@ TEST(ShortNames, ThreadsChangeNoAlias) {
     const PackedNames names = randomDirectory(random, count);
     std::vector<ShortName> one(names.size());
     makeShortNames(names, one, 1);
-    for (const size_t threads : {2, 3, 8}) {
+    for (const size_t threads : {0, 2, 3, 8}) {
       SCOPED_TRACE(std::to_string(count) + " names, " + std::to_string(threads) + " threads");
       std::vector<ShortName> spread(names.size());
       makeShortNames(names, spread, threads);

@@ -60,7 +60,8 @@ constexpr size_t BufferSize = size_t{64} * 1024;
 // Past the bytes getdents64 fills, so that nameLength may read a word at the end of the last record.
 constexpr size_t BufferSlack = sizeof(uint64_t);
 
-std::unique_ptr<char[]> readBuffer() { return std::unique_ptr<char[]>(new char[BufferSize + BufferSlack]); }
+// Zeroed once, so that no byte nameLength reads was never written.
+std::unique_ptr<char[]> readBuffer() { return std::unique_ptr<char[]>(new char[BufferSize + BufferSlack]()); }
 
 // The length of a record's name from the record's length: the kernel pads a record to 8 bytes past
 // the name's NUL, so the NUL is one of the 8 bytes from the record's end less 27 (or from the name's
@@ -110,13 +111,13 @@ void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
       const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
       if (!dot) {
         listing.names.addTerminated(name, nameLength(name, entry->length));
+        if (listing.names.full()) {
+          listing.error = HostError(ENOBUFS);
+          return;
+        }
         listing.types.push_back(typeOf(entry->type));
       }
       if (static_cast<uint64_t>(entry->offset) >= end) return;
-    }
-    if (listing.names.full()) {
-      listing.error = HostError(ENOBUFS);
-      return;
     }
   }
 }

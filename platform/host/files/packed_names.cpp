@@ -23,6 +23,8 @@ void PackedNames::add(std::string_view name) {
 }
 
 void PackedNames::addToPart(const char* name, size_t size) {
+  // Parts put together end where their parts ended: a name added there would land in another.
+  if (joined_) throw std::logic_error("a name added to parts put together");
   const uint32_t at = offsets_.back();
   if (full_ || at + size + 1 > end_) {
     full_ = true;
@@ -35,6 +37,7 @@ void PackedNames::addToPart(const char* name, size_t size) {
 
 void PackedNames::addPart(const PackedNames& part) {
   if (part.empty()) return;
+  joined_ = true;
   if (empty()) {
     room_ = part.room_;
     offsets_.assign(part.offsets_.begin(), part.offsets_.end());

@@ -78,6 +78,7 @@ private:
   std::shared_ptr<NameRoom> room_;  // when the names lie in a room
   size_t end_ = 0;                  // the part's end in the room
   bool full_ = false;
+  bool joined_ = false;  // parts put together, which take no more names
   std::vector<uint32_t> offsets_{0};
 };
 

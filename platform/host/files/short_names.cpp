@@ -1162,6 +1162,7 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
                  DirectoryTails& tails) {
   const size_t count = names.size();
   if (count >= UINT32_MAX) throw std::length_error("too many names in one directory");
+  threads = std::max<size_t>(threads, 1);  // none would convert nothing
   const size_t parts = threads == 1 ? 1 : 4 * threads;
   const auto partStart = [&](size_t part) { return static_cast<uint32_t>(count * part / parts); };
   std::vector<ConvertedStretch> stretches(parts);
