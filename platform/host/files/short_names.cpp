@@ -552,8 +552,9 @@ size_t freeTails(const Basis& key, size_t width, size_t wanted, const FlatCounte
   return free;
 }
 
-// The names one counter numbers, members[begin, end) of the gathering, with the counter's key
-// (the basis cut to its prefix) and width. When names that reached it were left over for the next
+// The names one counter numbers, members[begin, end) of the group's run of waiting names or of
+// its counter set's own (inGroup tells which), with the counter's key (the basis cut to its
+// prefix) and width. When names that reached it were left over for the next
 // width, `firstLeft` is the byte-smallest of those: a name that reached the counter is one of its
 // members when it comes before that one.
 struct TailCounter {
@@ -1156,8 +1157,8 @@ void forEachGroup(DirectoryTails& tails,
 }
 
 // The aliases of the names, into aliases: plain texts and, now or when asked for, the tails.
-// Converting the names, gathering the waiting ones into their groups and numbering the groups are
-// spread over the threads given.
+// Converting the names, gathering the waiting ones into their groups, and settling the groups or
+// forming their families, are spread over the threads given.
 void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t threads, Settling when,
                  DirectoryTails& tails) {
   const size_t count = names.size();
