@@ -185,9 +185,7 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
   if (::lseek(own, start, SEEK_SET) != start) {
     stretch.listing.error = HostError::last();
   } else {
-    const size_t names = directoryBytes / parts + directoryBytes / (4 * parts);
-    stretch.listing.names.reserve(names / 16, 0);
-    stretch.listing.types.reserve(names / 16);
+    reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
     const std::unique_ptr<char[]> buffer = readBuffer();
     readStretch(own, stretchStart(part + 1, parts), buffer.get(), stretch);
   }

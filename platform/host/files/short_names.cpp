@@ -918,7 +918,6 @@ void settleKeyed(const PackedNames& names, std::span<ShortName> aliases, std::sp
       group.numbered = static_cast<uint32_t>(freeTails(group.key, width, size, plainWithTilde));
       selectByName(names, {first, size}, group.numbered);
       const auto keep = [&] {
-        if (out.numbering == Numbering::Now) return false;
         if (width == 1 && firstIdsGiven) return true;
         if (width > 1 && out.inGroup && group.numbered == 0) return false;
         // A counter an earlier settling made already is the same and kept as it is.
@@ -999,10 +998,10 @@ void settleFamilies(const PackedNames& names, std::span<ShortName> aliases, std:
   settleKeyed(names, aliases, run, offset + base, groups, lastWidth, plainWithTilde, scratch, out);
 }
 
-// Settles every counter of one extension group at once, its waiting names `members` in rising
-// order (from waiting name `offset` of the directory on), their members written over them: the
-// names are grouped by basis and keyed in the rising order of their places in the buffer, where
-// they are read a stretch at a time rather than family by family all over it.
+// Settles every counter of one extension group at once (the set is whole then), its waiting names
+// `members` in rising order (from waiting name `offset` of the directory on), their members
+// written over them: the names are grouped by basis and keyed in the rising order of their places
+// in the buffer, where they are read a stretch at a time rather than family by family all over it.
 void settleAtOnce(const PackedNames& names, std::span<ShortName> aliases, std::span<uint32_t> members,
                   uint32_t offset, const FlatCounters& plainWithTilde, FamilyScratch& grouping,
                   SettleScratch& scratch, TailsOut out) {
@@ -1026,6 +1025,7 @@ void settleAtOnce(const PackedNames& names, std::span<ShortName> aliases, std::s
   const bool kept = out.numbering == Numbering::WhenAsked;
   if (kept) out.set.firstIds = std::move(ids);
   settleKeyed(names, aliases, members, offset, groups, WidestTail + 1, plainWithTilde, scratch, out, kept);
+  out.set.whole = true;
 }
 
 // Names converted in one stretch of the directory, from `begin` on: the plain 8.3 ones hold their
@@ -1198,7 +1198,6 @@ void makeAliases(const PackedNames& names, std::span<ShortName> aliases, size_t 
     } else {
       settleAtOnce(names, aliases, tails.groupMembers(group), tails.starts[group], tails.plainWithTilde,
                    families, settling, {numberingOf(when), set, true});
-      set.whole = true;
     }
   });
 }
@@ -1266,8 +1265,7 @@ TailCounter& settledCounterOf(DirectoryTails& tails, const PackedNames& names, s
   const ShortName& slot = aliases[index];
   const size_t group = groupIn(slot);
   CounterSet& set = tails.counters[group];
-  const std::span<uint32_t> members =
-      std::span(tails.members).subspan(tails.starts[group], tails.starts[group + 1] - tails.starts[group]);
+  const std::span<uint32_t> members = tails.groupMembers(group);
   const Basis basis = basisIn(slot);
   if (tails.subtreesSettled < SubtreesSettledAlone && !set.whole) {
     ++tails.subtreesSettled;
