@@ -267,17 +267,43 @@ TEST(HostDirectoryReader, UntouchedEntriesComeOnceWhileOthersComeAndGo) {
 }
 
 // A directory of 10,000 realistic names (about 440 KiB of records) is read by one thread however
-// many processors are free; a larger one by one thread per BytesPerThread, within the free ones.
+// many processors are free; a larger one by one thread per BytesPerThread, within the free ones and
+// MostReadingThreads.
 TEST(HostDirectoryReader, ThreadsFollowTheWorkAndTheFreeProcessors) {
   struct Row {
     size_t directoryBytes, processorsFree, threads;
   };
   constexpr size_t KiB = 1024;
-  for (const Row row : {Row{0, 8, 1}, Row{440 * KiB, 8, 1}, Row{2 * BytesPerThread - 1, 8, 1},
-                        Row{2 * BytesPerThread, 8, 2}, Row{4432 * KiB, 8, 8}, Row{4432 * KiB, 3, 3},
-                        Row{45 * 1024 * KiB, 1, 1}, Row{45 * 1024 * KiB, 7, 7}}) {
+  for (const Row row :
+       {Row{0, 8, 1}, Row{440 * KiB, 8, 1}, Row{2 * BytesPerThread - 1, 8, 1}, Row{2 * BytesPerThread, 8, 2},
+        Row{4432 * KiB, 8, MostReadingThreads}, Row{4432 * KiB, 3, 3}, Row{45 * 1024 * KiB, 1, 1},
+        Row{45 * 1024 * KiB, 7, MostReadingThreads}}) {
     EXPECT_EQ(threadsFor(row.directoryBytes, row.processorsFree), row.threads)
         << row.directoryBytes << " bytes, " << row.processorsFree << " free";
+  }
+}
+
+// A stretch asks for whole buffers until its records show how many bytes a position holds; near
+// its end it asks for about what is left, so that few records past the end are read for nothing.
+TEST(HostDirectoryReader, AStretchAsksNearItsEndForWhatIsLeft) {
+  struct Row {
+    uint64_t start, end, at;
+    size_t bytesRead, asked;
+    const char* why;
+  };
+  constexpr size_t KiB = 1024;
+  // 640 KiB read over 1,024 positions: 640 bytes a position.
+  for (const Row row : {
+           Row{0, UINT64_MAX, 1024, 640 * KiB, ReadBufferBytes, "the one pass has no end"},
+           Row{0, 4096, 0, 0, ReadBufferBytes, "nothing read yet"},
+           Row{0, 4096, 16, 4 * KiB, ReadBufferBytes, "less than a buffer read"},
+           Row{0, 4096, 1024, 640 * KiB, ReadBufferBytes, "more than a buffer left"},
+           Row{0, 1032, 1024, 640 * KiB, 5120 * 5 / 4 + 4 * KiB, "5,120 bytes left"},
+           Row{1000, 2032, 2024, 640 * KiB, 5120 * 5 / 4 + 4 * KiB, "the same from a later start"},
+           Row{0, 1025, 1024, 640 * KiB, 640 * 5 / 4 + 4 * KiB, "one position left"},
+           Row{0, 1024, 1024, 640 * KiB, ReadBufferBytes, "at the end already"},
+       }) {
+    EXPECT_EQ(stretchReadSize(row.start, row.end, row.at, row.bytesRead), row.asked) << row.why;
   }
 }
 

@@ -56,12 +56,13 @@ struct KernelDirent {
   char name[1];
 };
 
-constexpr size_t BufferSize = size_t{64} * 1024;
 // Past the bytes getdents64 fills, so that nameLength may read a word at the end of the last record.
 constexpr size_t BufferSlack = sizeof(uint64_t);
 
 // Zeroed once, so that no byte nameLength reads was never written.
-std::unique_ptr<char[]> readBuffer() { return std::unique_ptr<char[]>(new char[BufferSize + BufferSlack]()); }
+std::unique_ptr<char[]> readBuffer() {
+  return std::unique_ptr<char[]>(new char[ReadBufferBytes + BufferSlack]());
+}
 
 // The length of a record's name from the record's length: the kernel pads a record to 8 bytes past
 // the name's NUL, so the NUL is one of the 8 bytes from the record's end less 27 (or from the name's
@@ -92,16 +93,20 @@ struct Stretch {
   uint64_t firstSuccessor = 0;  // where the record after the first one lies
 };
 
-void readStretch(int directory, uint64_t end, char* buffer, Stretch& stretch) {
+void readStretch(int directory, uint64_t start, uint64_t end, char* buffer, Stretch& stretch) {
   HostDirectoryListing& listing = stretch.listing;
+  uint64_t position = start;
+  size_t bytesRead = 0;
   while (true) {
-    const ssize_t got = ::getdents64(directory, buffer, BufferSize);
+    const ssize_t got = ::getdents64(directory, buffer, stretchReadSize(start, end, position, bytesRead));
     if (got <= 0) {
       if (got < 0) listing.error = HostError::last();
       return;
     }
+    bytesRead += static_cast<size_t>(got);
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const KernelDirent*>(buffer + at);
+      position = static_cast<uint64_t>(entry->offset);
       at += entry->length;
       const char* name = buffer + at - entry->length + offsetof(KernelDirent, name);
       if (stretch.records++ == 0) {
@@ -142,7 +147,7 @@ HostDirectoryListing readWhole(int directory, size_t directoryBytes) {
   Stretch stretch;
   reserveFor(directoryBytes, stretch.listing);
   const std::unique_ptr<char[]> buffer = readBuffer();
-  readStretch(directory, UINT64_MAX, buffer.get(), stretch);
+  readStretch(directory, 0, UINT64_MAX, buffer.get(), stretch);
   return std::move(stretch.listing);
 }
 
@@ -187,7 +192,7 @@ void readPart(int directory, size_t part, size_t parts, size_t directoryBytes, S
   } else {
     reserveFor(directoryBytes / parts + directoryBytes / (4 * parts), stretch.listing);
     const std::unique_ptr<char[]> buffer = readBuffer();
-    readStretch(own, stretchStart(part + 1, parts), buffer.get(), stretch);
+    readStretch(own, static_cast<uint64_t>(start), stretchStart(part + 1, parts), buffer.get(), stretch);
   }
   ::close(own);
 }
@@ -219,7 +224,7 @@ std::optional<HostDirectoryListing> joinedStretches(int directory, size_t parts,
   constexpr size_t Page = 4096;
   std::vector<Stretch> stretches(parts);
   const size_t directoryBytes = sizeOf(directory);
-  const size_t share = std::max<size_t>(2 * directoryBytes / parts, BufferSize);
+  const size_t share = std::max<size_t>(2 * directoryBytes / parts, ReadBufferBytes);
   const size_t partBytes = (share + Page - 1) / Page * Page;
   if (partBytes > PackedNames::MostBytes / parts) return std::nullopt;
   const auto room = std::make_shared<NameRoom>(partBytes * parts);
@@ -261,9 +266,18 @@ bool readableInParts(int directory) {
          ::ioctl(directory, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_INDEX_FL) != 0;
 }
 
+size_t stretchReadSize(uint64_t start, uint64_t end, uint64_t at, size_t bytesRead) {
+  constexpr size_t Smallest = 4096;  // more than the largest record
+  if (end == UINT64_MAX || at <= start || at >= end || bytesRead < ReadBufferBytes) return ReadBufferBytes;
+  const double perPosition = static_cast<double>(bytesRead) / static_cast<double>(at - start);
+  const double left = static_cast<double>(end - at) * perPosition;
+  if (left >= ReadBufferBytes) return ReadBufferBytes;
+  return std::clamp(static_cast<size_t>(left * 1.25) + Smallest, Smallest, ReadBufferBytes);
+}
+
 size_t threadsFor(size_t directoryBytes, size_t processorsFree) {
   const size_t threads = directoryBytes / BytesPerThread;
-  return threads < 2 ? 1 : std::min(threads, processorsFree);
+  return threads < 2 ? 1 : std::min({threads, processorsFree, MostReadingThreads});
 }
 
 std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, size_t threads) {

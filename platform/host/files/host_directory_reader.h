@@ -41,9 +41,21 @@ HostDirectoryListing readHostDirectoryAt(int directoryDescriptor);
 /// The directory bytes (st_size: for most file systems the bytes of its records) that keep one
 /// reading thread busy long enough to pay for it: about 11,000 entries of realistic names.
 constexpr size_t BytesPerThread = size_t{512} * 1024;
+/// Past four threads, the processor time a reading thread costs (the kernel's work on the records
+/// grows with the threads reading side by side) outweighs the wall time it saves.
+constexpr size_t MostReadingThreads = 4;
 /// The threads worth reading a directory of this size with: one per BytesPerThread, 1 below two of
-/// them, and no more than the processors free (freeProcessors).
+/// them, no more than the processors free (freeProcessors) nor MostReadingThreads.
 size_t threadsFor(size_t directoryBytes, size_t processorsFree);
+
+/// The bytes of records asked of the kernel at a time.
+constexpr size_t ReadBufferBytes = size_t{64} * 1024;
+/// How many bytes of records to ask for next in a stretch from position `start` to `end` (the one
+/// pass has no end: UINT64_MAX) that has read `bytesRead` bytes up to position `at`: a whole
+/// buffer, or near the end about the bytes left, a quarter more and 4 KiB. Positions are hashes,
+/// so the records spread evenly over them; every record the kernel hands out past the end was
+/// looked up, hashed and copied for nothing.
+size_t stretchReadSize(uint64_t start, uint64_t end, uint64_t at, size_t bytesRead);
 
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
 bool readableInParts(int directoryDescriptor);

@@ -91,14 +91,17 @@ Status HostDirectorySearch::findFirst(std::string_view spec, uint8_t searchAttri
   state->listing = readHostDirectoryAt(state->directory);
   if (state->listing.error) return dosStatus(state->listing.error, HostStep::ReadDirectory);
   // Making the aliases waits on memory more than on the processor: past two threads it costs more
-  // processor time than it saves of the wait. A search asks for the aliases of its first entries
+  // processor time than it saves of the wait, and below some 250,000 names the second thread saves
+  // little wall time for its processor time. A search asks for the aliases of its first entries
   // only when its spec matches every name (another is tested against every alias) and the caller
   // does not take every entry.
   constexpr size_t AliasThreads = 2;
-  const AliasSettling settling =
-      settlingFor(state->listing.size(), !record.everyEntryWanted && state->specMatchesAll);
-  state->aliases = std::make_unique<ShortNames>(state->listing.names,
-                                                std::min(state->listing.threads, AliasThreads), settling);
+  constexpr size_t SecondAliasThreadFrom = 250000;
+  const size_t names = state->listing.size();
+  const AliasSettling settling = settlingFor(names, !record.everyEntryWanted && state->specMatchesAll);
+  const size_t aliasThreads =
+      names < SecondAliasThreadFrom ? 1 : std::min(state->listing.threads, AliasThreads);
+  state->aliases = std::make_unique<ShortNames>(state->listing.names, aliasThreads, settling);
   if (!drives_.atDriveRoot()) state->dots = 2;
   const Status first = findNext(record);
   return first.error() == DosError::NoMoreFiles ? Status(DosError::FileNotFound) : first;
