@@ -99,6 +99,29 @@ TEST(HostDirectoryReader, StretchesTogetherAreTheWholeDirectoryInOrder) {
   EXPECT_EQ(namesOf(readHostDirectory(directory.path())), expected) << "the reader a search uses";
 }
 
+// Stretches of several buffers each (3,000 records of 256 bytes, some 750 KiB) size their last
+// reads from what they have read: the names are still every name once, in the order of one pass.
+TEST(HostDirectoryReader, StretchesCutShortNearTheirEndsStillReadEveryName) {
+  const ScratchDirectory scratch("dirka-stretch-ends-");
+  const std::string padding(220, '-');
+  for (int i = 0; i < 3000; ++i)
+    ::close(::creat((scratch.path() / (std::to_string(i) + padding)).c_str(), 0644));
+  const int descriptor = ::open(scratch.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(descriptor, 0);
+  if (!readableInParts(descriptor)) {
+    ::close(descriptor);
+    GTEST_SKIP() << "the temporary directory is no hash-indexed ext4 directory";
+  }
+  const std::vector<std::string> expected = namesOf(readHostDirectory(scratch.path().string()));
+  ASSERT_EQ(expected.size(), size_t{3000});
+  for (const size_t parts : {2, 3, 4}) {
+    const std::optional<HostDirectoryListing> listing = readInParts(descriptor, parts, parts);
+    ASSERT_TRUE(listing.has_value()) << parts << " stretches";
+    EXPECT_EQ(namesOf(*listing), expected) << parts << " stretches";
+  }
+  ::close(descriptor);
+}
+
 // A name's length is told by its record, whose padding after the name's NUL holds whatever the
 // buffer held before: names of every length from 1 to 255 bytes, more than one buffer full of
 // them, so that short names land where longer ones lay, come back whole.
@@ -283,7 +306,7 @@ TEST(HostDirectoryReader, ThreadsFollowTheWorkAndTheFreeProcessors) {
   }
 }
 
-// A stretch asks for whole buffers until its records show how many bytes a position holds; near
+// A stretch asks for a whole buffer until its records show how many bytes a position holds; near
 // its end it asks for about what is left, so that few records past the end are read for nothing.
 TEST(HostDirectoryReader, AStretchAsksNearItsEndForWhatIsLeft) {
   struct Row {
@@ -296,7 +319,9 @@ TEST(HostDirectoryReader, AStretchAsksNearItsEndForWhatIsLeft) {
   for (const Row row : {
            Row{0, UINT64_MAX, 1024, 640 * KiB, ReadBufferBytes, "the one pass has no end"},
            Row{0, 4096, 0, 0, ReadBufferBytes, "nothing read yet"},
-           Row{0, 4096, 16, 4 * KiB, ReadBufferBytes, "less than a buffer read"},
+           Row{0, 4096, 16, 4 * KiB, ReadBufferBytes, "a little read, more than a buffer left"},
+           Row{0, 1032, 1024, 0, ReadBufferBytes, "nothing read, at a later position"},
+           Row{0, 1032, 1024, 4 * KiB, 32 * 5 / 4 + 4 * KiB, "4 KiB read: 4 bytes a position"},
            Row{0, 4096, 1024, 640 * KiB, ReadBufferBytes, "more than a buffer left"},
            Row{0, 1032, 1024, 640 * KiB, 5120 * 5 / 4 + 4 * KiB, "5,120 bytes left"},
            Row{1000, 2032, 2024, 640 * KiB, 5120 * 5 / 4 + 4 * KiB, "the same from a later start"},

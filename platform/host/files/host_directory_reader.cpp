@@ -268,7 +268,7 @@ bool readableInParts(int directory) {
 
 size_t stretchReadSize(uint64_t start, uint64_t end, uint64_t at, size_t bytesRead) {
   constexpr size_t Smallest = 4096;  // more than the largest record
-  if (end == UINT64_MAX || at <= start || at >= end || bytesRead < ReadBufferBytes) return ReadBufferBytes;
+  if (end == UINT64_MAX || at <= start || at >= end || bytesRead == 0) return ReadBufferBytes;
   const double perPosition = static_cast<double>(bytesRead) / static_cast<double>(at - start);
   const double left = static_cast<double>(end - at) * perPosition;
   if (left >= ReadBufferBytes) return ReadBufferBytes;
@@ -293,8 +293,9 @@ std::optional<HostDirectoryListing> readInParts(int directory, size_t parts, siz
 namespace {
 
 // A hash-indexed directory is read in stretches, one per thread, by as many threads as its size
-// keeps busy and as there are processors free: a thread costs processor time of its own (its
-// start, its stretch's ends read twice, the join), which only a large directory pays back.
+// keeps busy and as there are processors free, four at most: a thread costs processor time of its
+// own (its start, its stretch's ends read twice, the join, the kernel's work growing with the
+// threads side by side), which only a large directory pays back.
 HostDirectoryListing readOpen(int directory) {
   const size_t directoryBytes = sizeOf(directory);
   // The free processors are asked for only where the directory could keep two threads busy.

@@ -51,10 +51,11 @@ size_t threadsFor(size_t directoryBytes, size_t processorsFree);
 /// The bytes of records asked of the kernel at a time.
 constexpr size_t ReadBufferBytes = size_t{64} * 1024;
 /// How many bytes of records to ask for next in a stretch from position `start` to `end` (the one
-/// pass has no end: UINT64_MAX) that has read `bytesRead` bytes up to position `at`: a whole
-/// buffer, or near the end about the bytes left, a quarter more and 4 KiB. Positions are hashes,
-/// so the records spread evenly over them; every record the kernel hands out past the end was
-/// looked up, hashed and copied for nothing.
+/// pass and the last stretch, which read to the directory's end, have none: UINT64_MAX) that has
+/// read `bytesRead` bytes up to position `at`: a whole buffer first, then near the end about the
+/// bytes left, a quarter more and 4 KiB. Positions are hashes, so the records spread evenly over
+/// them, and one buffer of them tells how many bytes a position holds; every record the kernel
+/// hands out past the end was looked up, hashed and copied for nothing.
 size_t stretchReadSize(uint64_t start, uint64_t end, uint64_t at, size_t bytesRead);
 
 /// Whether the open directory can be read in stretches (a hash-indexed ext4 directory).
