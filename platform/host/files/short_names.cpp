@@ -745,32 +745,42 @@ std::span<const Family> familiesUnder(std::span<const Family> families, const Ba
   return {first, last};
 }
 
-// The scratch arrays of forming families and of settling, kept from one use to the next and never
-// cleared: every item is written before it is read.
+// A scratch array kept from one use to the next and never cleared: every item is written before
+// it is read, so growing it keeps nothing.
+template <typename Item>
+class ScratchArray {
+public:
+  void reserve(size_t count) {
+    if (count <= capacity_) return;
+    items_ = std::make_unique_for_overwrite<Item[]>(count);
+    capacity_ = count;
+  }
+  Item* get() const { return items_.get(); }
+
+private:
+  std::unique_ptr<Item[]> items_;
+  size_t capacity_ = 0;
+};
+
+// The scratch arrays of forming families and of settling.
 struct FamilyScratch {
   void reserve(size_t count) {
-    if (count <= capacity) return;
-    familyOf = std::make_unique_for_overwrite<uint32_t[]>(count);
-    placed = std::make_unique_for_overwrite<uint32_t[]>(count);
-    capacity = count;
+    familyOf.reserve(count);
+    placed.reserve(count);
   }
-  std::unique_ptr<uint32_t[]> familyOf;
-  std::unique_ptr<uint32_t[]> placed;
-  size_t capacity = 0;
+  ScratchArray<uint32_t> familyOf;
+  ScratchArray<uint32_t> placed;
   std::vector<Family> found;
   std::vector<FamilyOrder> order;
 };
 
 struct SettleScratch {
   void reserve(size_t count) {
-    if (count <= capacity) return;
-    current = std::make_unique_for_overwrite<SortItem[]>(count);
-    next = std::make_unique_for_overwrite<SortItem[]>(count);
-    capacity = count;
+    current.reserve(count);
+    next.reserve(count);
   }
-  std::unique_ptr<SortItem[]> current;
-  std::unique_ptr<SortItem[]> next;
-  size_t capacity = 0;
+  ScratchArray<SortItem> current;
+  ScratchArray<SortItem> next;
 };
 
 // Groups the waiting names `members` of one extension group by basis, found by their slots'
